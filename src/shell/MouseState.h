@@ -1,0 +1,17 @@
+// The pointer state written by the event loop and read by the engine.
+#pragma once
+
+struct MouseState {
+    int x = 0;
+    int y = 0;
+    int buttons = 0;      // bit 0 left, bit 1 right
+    int drag = 0;         // 1 while the scrollbar knob is dragged
+    int dragReleased = 0; // the left button went up during a drag, or the drag was ended
+};
+
+// The one MouseState of the running program (null before start-up made it).
+extern MouseState* theMouse;
+// Number of the last mouse button pressed since the previous frame (4/5 are the wheel), 0 if none.
+extern int lastPressedButton;
+// Set while the pointer is hidden after the idle delay; the software cursor is not drawn then.
+extern int mouseHidden;

@@ -1,0 +1,5 @@
+#include "shell/SetupSettings.h"
+
+SetupSettings theSetup;
+
+void setSetupDefaults(SetupSettings& s) { s = SetupSettings{}; }

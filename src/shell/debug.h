@@ -1,0 +1,38 @@
+// Debug services: the log, fatal errors, the accounted zero-filling allocator and file-name comparison.
+#pragma once
+#include <cstddef>
+
+// A report always records its source position first; these macros make that one step.
+#define KW_LOG(...) ::kwLogAt(__FILE__, __LINE__, __VA_ARGS__)
+#define KW_FATAL(...) ::kwFatalAt(__FILE__, __LINE__, __VA_ARGS__)
+#define KW_MALLOC(size) ::mallocDebug((size), __LINE__, __FILE__)
+#define KW_FREE(ptr) ::freeDebug((ptr), __LINE__, __FILE__)
+
+// Records the position of the next report.
+void debugLineSet(int line);
+void debugFileSet(const char* file);
+// Writes one log line tagged with the recorded position.
+void kwLogger(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Reports a fatal error (log and standard error) and ends the process with exit(1).
+[[noreturn]] void fuckedError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+void kwLogAt(const char* file, int line, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+[[noreturn]] void kwFatalAt(const char* file, int line, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+
+// Zero-filled block accounted to (file, line); freed with freeDebug.
+void* mallocDebug(int size, int line, const char* file);
+void freeDebug(void* block, int line, const char* file);
+// Logs every block of mallocDebug that was never freed.
+void FinalAllocRaport();
+// Number of blocks from mallocDebug still alive (for tests and tools).
+int debugLiveBlocks();
+
+// 0 when both names denote the same file: letter case ignored, '/' and '\' alike.
+int fnamecmp(const char* a, const char* b);
+
+// Where the log goes; "debug.log" in the current directory unless a test or tool changes it.
+// An empty path turns the log off.
+void debugSetLogPath(const char* path);
+// Fatal errors normally also print to standard error; the tool can keep that and drop the
+// source position there.
+void debugSetFatalHook(void (*hook)(const char* message));
