@@ -171,6 +171,29 @@ int failGif(uint8_t* file, Pix8* pix) {
 
 uint16_t readLe16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
+// Extension blocks (graphic control, comment, application, ...) that stand before the image:
+// an introducer, a label, then sub-blocks up to a zero length. Returns the position after them,
+// or 0 when the file ends inside one.
+size_t skipExtensions(const uint8_t* file, size_t size, size_t pos) {
+    while (pos < size && file[pos] == 0x21) {
+        pos += 2;
+        for (;;) {
+            if (pos >= size) return 0;
+            size_t len = file[pos++];
+            if (len == 0) break;
+            pos += len;
+        }
+    }
+    return pos;
+}
+
+// Copies a colour table of `colours` entries into the zeroed palette buffer.
+void fillPalette(uint8_t* palette, const uint8_t* table, size_t colours) {
+    if (!palette) return;
+    std::memset(palette, 0, 768);
+    std::memcpy(palette, table, 3 * colours);
+}
+
 }  // namespace
 
 int loadGif(const char* path, Pix8* pix, uint8_t* palette) {
@@ -187,14 +210,20 @@ int loadGif(const char* path, Pix8* pix, uint8_t* palette) {
     size_t colours = size_t(2) << (file[10] & 7);
     size_t pos = kScreenDescriptorEnd + 3 * colours;
     if (size < pos) return failGif(file, pix);
-    if (palette) {
-        std::memset(palette, 0, 768);
-        std::memcpy(palette, file + kScreenDescriptorEnd, 3 * colours);
-    }
+    fillPalette(palette, file + kScreenDescriptorEnd, colours);
+    pos = skipExtensions(file, size, pos);
     // Separator (1) and position (4) are skipped, then width, height and the packed byte.
-    if (size < pos + kImageDescriptorSize) return failGif(file, pix);
+    if (pos == 0 || size < pos + kImageDescriptorSize) return failGif(file, pix);
     int width = readLe16(file + pos + 5), height = readLe16(file + pos + 7);
+    int imagePacked = file[pos + 9];
     pos += kImageDescriptorSize;
+    // A local colour table is the one the indices refer to: it becomes the palette.
+    if (imagePacked & 0x80) {
+        size_t localColours = size_t(2) << (imagePacked & 7);
+        if (size < pos + 3 * localColours) return failGif(file, pix);
+        fillPalette(palette, file + pos, localColours);
+        pos += 3 * localColours;
+    }
     // A picture larger than its data could ever fill is not allocated.
     size_t dataBytes = size > pos + 1 ? size - pos - 1 : 0;
     if (width > 0 && height > 0 && uint64_t(width) * height > maxDecodablePixels(dataBytes)) return failGif(file, pix);

@@ -1,8 +1,10 @@
+// What loadPix does with a decoded picture (the file-access half is in loadPix.cpp).
 #include "gfx/pixload.h"
+
+#include <strings.h>
 
 #include <cstring>
 
-#include "resfs/ResourceFile.h"
 #include "shell/debug.h"
 
 namespace {
@@ -14,9 +16,11 @@ bool hasJpgName(const char* name) {
     return strncasecmp(tail, ".jpg", 4) == 0;
 }
 
-// Fills pix from a decoded block: JPEG pictures get the lowest blue bit forced to 1 so that none
-// of their pixels is the colour key; every picture loses the top byte.
-void adoptPicture(const char* name, int ok, int width, int height, uint32_t* block, Pix* pix) {
+}  // namespace
+
+// JPEG pictures get the lowest blue bit forced to 1 so that none of their pixels is the colour
+// key; every picture loses the top byte.
+void adoptLoadedPicture(const char* name, int ok, int width, int height, uint32_t* block, Pix* pix) {
     if (!ok) KW_FATAL("Cannot load [%s] !", name);
     if (width < 1 || height < 1) KW_FATAL("Internal error !");
     createPix(*pix, width, height);
@@ -30,21 +34,9 @@ void adoptPicture(const char* name, int ok, int width, int height, uint32_t* blo
     kwFreePicture(block);
 }
 
-}  // namespace
-
-void loadPix(const char* name, Pix* pix) {
-    KW_LOG("PIX: %s ", name);
-    const char* path = ResourceFile::lock(name);
-    int width = 0, height = 0;
-    uint32_t* block = nullptr;
-    int ok = kwLoadPicture(path, &width, &height, &block, 0, 0, 0);
-    ResourceFile::unlock(path);
-    adoptPicture(name, ok, width, height, block, pix);
-}
-
 void loadPixFromPath(const char* path, const char* name, Pix* pix) {
     int width = 0, height = 0;
     uint32_t* block = nullptr;
     int ok = kwLoadPicture(path, &width, &height, &block, 0, 0, 0);
-    adoptPicture(name, ok, width, height, block, pix);
+    adoptLoadedPicture(name, ok, width, height, block, pix);
 }
