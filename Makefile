@@ -24,7 +24,7 @@ test: build
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQW_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target qw_sanitized_tests
-	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L sanitize
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # A short smoke run of every libFuzzer target.
 test-fuzz: deps

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+struct SDL_Surface;
+
 struct Pix {
     void* raw = nullptr;         // the owned block
     uint32_t* pixels = nullptr;  // first pixel, raw aligned up to 16 bytes
@@ -22,6 +24,8 @@ constexpr uint32_t COLOUR_KEY = 0;
 enum BlitType { BLIT_OPAQUE = 1, BLIT_KEYED = 2, BLIT_BLEND = 3 };
 enum ClearType { CLEAR_SOLID = 1, CLEAR_BLEND = 3 };
 
+// Blocks come from the debug allocator (zero-filled), accounted to "include/gfx". A width or
+// height below 1, or a block too large to address, is the fatal "Internal error !".
 void createPix(Pix& pix, int width, int height);
 void freePix(Pix& pix);
 void createPix8(Pix8& pix, int width, int height);
@@ -29,5 +33,34 @@ void freePix8(Pix8& pix);
 
 void blit(const Pix& src, int x, int y, Pix& dst, int type, float alpha);
 void clearRect(uint32_t colour, int x, int y, int w, int h, Pix& dst, int type, float alpha);
+// Note the order: both x, then both y. Both ends are drawn; pixels outside dst are skipped.
 void drawLine(int x0, int x1, int y0, int y1, uint32_t colour, Pix& dst);
+
+// Block copy by the strategy theSetup selects: useSimd -> simdCopy, else 64-byte blocks.
 void fastCopy(const void* src, void* dst, int bytes);
+// Streaming copy: non-temporal 16-byte stores after aligning the destination.
+void simdCopy(const void* src, void* dst, int bytes);
+// The 64-byte block copy (eight 8-byte loads, then eight 8-byte stores).
+void blockCopy64(const void* src, void* dst, int bytes);
+
+// The two 256-entry blend tables, rebuilt by every blending blit and clearRect.
+extern uint8_t alphaTable[256];
+extern uint8_t inverseTable[256];
+
+// One 0x00RRGGBB pixel in the 16-bit screen formats.
+inline uint16_t toRgb555(uint32_t p) { return uint16_t(((p >> 9) & 0x7c00) | ((p >> 6) & 0x3e0) | ((p >> 3) & 0x1f)); }
+inline uint16_t toRgb565(uint32_t p) { return uint16_t(((p >> 8) & 0xf800) | ((p >> 5) & 0x7e0) | ((p >> 3) & 0x1f)); }
+
+// Rows into 16-bit destinations: a destination not on a 4-byte boundary gets one single
+// 16-bit store first, then pairs go out as 32-bit stores, then a last single pixel.
+void convertRow565(const uint32_t* src, uint16_t* dst, int count);
+void convertRow555(const uint32_t* src, uint16_t* dst, int count);
+
+// Presentation onto theVideo.screenSurface (gfx/screen.h): converts to the screen's format,
+// draws the software cursor and flips. presentSurface does the same for a back buffer that is
+// itself a video surface.
+void presentPix(const Pix& pix, int x, int y);
+void presentSurface(SDL_Surface* surface);
+// Keyed draw of pix onto a locked surface in that surface's own format (theVideo.screenFormat
+// decides between RGB555 and RGB565 for 16-bit surfaces).
+void drawCursor(const Pix& pix, int x, int y, SDL_Surface* surface);

@@ -1,0 +1,10 @@
+// The GIF decoder for the plasma map and the button hit masks: one image, palette indices.
+#pragma once
+#include <cstdint>
+
+#include "gfx/gfx.h"
+
+// Decodes the GIF at path into pix (one palette index a pixel) and, if palette is not null,
+// its 768-byte palette (unused entries 0). Returns 1 when decoded, 0 on failure ("Cannot open
+// [path]" or "Any error" logged, pix freed).
+int loadGif(const char* path, Pix8* pix, uint8_t* palette);

@@ -1,0 +1,26 @@
+// The video state that the program entry sets up and presentation reads.
+#pragma once
+#include <cstdint>
+
+#include "gfx/gfx.h"
+
+struct SDL_Surface;
+
+enum ScreenFormat { SCREEN_ARGB32 = 0, SCREEN_RGB555 = 1, SCREEN_RGB565 = 2 };
+
+struct VideoState {
+    uint32_t videoFlags = 0;              // flags of the mode set
+    SDL_Surface* screenSurface = nullptr; // the surface presentation draws into
+    // The surface really shown, when screenSurface is a shadow of another format (the 15-bit
+    // mode runs on a 640x480 RGB555 shadow blitted to the real screen at each flip); null when
+    // screenSurface itself is shown.
+    SDL_Surface* displaySurface = nullptr;
+    int screenFormat = SCREEN_ARGB32;     // set by the start-up mask test
+    Pix cursorPix;                        // loaded from DATA/panels/cursor.png
+};
+
+// The one video state of the program; tests set it up and reset it (theVideo = VideoState{}).
+extern VideoState theVideo;
+
+// Shows screenSurface: flips it, or blits the shadow onto displaySurface and flips that.
+void flipScreen();
