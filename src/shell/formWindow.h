@@ -14,3 +14,8 @@ char typedChar(const SDL_KeyboardEvent& key);
 bool waitFormEvent(SDL_Event* event, int ms);
 // A push button; the default one has a black outline.
 void drawFormButton(FormCanvas& c, const FormRect& r, const char* label, bool focused, bool isDefault);
+// Where a control of the setup form lies in its window, in pixels.
+FormRect setupControlPixels(int id);
+// The setup window's size in pixels.
+int setupWindowWidth();
+int setupWindowHeight();

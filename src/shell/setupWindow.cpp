@@ -317,3 +317,11 @@ void runSetupWindow(SetupForm& form) {
     SDL_EnableUNICODE(unicode);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+FormRect setupControlPixels(int id) {
+    const FormControl* c = findControl(id);
+    return c ? rectOf(*c) : FormRect{0, 0, 0, 0};
+}
+
+int setupWindowWidth() { return kWindowW; }
+int setupWindowHeight() { return kWindowH; }
