@@ -10,4 +10,12 @@ public:
     static void unlock(const char* path);
     // Deletes every temporary file still locked and forgets the directory.
     static void close();
+
+    // Whether the directory of data.rs is loaded.
+    static bool isOpen();
+    // The number the next temporary file gets (tmp_N); it only ever grows during a run.
+    static int temporaryCounter();
+    // For tests: closes the layer and starts the temporary-file numbering at 0 again, as at
+    // program start.
+    static void resetForTests();
 };

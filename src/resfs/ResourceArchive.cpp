@@ -1,0 +1,168 @@
+#include "resfs/ResourceArchive.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <new>
+
+#include "resfs/HuffmanDecoder.h"
+#include "shell/debug.h"
+
+namespace {
+
+int32_t readLe32(const uint8_t* p) {
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+ResourceEntry* entryFromHeader(const uint8_t* header) {
+    auto* entry = new (std::nothrow) ResourceEntry{};
+    if (!entry) KW_FATAL("Out of memory !");
+    entry->magic = readLe32(header);
+    std::memcpy(entry->name, header + 4, RESOURCE_NAME_SIZE);
+    entry->name[RESOURCE_NAME_SIZE - 1] = '\0';  // the archive may lack the terminator
+    entry->storedSize = readLe32(header + 261);
+    entry->fileSize = readLe32(header + 265);
+    entry->packed = header[269];
+    return entry;
+}
+
+char lookupForm(char c) {
+    if (c >= 'a' && c <= 'z') return char(c - 'a' + 'A');
+    return c == '\\' ? '/' : c;
+}
+
+ArchiveError copyStoredBlock(FILE* archive, const ResourceEntry& entry, ByteSink sink) {
+    uint8_t piece[1024];
+    for (int32_t remaining = entry.storedSize; remaining > 0;) {
+        size_t size = remaining < 1024 ? size_t(remaining) : 1024;
+        if (std::fread(piece, 1, size, archive) != size) return ArchiveError::READ;
+        if (!sink.write(sink.context, piece, size)) return ArchiveError::WRITE;
+        remaining -= int32_t(size);
+    }
+    return ArchiveError::NONE;
+}
+
+// A whole data block must lie inside the archive; checked before its buffer is allocated.
+bool blockInsideArchive(FILE* archive, const ResourceEntry& entry, size_t blockSize) {
+    struct stat st;
+    if (fstat(fileno(archive), &st) != 0) return false;
+    return entry.dataOffset <= st.st_size && int64_t(blockSize) <= st.st_size - entry.dataOffset;
+}
+
+// Every decoded byte's code starts inside the code stream (past its end only zero bits follow,
+// which either give the end code at once or repeat one byte until the output overruns), so a
+// sound entry never decodes to more bytes than its stream has bits.
+bool fileSizeFitsStream(const ResourceEntry& entry, size_t blockSize) {
+    if (blockSize < HuffmanDecoder::COUNTS_BYTES || entry.fileSize < 0) return false;
+    return uint64_t(entry.fileSize) <= 8 * uint64_t(blockSize - HuffmanDecoder::COUNTS_BYTES);
+}
+
+ArchiveError decodePackedBlock(FILE* archive, const ResourceEntry& entry, ByteSink sink) {
+    size_t blockSize = entry.storedSize > 0 ? size_t(entry.storedSize) : 0;
+    if (!blockInsideArchive(archive, entry, blockSize)) return ArchiveError::READ;
+    auto* block = static_cast<uint8_t*>(KW_MALLOC(int(blockSize)));
+    ArchiveError result = ArchiveError::NONE;
+    if (std::fread(block, 1, blockSize, archive) != blockSize) {
+        result = ArchiveError::READ;
+    } else if (!fileSizeFitsStream(entry, blockSize)) {
+        result = ArchiveError::HUFF_BROKEN;
+    } else {
+        size_t fileSize = size_t(entry.fileSize);
+        auto* bytes = static_cast<uint8_t*>(KW_MALLOC(entry.fileSize));
+        int64_t produced = HuffmanDecoder::decode(block, blockSize, bytes, fileSize);
+        if (produced != int64_t(fileSize)) result = ArchiveError::HUFF_BROKEN;
+        else if (!sink.write(sink.context, bytes, fileSize)) result = ArchiveError::WRITE;
+        KW_FREE(bytes);
+    }
+    KW_FREE(block);
+    return result;
+}
+
+bool writeToFile(void* context, const uint8_t* bytes, size_t size) {
+    return size == 0 || std::fwrite(bytes, 1, size, static_cast<FILE*>(context)) == size;
+}
+
+}  // namespace
+
+const char* archiveErrorMessage(ArchiveError error) {
+    switch (error) {
+        case ArchiveError::NONE: return "";
+        case ArchiveError::CANNOT_OPEN: return "Cannot open resource file !";
+        case ArchiveError::BROKEN: return "Broken resource file !";
+        case ArchiveError::READ: return "Read error !";
+        case ArchiveError::WRITE: return "Write error !";
+        case ArchiveError::HUFF_BROKEN: return "HUFF broken !";
+    }
+    return "";
+}
+
+ByteSink ByteSink::toFile(FILE* file) { return ByteSink{writeToFile, file}; }
+
+ArchiveError ResourceDirectory::tryLoad(const char* archivePath) {
+    clear();
+    KW_LOG("LOG: Initialising resource [%s] ", archivePath);
+    KW_LOG("LOG: Resource magic [%i] ", RESOURCE_HEADER_SIZE);
+    FILE* archive = std::fopen(archivePath, "rb");
+    if (!archive) return ArchiveError::CANNOT_OPEN;
+    uint8_t header[RESOURCE_HEADER_SIZE];
+    while (std::fread(header, 1, sizeof header, archive) == sizeof header) {
+        if (readLe32(header) != RESOURCE_MAGIC) {
+            std::fclose(archive);
+            return ArchiveError::BROKEN;
+        }
+        ResourceEntry* entry = entryFromHeader(header);
+        entry->dataOffset = ftello(archive);
+        KW_LOG("LOG: Adding: [%s] [%i %i %i] [%lli] ", entry->name, entry->storedSize, entry->fileSize,
+               int(entry->packed), static_cast<long long>(entry->dataOffset));
+        // A negative stored size would step back into the headers already read, for ever.
+        if (entry->storedSize > 0) fseeko(archive, entry->storedSize, SEEK_CUR);
+        entry->next = head_;
+        head_ = entry;
+    }
+    std::fclose(archive);
+    KW_LOG("LOG: Finished!");
+    return ArchiveError::NONE;
+}
+
+void ResourceDirectory::load(const char* archivePath) {
+    ArchiveError error = tryLoad(archivePath);
+    if (error != ArchiveError::NONE) KW_FATAL("%s", archiveErrorMessage(error));
+}
+
+void ResourceDirectory::clear() {
+    while (head_) {
+        ResourceEntry* next = head_->next;
+        delete head_;
+        head_ = next;
+    }
+}
+
+const ResourceEntry* ResourceDirectory::find(const char* name) const {
+    for (const ResourceEntry* e = head_; e; e = e->next)
+        if (resourceNameMatches(e->name, name)) return e;
+    return nullptr;
+}
+
+bool resourceNameMatches(const char* stored, const char* requested) {
+    if (!stored[0] || !requested[0]) return false;
+    if (strnlen(requested, RESOURCE_NAME_SIZE) >= RESOURCE_NAME_SIZE) return false;
+    for (;; ++stored, ++requested) {
+        if (lookupForm(*stored) != lookupForm(*requested)) return false;
+        if (*stored == '\0') return true;
+    }
+}
+
+ArchiveError tryExtractEntry(const char* archivePath, const ResourceEntry& entry, ByteSink sink) {
+    FILE* archive = std::fopen(archivePath, "rb");
+    if (!archive) return ArchiveError::CANNOT_OPEN;
+    ArchiveError result = ArchiveError::READ;
+    if (fseeko(archive, entry.dataOffset, SEEK_SET) == 0)
+        result = entry.packed == 0 ? copyStoredBlock(archive, entry, sink) : decodePackedBlock(archive, entry, sink);
+    std::fclose(archive);
+    return result;
+}
+
+void extractEntry(const char* archivePath, const ResourceEntry& entry, FILE* out) {
+    ArchiveError error = tryExtractEntry(archivePath, entry, ByteSink::toFile(out));
+    if (error != ArchiveError::NONE) KW_FATAL("%s", archiveErrorMessage(error));
+}

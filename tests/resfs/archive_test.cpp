@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "ArchiveFixture.h"
+#include "resfs/ResourceArchive.h"
+#include "support/TestDir.h"
+
+using Archive = InTempDir;
+
+namespace {
+
+std::string extractToString(const ResourceEntry& entry, std::vector<size_t>* pieces = nullptr) {
+    struct Collected {
+        std::string bytes;
+        std::vector<size_t>* pieces;
+    } collected{{}, pieces};
+    ByteSink sink{[](void* context, const uint8_t* bytes, size_t size) {
+                      auto* c = static_cast<Collected*>(context);
+                      c->bytes.append(reinterpret_cast<const char*>(bytes), size);
+                      if (c->pieces) c->pieces->push_back(size);
+                      return true;
+                  },
+                  &collected};
+    EXPECT_EQ(tryExtractEntry("data.rs", entry, sink), ArchiveError::NONE);
+    return collected.bytes;
+}
+
+}  // namespace
+
+TEST_F(Archive, DirectoryRunsNewestFirstAndLogsEveryEntry) {
+    writeFile("data.rs", archiveOf({{"DATA/a.txt", "abc"}, {"DATA/b.txt", textBytes(3000)}}));
+    ResourceDirectory dir;
+    dir.load("data.rs");
+    ASSERT_NE(dir.head(), nullptr);
+    EXPECT_STREQ(dir.head()->name, "DATA/b.txt");
+    ASSERT_NE(dir.head()->next, nullptr);
+    EXPECT_STREQ(dir.head()->next->name, "DATA/a.txt");
+    EXPECT_EQ(dir.head()->next->next, nullptr);
+    int32_t packedSize = dir.head()->storedSize;
+    EXPECT_LT(packedSize, 3000);
+    std::vector<std::string> expected = {
+        "LOG: Initialising resource [data.rs] ",
+        "LOG: Resource magic [270] ",
+        "LOG: Adding: [DATA/a.txt] [3 3 0] [270] ",
+        "LOG: Adding: [DATA/b.txt] [" + std::to_string(packedSize) + " 3000 1] [543] ",
+        "LOG: Finished!",
+    };
+    EXPECT_EQ(logMessages(), expected);
+}
+
+TEST_F(Archive, LookupIgnoresCaseAndSeparatorsAndTheLaterEntryWins) {
+    std::string longName = "DATA/" + std::string(251, 'n');  // 256 characters
+    writeFile("data.rs", archiveOf({{"DATA/configs/msx.txt", "msx"},
+                                    {"DATA/Dup.txt", "first"},
+                                    {"data\\dup.TXT", "second"},
+                                    {longName, "long"}}) +
+                             rawEntry("", "nameless", 8, 0));
+    ResourceDirectory dir;
+    dir.load("data.rs");
+    struct Case {
+        std::string request;
+        const char* found;  // content of the entry found, or null
+    } cases[] = {
+        {"data\\configs\\MSX.TXT", "msx"}, {"DATA/configs/msx.txt", "msx"}, {"DATA/dup.txt", "second"},
+        {longName, "long"},                {longName + "n", nullptr},      {"", nullptr},
+        {"DATA/configs/msx.tx", nullptr},  {"DATA/configs/msx.txt ", nullptr},
+    };
+    for (const Case& c : cases) {
+        const ResourceEntry* e = dir.find(c.request.c_str());
+        if (!c.found) {
+            EXPECT_EQ(e, nullptr) << c.request;
+        } else {
+            ASSERT_NE(e, nullptr) << c.request;
+            EXPECT_EQ(extractToString(*e), c.found) << c.request;
+        }
+    }
+}
+
+TEST_F(Archive, EmptyOrCutHeaderEndsTheDirectorySilently) {
+    std::string one = archiveOf({{"DATA/a.txt", "abc"}});
+    for (const std::string& bytes : {std::string(), one + rawEntry("DATA/b.txt", "xyz", 3, 0).substr(0, 269)}) {
+        writeFile("data.rs", bytes);
+        ResourceDirectory dir;
+        EXPECT_EQ(dir.tryLoad("data.rs"), ArchiveError::NONE);
+        EXPECT_EQ(dir.find("DATA/b.txt"), nullptr);
+        EXPECT_EQ(dir.find("DATA/a.txt") != nullptr, !bytes.empty());
+    }
+}
+
+TEST_F(Archive, ExtractsStoredEntriesInPiecesAndPackedEntriesWhole) {
+    std::string stored = randomBytes(2500, 3);
+    std::string text = textBytes(70000);
+    writeFile("data.rs", archiveOf({{"DATA/random.bin", stored}, {"DATA/empty", ""}, {"DATA/text.art", text}}));
+    ResourceDirectory dir;
+    dir.load("data.rs");
+    std::vector<size_t> pieces;
+    EXPECT_EQ(extractToString(*dir.find("DATA/random.bin"), &pieces), stored);
+    EXPECT_EQ(pieces, (std::vector<size_t>{1024, 1024, 452}));
+    EXPECT_EQ(dir.find("DATA/random.bin")->packed, 0);
+    EXPECT_EQ(extractToString(*dir.find("DATA/empty")), "");
+    pieces.clear();
+    EXPECT_EQ(extractToString(*dir.find("DATA/text.art"), &pieces), text);
+    EXPECT_EQ(pieces, std::vector<size_t>{70000});
+}
+
+TEST_F(Archive, NegativeStoredSizeNeitherLoopsNorReads) {
+    std::vector<uint8_t> h = ArchiveWriter::header("DATA/neg", -270, 5, 0);
+    writeFile("data.rs", std::string(h.begin(), h.end()) + archiveOf({{"DATA/after.txt", "after"}}));
+    ResourceDirectory dir;
+    ASSERT_EQ(dir.tryLoad("data.rs"), ArchiveError::NONE);
+    EXPECT_EQ(extractToString(*dir.find("DATA/neg")), "");
+    EXPECT_EQ(extractToString(*dir.find("DATA/after.txt")), "after");
+}
+
+TEST_F(Archive, WriteFailuresAreFatal) {
+    writeFile("data.rs", archiveOf({{"DATA/stored", randomBytes(100, 1)}, {"DATA/packed", textBytes(5000)}}));
+    ResourceDirectory dir;
+    dir.load("data.rs");
+    for (const char* name : {"DATA/stored", "DATA/packed"}) {
+        const ResourceEntry* e = dir.find(name);
+        EXPECT_EXIT(
+            {
+                FILE* full = std::fopen("/dev/full", "wb");
+                std::setvbuf(full, nullptr, _IONBF, 0);
+                extractEntry("data.rs", *e, full);
+            },
+            ::testing::ExitedWithCode(1), "Write error !");
+    }
+}
