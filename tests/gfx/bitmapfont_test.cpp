@@ -26,10 +26,7 @@ protected:
         writePng("font.png", 3 * FRAME, 5, pic);
         writeFile("chars.txt", "iAx");
     }
-    void TearDown() override {
-        FontPool::freeGlyphSet(set);
-        FontFolder::TearDown();
-    }
+    void TearDown() override { FontPool::freeGlyphSet(set); }
     static void script(const std::string& proportional, const std::string& frame = "8", const std::string& space = "4") {
         writeFile("font.bmf", "DATA/fonts/font.png\r\n" + proportional + "\nDATA/fonts/chars.txt\t\n" + frame + "\n" + space + "\n");
     }

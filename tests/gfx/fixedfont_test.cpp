@@ -10,8 +10,10 @@ constexpr uint32_t INK = 0xabcdef;
 
 class FixedFontTest : public InTempDir {
 protected:
-    void SetUp() override { writeFile("data.rs", ""); }
-    void TearDown() override { ResourceFile::close(); }
+    void SetUp() override {
+        ResourceFile::resetForTests();
+        writeFile("data.rs", "");
+    }
     // Every character: a leftmost-pixel bar on its first row, a full row on its last.
     static std::string fontFile() {
         std::string bytes(4096, '\0');

@@ -20,7 +20,6 @@ protected:
     }
     void TearDown() override {
         for (GlyphSet* s : made) FontPool::freeGlyphSet(s);
-        FontFolder::TearDown();
     }
     GlyphSet& make(const char* name, int w, int h, int bold = 0, int italic = 0, int underline = 0) {
         GlyphSet* s = pool.makeGlyphSet(name, w, h, bold, italic, underline);

@@ -68,13 +68,14 @@ void Canvas::inkColumns(uint32_t background, int& first, int& last) const {
             }
 }
 
+// The file-access layer starts afresh for every test; faces of the test's own pool give their
+// files back when the fixture is destroyed, after TearDown, so the layer stays open until then.
 void FontFolder::SetUp() {
+    ResourceFile::resetForTests();
     writeFile("data.rs", "");
     copyFace("liberation/LiberationSans-Regular.ttf");
     copyFace("dejavu/DejaVuSerif.ttf");
 }
-
-void FontFolder::TearDown() { ResourceFile::close(); }
 
 void FontFolder::copyFace(const std::string& file) {
     std::string bytes = readFile("/usr/share/fonts/truetype/" + file);

@@ -46,7 +46,6 @@ struct Canvas {
 class FontFolder : public InTempDir {
 protected:
     void SetUp() override;
-    void TearDown() override;
     // Copies a face of the Debian font packages here under its own file name.
     static void copyFace(const std::string& file);
     // Solid / half-tone bits set for code c.
