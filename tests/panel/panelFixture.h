@@ -14,6 +14,14 @@
 // The colour of background row y.
 inline uint32_t rowColour(int y) { return 0x00100000u | uint32_t(y + 1); }
 
+// bg.png: 640 x height, row y in rowColour(y).
+inline void writeBackground(const std::string& name = "bg.png", int height = 480) {
+    std::vector<uint32_t> pixels(640 * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 640; ++x) pixels[size_t(y) * 640 + x] = rowColour(y);
+    writePng(name, 640, height, pixels);
+}
+
 class PanelTest : public InTempDir {
 protected:
     static inline uint32_t now = 1000;
@@ -34,14 +42,6 @@ protected:
 
     void clearScreen() { clearRect(0, 0, 0, 640, 480, screen, CLEAR_SOLID, 1.0f); }
     uint32_t at(int x, int y) const { return screen.pixels[y * screen.width + x]; }
-
-    // bg.png: 640 x height, row y in rowColour(y).
-    static void writeBackground(const std::string& name = "bg.png", int height = 480) {
-        std::vector<uint32_t> pixels(640 * size_t(height));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < 640; ++x) pixels[size_t(y) * 640 + x] = rowColour(y);
-        writePng(name, 640, height, pixels);
-    }
 
     Pix screen;
 };

@@ -36,7 +36,7 @@ const std::vector<std::string> fullPanelFile = {
 };
 
 void writeFullPanelPictures() {
-    PanelTest::writeBackground();
+    writeBackground();
     writeMask();
     writeSolidPng("bar.png", 20, 10, BLUE);
     writeSolidPng("btnA.png", 8, 8, RED);
