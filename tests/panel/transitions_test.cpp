@@ -112,7 +112,7 @@ TEST_F(TransitionTest, PageTurnSweepsASlantedBoundary) {
 
     // Direction 1 starts from the other picture: the new page grows from the left.
     panel->pageTurn(0.25f, screen, 1);
-    EXPECT_EQ(area(0, 200), NEW);
+    EXPECT_EQ(area(0, 200), newPixel(0, 200));
     EXPECT_EQ(area(639, 200), OLD);
     clearScreen();
     panel->pageTurn(1.0f, screen, 0);
