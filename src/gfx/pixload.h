@@ -21,3 +21,6 @@ void loadPix(const char* name, Pix* pix);
 // loadPix after the lock: decodes the file at path; name decides the ".jpg" rule and appears
 // in the fatal message.
 void loadPixFromPath(const char* path, const char* name, Pix* pix);
+// The steps after the decode: fatal "Cannot load [name] !" when ok is 0, "Internal error !" for
+// an empty size; otherwise pix gets the pixels (masked as above) and the block is released.
+void adoptLoadedPicture(const char* name, int ok, int width, int height, uint32_t* block, Pix* pix);

@@ -1,5 +1,6 @@
 #include "resfs/ResourceArchive.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -57,10 +58,21 @@ bool fileSizeFitsStream(const ResourceEntry& entry, size_t blockSize) {
     return uint64_t(entry.fileSize) <= 8 * uint64_t(blockSize - HuffmanDecoder::COUNTS_BYTES);
 }
 
+// The two whole-entry buffers of a large packed entry are fresh memory; touching it page by page
+// costs one fault per 4 KiB, which dominates extraction time. Huge pages where the system allows.
+void adviseHugePages(void* block, size_t size) {
+    constexpr uintptr_t HUGE_PAGE = 2u << 20;
+    if (size < 2 * HUGE_PAGE) return;
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(HUGE_PAGE - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 ArchiveError decodePackedBlock(FILE* archive, const ResourceEntry& entry, ByteSink sink) {
     size_t blockSize = entry.storedSize > 0 ? size_t(entry.storedSize) : 0;
     if (!blockInsideArchive(archive, entry, blockSize)) return ArchiveError::READ;
     auto* block = static_cast<uint8_t*>(KW_MALLOC(int(blockSize)));
+    adviseHugePages(block, blockSize);
     ArchiveError result = ArchiveError::NONE;
     if (std::fread(block, 1, blockSize, archive) != blockSize) {
         result = ArchiveError::READ;
@@ -69,6 +81,7 @@ ArchiveError decodePackedBlock(FILE* archive, const ResourceEntry& entry, ByteSi
     } else {
         size_t fileSize = size_t(entry.fileSize);
         auto* bytes = static_cast<uint8_t*>(KW_MALLOC(entry.fileSize));
+        adviseHugePages(bytes, fileSize);
         int64_t produced = HuffmanDecoder::decode(block, blockSize, bytes, fileSize);
         if (produced != int64_t(fileSize)) result = ArchiveError::HUFF_BROKEN;
         else if (!sink.write(sink.context, bytes, fileSize)) result = ArchiveError::WRITE;

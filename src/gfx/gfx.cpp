@@ -1,0 +1,214 @@
+#include "gfx/gfx.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "gfx/clip.h"
+#include "shell/SetupSettings.h"
+#include "shell/debug.h"
+
+uint8_t alphaTable[256];
+uint8_t inverseTable[256];
+
+namespace {
+
+// Picture blocks are accounted to the pictures' header, not to this file.
+constexpr const char* kPixAccount = "include/gfx";
+
+// Width x height x bytesPerPixel + 32 spare bytes for the alignment; fatal when it cannot be had.
+void* allocatePixels(int width, int height, int bytesPerPixel, void** raw, int line) {
+    if (width < 1 || height < 1) kwFatalAt(kPixAccount, line, "Internal error !");
+    int64_t bytes = int64_t(width) * height * bytesPerPixel + 32;
+    if (bytes > INT32_MAX) kwFatalAt(kPixAccount, line, "Internal error !");
+    *raw = mallocDebug(int(bytes), line, kPixAccount);
+    uintptr_t p = reinterpret_cast<uintptr_t>(*raw);
+    return reinterpret_cast<void*>((p + 15) & ~uintptr_t(15));
+}
+
+bool blockCopyChosen() { return theSetup.useSimd == 1 || theSetup.useMmx == 1; }
+
+void copyPixels(uint32_t* dst, const uint32_t* src, int count) {
+    if (blockCopyChosen()) {
+        fastCopy(src, dst, count * 4);
+    } else {
+        for (int i = 0; i < count; ++i) dst[i] = src[i];
+    }
+}
+
+void keyedRow(uint32_t* dst, const uint32_t* src, int count) {
+    // A select keeps the loop branch-free; a key pixel writes back what was there.
+    for (int i = 0; i < count; ++i) dst[i] = src[i] != COLOUR_KEY ? src[i] : dst[i];
+}
+
+// trunc(alpha * i) and trunc(i * (1 - alpha)), in single precision.
+void buildBlendTables(float alpha) {
+    float inverse = 1.0f - alpha;
+    for (int i = 0; i < 256; ++i) {
+        alphaTable[i] = uint8_t(int(alpha * float(i)));
+        inverseTable[i] = uint8_t(int(float(i) * inverse));
+    }
+}
+
+inline uint32_t blendPixel(uint32_t d, uint32_t s) {
+    uint32_t r = inverseTable[(d >> 16) & 0xff] + alphaTable[(s >> 16) & 0xff];
+    uint32_t g = inverseTable[(d >> 8) & 0xff] + alphaTable[(s >> 8) & 0xff];
+    uint32_t b = inverseTable[d & 0xff] + alphaTable[s & 0xff];
+    return (r << 16) | (g << 8) | b;
+}
+
+void blendRow(uint32_t* dst, const uint32_t* src, int count) {
+    for (int i = 0; i < count; ++i) dst[i] = blendPixel(dst[i], src[i]);
+}
+
+void blendRowColour(uint32_t* dst, uint32_t colour, int count) {
+    for (int i = 0; i < count; ++i) dst[i] = blendPixel(dst[i], colour);
+}
+
+void fillRow(uint32_t* dst, uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) dst[i] = value;
+}
+
+// Calls row(dstRow, srcRow, n) for every row of src that lands on dst.
+template <class RowOp>
+void forEachRow(const Pix& src, int x, int y, Pix& dst, RowOp row) {
+    if (!src.pixels || !dst.pixels) return;
+    ClipSpan c;
+    if (!clipPlacement(src.width, src.height, x, y, dst.width, dst.height, c)) return;
+    for (int r = c.rowFirst; r < c.rowEnd; ++r) {
+        const uint32_t* s = src.pixels + size_t(r) * src.width + c.sx0;
+        uint32_t* d = dst.pixels + size_t(y + r) * dst.width + c.dx0;
+        row(d, s, c.n);
+    }
+}
+
+// Calls row(dstRow, n) for every row of the rectangle that lands on dst.
+template <class RowOp>
+void forEachRectRow(int x, int y, int w, int h, Pix& dst, RowOp row) {
+    if (!dst.pixels) return;
+    ClipSpan c;
+    if (!clipPlacement(w, h, x, y, dst.width, dst.height, c)) return;
+    for (int r = c.rowFirst; r < c.rowEnd; ++r) row(dst.pixels + size_t(y + r) * dst.width + c.dx0, c.n);
+}
+
+void blitOpaque(const Pix& src, int x, int y, Pix& dst) {
+    if (x == 0 && y == 0 && src.pixels && dst.pixels && src.width == dst.width && src.height == dst.height &&
+        src.width > 0 && src.height > 0) {
+        copyPixels(dst.pixels, src.pixels, src.width * src.height);
+        return;
+    }
+    forEachRow(src, x, y, dst, copyPixels);
+}
+
+void clearSolid(uint32_t colour, int x, int y, int w, int h, Pix& dst) {
+    uint32_t value = (colour & 0xff) * 0x01010101u;
+    forEachRectRow(x, y, w, h, dst, [value](uint32_t* d, int n) { fillRow(d, value, n); });
+}
+
+}  // namespace
+
+void createPix(Pix& pix, int width, int height) {
+    pix.pixels = static_cast<uint32_t*>(allocatePixels(width, height, 4, &pix.raw, __LINE__));
+    pix.width = width;
+    pix.height = height;
+}
+
+void freePix(Pix& pix) {
+    if (pix.raw) freeDebug(pix.raw, __LINE__, kPixAccount);
+    pix = Pix{};
+}
+
+void createPix8(Pix8& pix, int width, int height) {
+    pix.pixels = static_cast<uint8_t*>(allocatePixels(width, height, 1, &pix.raw, __LINE__));
+    pix.width = width;
+    pix.height = height;
+}
+
+void freePix8(Pix8& pix) {
+    if (pix.raw) freeDebug(pix.raw, __LINE__, kPixAccount);
+    pix = Pix8{};
+}
+
+void blit(const Pix& src, int x, int y, Pix& dst, int type, float alpha) {
+    switch (type) {
+    case BLIT_OPAQUE:
+        blitOpaque(src, x, y, dst);
+        return;
+    case BLIT_KEYED:
+        forEachRow(src, x, y, dst, keyedRow);
+        return;
+    case BLIT_BLEND:
+        // NaN counts as no alpha at all: nothing is drawn.
+        if (!(alpha > 0.0f)) return;
+        if (alpha >= 1.0f) {
+            blitOpaque(src, x, y, dst);
+            return;
+        }
+        buildBlendTables(alpha);
+        forEachRow(src, x, y, dst, blendRow);
+        return;
+    default:
+        KW_LOG("Unsupported blit type [%i]", type);
+    }
+}
+
+void clearRect(uint32_t colour, int x, int y, int w, int h, Pix& dst, int type, float alpha) {
+    switch (type) {
+    case CLEAR_SOLID:
+        clearSolid(colour, x, y, w, h, dst);
+        return;
+    case CLEAR_BLEND:
+        if (!(alpha > 0.0f)) return;
+        if (alpha >= 1.0f) {
+            clearSolid(colour, x, y, w, h, dst);
+            return;
+        }
+        buildBlendTables(alpha);
+        forEachRectRow(x, y, w, h, dst, [colour](uint32_t* d, int n) { blendRowColour(d, colour, n); });
+        return;
+    default:
+        KW_LOG("Unsupported clear type [%i]", type);
+    }
+}
+
+void drawLine(int x0, int x1, int y0, int y1, uint32_t colour, Pix& dst) {
+    if (!dst.pixels) return;
+    auto plot = [&](int px, int py) {
+        if (px >= 0 && px < dst.width && py >= 0 && py < dst.height) dst.pixels[size_t(py) * dst.width + px] = colour;
+    };
+    int dx = x1 - x0, dy = y1 - y0;
+    if (dx < 0) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+        dx = -dx;
+        dy = -dy;
+    }
+    int ystep = 1;
+    if (dy < 0) {
+        ystep = -1;
+        dy = -dy;
+    }
+    int x = x0, y = y0;
+    if (dx > dy) {
+        int error = dx >> 1;
+        for (int i = 0; i <= dx; ++i) {
+            plot(x, y);
+            error -= dy;
+            if (error < 0) {
+                error += dx;
+                y += ystep;
+            }
+            ++x;
+        }
+    } else {
+        int error = dy >> 1;
+        for (int i = 0; i <= dy; ++i) {
+            plot(x, y);
+            error -= dx;
+            if (error < 0) {
+                error += dy;
+                ++x;
+            }
+            y += ystep;
+        }
+    }
+}

@@ -1,0 +1,42 @@
+// What loadPix does with a decoded picture (the file-access half is in loadPix.cpp).
+#include "gfx/pixload.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "shell/debug.h"
+
+namespace {
+
+// ".jpg" as the last four characters, letter case ignored; a shorter name compares from its start.
+bool hasJpgName(const char* name) {
+    size_t len = std::strlen(name);
+    const char* tail = len >= 4 ? name + len - 4 : name;
+    return strncasecmp(tail, ".jpg", 4) == 0;
+}
+
+}  // namespace
+
+// JPEG pictures get the lowest blue bit forced to 1 so that none of their pixels is the colour
+// key; every picture loses the top byte.
+void adoptLoadedPicture(const char* name, int ok, int width, int height, uint32_t* block, Pix* pix) {
+    if (!ok) KW_FATAL("Cannot load [%s] !", name);
+    if (width < 1 || height < 1) KW_FATAL("Internal error !");
+    createPix(*pix, width, height);
+    size_t count = size_t(width) * size_t(height);
+    uint32_t* out = pix->pixels;
+    if (hasJpgName(name)) {
+        for (size_t i = 0; i < count; ++i) out[i] = (block[i] & 0xfffffe) | 1;
+    } else {
+        for (size_t i = 0; i < count; ++i) out[i] = block[i] & 0xffffff;
+    }
+    kwFreePicture(block);
+}
+
+void loadPixFromPath(const char* path, const char* name, Pix* pix) {
+    int width = 0, height = 0;
+    uint32_t* block = nullptr;
+    int ok = kwLoadPicture(path, &width, &height, &block, 0, 0, 0);
+    adoptLoadedPicture(name, ok, width, height, block, pix);
+}

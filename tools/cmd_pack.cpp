@@ -1,0 +1,157 @@
+// quillwort-tool pack OUT.rs ROOT: packs every regular file under ROOT into a new archive, named
+// by its path relative to ROOT with '/' separators, in byte-wise order of the whole names.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ToolCommand.h"
+#include "resfs/ArchiveWriter.h"
+
+namespace {
+
+struct PackFile {
+    std::string name;  // relative to ROOT
+    std::string path;
+    long long size;
+};
+
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool valid = false;
+};
+
+// Regular files only; links are neither followed nor packed, so a tree cannot loop.
+bool collectFiles(const std::string& dir, const std::string& prefix, const FileId& skip, std::vector<PackFile>& out) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) {
+        std::fprintf(stderr, "pack: cannot read folder %s\n", dir.c_str());
+        return false;
+    }
+    bool ok = true;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        std::string path = dir + "/" + name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            ok = collectFiles(path, prefix + name + "/", skip, out) && ok;
+        } else if (S_ISREG(st.st_mode) && !(skip.valid && st.st_dev == skip.dev && st.st_ino == skip.ino)) {
+            out.push_back({prefix + name, path, static_cast<long long>(st.st_size)});
+        }
+    }
+    closedir(d);
+    return ok;
+}
+
+bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    struct stat st;
+    bool ok = fstat(fileno(f), &st) == 0;
+    if (ok) {
+        bytes.resize(size_t(st.st_size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
+// Reports progress on standard error once packing has run for more than a second.
+class Progress {
+public:
+    explicit Progress(const std::vector<PackFile>& files) : totalFiles_(files.size()) {
+        for (const PackFile& f : files) totalBytes_ += f.size;
+    }
+    void done(const PackFile& file) {
+        ++files_;
+        bytes_ += file.size;
+        auto now = std::chrono::steady_clock::now();
+        if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::seconds(1)) return;
+        last_ = now;
+        std::fprintf(stderr, "pack: %zu of %zu files, %lld of %lld MB\n", files_, totalFiles_, bytes_ >> 20,
+                     totalBytes_ >> 20);
+    }
+
+private:
+    size_t totalFiles_, files_ = 0;
+    long long totalBytes_ = 0, bytes_ = 0;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), last_ = start_;
+};
+
+bool checkNames(const std::vector<PackFile>& files) {
+    bool ok = true;
+    for (const PackFile& f : files) {
+        if (f.name.size() > ArchiveWriter::MAX_NAME_LENGTH) {
+            std::fprintf(stderr, "pack: name longer than %zu characters: %s\n", ArchiveWriter::MAX_NAME_LENGTH,
+                         f.name.c_str());
+            ok = false;
+        } else if (f.size > static_cast<long long>(ArchiveWriter::MAX_FILE_SIZE)) {
+            std::fprintf(stderr, "pack: file larger than %zu bytes: %s\n", ArchiveWriter::MAX_FILE_SIZE,
+                         f.name.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool writeArchive(FILE* out, const std::vector<PackFile>& files) {
+    ArchiveWriter writer(out);
+    Progress progress(files);
+    std::vector<uint8_t> bytes;
+    for (const PackFile& f : files) {
+        if (!readWhole(f.path, bytes)) {
+            std::fprintf(stderr, "pack: cannot read %s\n", f.path.c_str());
+            return false;
+        }
+        ArchiveWriter::AddResult result = writer.add(f.name.c_str(), bytes.data(), bytes.size());
+        if (result == ArchiveWriter::AddResult::FILE_TOO_LARGE) {
+            std::fprintf(stderr, "pack: file larger than %zu bytes: %s\n", ArchiveWriter::MAX_FILE_SIZE, f.name.c_str());
+            return false;
+        }
+        if (result != ArchiveWriter::AddResult::ADDED) {
+            std::fprintf(stderr, "pack: cannot write the archive\n");
+            return false;
+        }
+        progress.done(f);
+    }
+    return true;
+}
+
+int runPack(int argc, char** argv) {
+    if (argc != 2) return usageError("pack");
+    std::string outPath = argv[0], root = argv[1];
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    // An earlier archive of the same name inside ROOT is not packed into the new one.
+    FileId previous;
+    struct stat st;
+    if (stat(outPath.c_str(), &st) == 0) previous = FileId{st.st_dev, st.st_ino, true};
+    std::vector<PackFile> files;
+    if (!collectFiles(root, "", previous, files) || !checkNames(files)) return 1;
+    std::sort(files.begin(), files.end(), [](const PackFile& a, const PackFile& b) { return a.name < b.name; });
+
+    FILE* out = std::fopen(outPath.c_str(), "wb");
+    if (!out) {
+        std::fprintf(stderr, "pack: cannot create %s\n", outPath.c_str());
+        return 1;
+    }
+    bool ok = writeArchive(out, files);
+    ok = std::fflush(out) == 0 && ok;
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok) {
+        std::fprintf(stderr, "pack: %s was not written\n", outPath.c_str());
+        std::remove(outPath.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+ToolCommand cmd{"pack", "OUT.rs ROOT", runPack};
+
+}  // namespace
