@@ -126,6 +126,7 @@ private:
     void slide(Article* article, int mode, int a1, int b1, int a2, int b2, int x1, int flags1, int x2,
                int flags2, Pix& screen);
     Pix screenView(Pix& screen) const;
+    bool areaFits(const Pix& screen) const;
     void articleMouse(Article* article, int areaHeight) const;
     void drawChains(Pix& screen, uint32_t now);
     void drawButtons(Pix& screen, uint32_t now);

@@ -6,6 +6,7 @@
 
 #include "article/Article.h"
 #include "panel/Panel.h"
+#include "panel/fadeBlend.h"
 #include "shell/debug.h"
 
 Pix articleRowsOf(Pix& screen, int topRows, int width, int height) {
@@ -116,23 +117,41 @@ void Panel::slideRightFull(Article* article, int mode, int a1, int b1, int a2, i
 
 unsigned plasmaThreshold(float t) { return unsigned(int(t * 256.0)) & 0xffu; }
 
+bool Panel::areaFits(const Pix& screen) const {
+    return screen.pixels && middle.width == screen.width && top.height >= 0 &&
+           middle.height <= screen.height - top.height;
+}
+
 void Panel::plasmaDissolve(float t, Pix& screen, const Pix8& plasma) {
     if (!(t > 0.0f && t < 1.0f)) return;
     if (!plasma.pixels || plasma.width < bufferA.width || plasma.height < bufferA.height) KW_FATAL("Bad plasma !");
     const uint8_t threshold = uint8_t(plasmaThreshold(t));
     const int w = bufferA.width;
+    // When the area lies wholly on the screen, its rows go there in the same pass.
+    const bool direct = areaFits(screen);
     for (int y = 0; y < bufferA.height; ++y) {
-        uint32_t* a = bufferA.pixels + size_t(y) * w;
-        const uint32_t* b = bufferB.pixels + size_t(y) * w;
-        const uint8_t* map = plasma.pixels + size_t(y) * plasma.width;
-        // A select rather than a branch, so the row is worked in wide registers.
-        for (int x = 0; x < w; ++x) a[x] = map[x] < threshold ? b[x] : a[x];
+        uint32_t* __restrict a = bufferA.pixels + size_t(y) * w;
+        const uint32_t* __restrict b = bufferB.pixels + size_t(y) * w;
+        const uint8_t* __restrict map = plasma.pixels + size_t(y) * plasma.width;
+        if (direct) {
+            uint32_t* __restrict out = screen.pixels + size_t(top.height + y) * w;
+            for (int x = 0; x < w; ++x) out[x] = a[x] = map[x] < threshold ? b[x] : a[x];
+        } else {
+            for (int x = 0; x < w; ++x) a[x] = map[x] < threshold ? b[x] : a[x];
+        }
     }
-    blit(bufferA, 0, top.height, screen, BLIT_OPAQUE, 1.0f);
+    if (!direct) blit(bufferA, 0, top.height, screen, BLIT_OPAQUE, 1.0f);
 }
 
 void Panel::crossFade(float t, Pix& screen) {
     if (!(t > 0.0f && t < 1.0f)) return;
+    FadeFactors factors;
+    if (areaFits(screen) && fadeFactors(t, factors)) {
+        // The same pixels as the opaque copy of bufferA followed by the table blend of bufferB.
+        fadeRow(bufferA.pixels, bufferB.pixels, screen.pixels + size_t(top.height) * screen.width,
+                size_t(middle.width) * middle.height, factors);
+        return;
+    }
     blit(bufferA, 0, top.height, screen, BLIT_OPAQUE, 1.0f);
     blit(bufferB, 0, top.height, screen, BLIT_BLEND, t);
 }
