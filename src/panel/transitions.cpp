@@ -4,6 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "article/Article.h"
 #include "panel/Panel.h"
 #include "panel/fadeBlend.h"
@@ -122,6 +126,42 @@ bool Panel::areaFits(const Pix& screen) const {
            middle.height <= screen.height - top.height;
 }
 
+namespace {
+// a[x] takes b[x] where map[x] < threshold; the result also goes to out when it is not null.
+void dissolveRow(uint32_t* a, const uint32_t* b, const uint8_t* map, uint32_t* out, int count, uint8_t threshold) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i limit = _mm_set1_epi8(char(threshold));
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 16 <= count; x += 16) {
+        // map < threshold exactly when the saturating threshold - map is not 0
+        const __m128i below = _mm_xor_si128(
+            _mm_cmpeq_epi8(_mm_subs_epu8(limit, _mm_loadu_si128(reinterpret_cast<const __m128i*>(map + x))), zero),
+            _mm_set1_epi8(-1));
+        const __m128i words[2] = {_mm_unpacklo_epi8(below, below), _mm_unpackhi_epi8(below, below)};
+        for (int half = 0; half < 2; ++half) {
+            const __m128i masks[2] = {_mm_unpacklo_epi16(words[half], words[half]),
+                                      _mm_unpackhi_epi16(words[half], words[half])};
+            for (int quarter = 0; quarter < 2; ++quarter) {
+                const int at = x + half * 8 + quarter * 4;
+                auto* pa = reinterpret_cast<__m128i*>(a + at);
+                const __m128i m = masks[quarter];
+                const __m128i v = _mm_or_si128(
+                    _mm_and_si128(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at))),
+                    _mm_andnot_si128(m, _mm_loadu_si128(pa)));
+                _mm_storeu_si128(pa, v);
+                if (out) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), v);
+            }
+        }
+    }
+#endif
+    for (; x < count; ++x) {
+        if (map[x] < threshold) a[x] = b[x];
+        if (out) out[x] = a[x];
+    }
+}
+}  // namespace
+
 void Panel::plasmaDissolve(float t, Pix& screen, const Pix8& plasma) {
     if (!(t > 0.0f && t < 1.0f)) return;
     if (!plasma.pixels || plasma.width < bufferA.width || plasma.height < bufferA.height) KW_FATAL("Bad plasma !");
@@ -130,15 +170,9 @@ void Panel::plasmaDissolve(float t, Pix& screen, const Pix8& plasma) {
     // When the area lies wholly on the screen, its rows go there in the same pass.
     const bool direct = areaFits(screen);
     for (int y = 0; y < bufferA.height; ++y) {
-        uint32_t* __restrict a = bufferA.pixels + size_t(y) * w;
-        const uint32_t* __restrict b = bufferB.pixels + size_t(y) * w;
-        const uint8_t* __restrict map = plasma.pixels + size_t(y) * plasma.width;
-        if (direct) {
-            uint32_t* __restrict out = screen.pixels + size_t(top.height + y) * w;
-            for (int x = 0; x < w; ++x) out[x] = a[x] = map[x] < threshold ? b[x] : a[x];
-        } else {
-            for (int x = 0; x < w; ++x) a[x] = map[x] < threshold ? b[x] : a[x];
-        }
+        uint32_t* out = direct ? screen.pixels + size_t(top.height + y) * w : nullptr;
+        dissolveRow(bufferA.pixels + size_t(y) * w, bufferB.pixels + size_t(y) * w,
+                    plasma.pixels + size_t(y) * plasma.width, out, w, threshold);
     }
     if (!direct) blit(bufferA, 0, top.height, screen, BLIT_OPAQUE, 1.0f);
 }
