@@ -266,6 +266,82 @@ void drawWipeLine(int x0, int y0, int x1, int y1, Pix& dst, const Pix& first, co
     }
 }
 
+namespace {
+// The points of one column that the fold pass visits: rows yLow ... yHigh (1 <= y < H).
+struct FoldColumn {
+    int x, yLow, yHigh;
+};
+
+// The final pixels the fold pass leaves in a few neighbouring columns, written row by row so
+// that each destination row is one cache line and each source row stays in cache across rows.
+// In a column the points come with falling y and each overwrites the one before: row y keeps the
+// pixel of its own point (second at (x, y)), and the rows the lowest point folds upwards keep
+// that point's pixels (second at (x + yLow - r, yLow)).
+void foldColumns(const FoldColumn* columns, int count, Pix& dst, const Pix& second) {
+    const int w = dst.width;
+    int firstRow = dst.height, lastRow = 0;
+    int foldTop[16];
+    for (int c = 0; c < count; ++c) {
+        const FoldColumn& col = columns[c];
+        const int n = col.yLow < w - col.x ? col.yLow : w - col.x;
+        foldTop[c] = col.yLow - n + 1;
+        if (foldTop[c] < firstRow) firstRow = foldTop[c];
+        if (col.yHigh > lastRow) lastRow = col.yHigh;
+    }
+    for (int r = firstRow; r <= lastRow; ++r) {
+        uint32_t* out = dst.pixels + size_t(r) * w;
+        for (int c = 0; c < count; ++c) {
+            const FoldColumn& col = columns[c];
+            if (r > col.yLow && r <= col.yHigh) out[col.x] = second.pixels[size_t(r) * w + col.x];
+            else if (r <= col.yLow && r >= foldTop[c])
+                out[col.x] = second.pixels[size_t(col.yLow) * w + col.x + (col.yLow - r)];
+        }
+    }
+}
+
+// The fold pass (drawWipeLine mode 1) of a line from (x0, y0) up to (x1, y1), x0 <= x1, y0 >= y1:
+// the same pixels, sixteen columns at a time.
+void foldWipe(int x0, int y0, int x1, int y1, Pix& dst, const Pix& second) {
+    const int w = dst.width, h = dst.height;
+    FoldColumn block[16];
+    int count = 0;
+    auto visit = [&](int x, int y) {
+        if (y < 1 || y >= h || x <= 0 || x >= w - 1) return;
+        if (count > 0 && block[count - 1].x == x) {
+            block[count - 1].yLow = y;
+            return;
+        }
+        if (count == 16) {
+            foldColumns(block, count, dst, second);
+            count = 0;
+        }
+        block[count++] = {x, y, y};
+    };
+    const int dx = x1 - x0, dy = y0 - y1;
+    int x = x0, y = y0;
+    if (dx > dy) {
+        int error = dx / 2;
+        for (int i = 0; i <= dx; ++i, ++x) {
+            visit(x, y);
+            if ((error -= dy) < 0) {
+                error += dx;
+                --y;
+            }
+        }
+    } else {
+        int error = dy / 2;
+        for (int i = 0; i <= dy; ++i, --y) {
+            visit(x, y);
+            if ((error -= dx) < 0) {
+                error += dy;
+                ++x;
+            }
+        }
+    }
+    if (count > 0) foldColumns(block, count, dst, second);
+}
+}  // namespace
+
 void Panel::pageTurn(float t, Pix& screen, int direction) {
     if (!(t > 0.0f && t < 1.0f)) return;
     if (top.height < 0 || top.height + bufferB.height > screen.height || bufferB.width != screen.width)
@@ -276,5 +352,7 @@ void Panel::pageTurn(float t, Pix& screen, int direction) {
     const Pix& second = direction ? bufferA : bufferB;
     Pix view = articleRowsOf(screen, top.height, w, h);
     drawWipeLine(line.xBottom, h, line.xTop, 0, view, first, second, 0);
-    drawWipeLine(line.xBottom, h, line.xTop, 0, view, first, second, 1);
+    // The line's foot never lies right of its top, so the fold can be worked in column blocks.
+    if (line.xBottom <= line.xTop) foldWipe(line.xBottom, h, line.xTop, 0, view, second);
+    else drawWipeLine(line.xBottom, h, line.xTop, 0, view, first, second, 1);
 }

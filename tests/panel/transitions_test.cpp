@@ -119,6 +119,33 @@ TEST_F(TransitionTest, PageTurnSweepsASlantedBoundary) {
     EXPECT_EQ(area(0, 0), 0u);
 }
 
+TEST_F(TransitionTest, PageTurnEqualsBothPassesOfTheWipeLine) {
+    // Both pictures full of distinct pixels; the page turn must leave exactly what the two plain
+    // passes of drawWipeLine leave, whatever the progress and direction.
+    for (int i = 0; i < 640 * 400; ++i) {
+        panel->bufferA.pixels[i] = 0x1000000u + uint32_t(i);
+        panel->bufferB.pixels[i] = 0x2000000u + uint32_t(i) * 7u;
+    }
+    Pix expected;
+    createPix(expected, 640, 480);
+    for (float t : {0.01f, 0.2f, 0.5f, 0.77f, 0.99f}) {
+        for (int direction : {0, 1}) {
+            clearScreen();
+            panel->pageTurn(t, screen, direction);
+            clearRect(0, 0, 0, 640, 480, expected, CLEAR_SOLID, 1.0f);
+            Pix view = articleRowsOf(expected, 40, 640, 400);
+            const Pix& first = direction ? panel->bufferB : panel->bufferA;
+            const Pix& second = direction ? panel->bufferA : panel->bufferB;
+            WipeLine line = pageTurnLine(640, 400, t, direction);
+            for (int mode : {0, 1}) drawWipeLine(line.xBottom, 400, line.xTop, 0, view, first, second, mode);
+            int differing = 0;
+            for (int i = 0; i < 640 * 480; ++i) differing += screen.pixels[i] != expected.pixels[i];
+            EXPECT_EQ(differing, 0) << t << " " << direction;
+        }
+    }
+    freePix(expected);
+}
+
 TEST_F(TransitionTest, PageTurnNeedsAnAreaInsideTheScreen) {
     Pix small;
     createPix(small, 640, 439);
