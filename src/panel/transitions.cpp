@@ -279,22 +279,30 @@ struct FoldColumn {
 // that point's pixels (second at (x + yLow - r, yLow)).
 void foldColumns(const FoldColumn* columns, int count, Pix& dst, const Pix& second) {
     const int w = dst.width;
-    int firstRow = dst.height, lastRow = 0;
+    int firstRow = dst.height, lastRow = 0, allFoldFrom = 0, allFoldTo = dst.height;
     int foldTop[16];
+    const uint32_t* folded[16];  // folded[c][-r] is the pixel the fold leaves in row r
     for (int c = 0; c < count; ++c) {
         const FoldColumn& col = columns[c];
         const int n = col.yLow < w - col.x ? col.yLow : w - col.x;
         foldTop[c] = col.yLow - n + 1;
-        if (foldTop[c] < firstRow) firstRow = foldTop[c];
-        if (col.yHigh > lastRow) lastRow = col.yHigh;
+        folded[c] = second.pixels + size_t(col.yLow) * w + col.x + col.yLow;
+        firstRow = foldTop[c] < firstRow ? foldTop[c] : firstRow;
+        lastRow = col.yHigh > lastRow ? col.yHigh : lastRow;
+        allFoldFrom = foldTop[c] > allFoldFrom ? foldTop[c] : allFoldFrom;
+        allFoldTo = col.yLow < allFoldTo ? col.yLow : allFoldTo;
     }
     for (int r = firstRow; r <= lastRow; ++r) {
         uint32_t* out = dst.pixels + size_t(r) * w;
+        if (r >= allFoldFrom && r <= allFoldTo) {
+            // Every column of the block folds this row.
+            for (int c = 0; c < count; ++c) out[columns[c].x] = folded[c][-r];
+            continue;
+        }
         for (int c = 0; c < count; ++c) {
             const FoldColumn& col = columns[c];
             if (r > col.yLow && r <= col.yHigh) out[col.x] = second.pixels[size_t(r) * w + col.x];
-            else if (r <= col.yLow && r >= foldTop[c])
-                out[col.x] = second.pixels[size_t(col.yLow) * w + col.x + (col.yLow - r)];
+            else if (r <= col.yLow && r >= foldTop[c]) out[col.x] = folded[c][-r];
         }
     }
 }
