@@ -11,6 +11,7 @@
 #include "gfx/FontPool.h"
 #include "gfx/pixload.h"
 #include "panel/Panel.h"
+#include "shell/SetupSettings.h"
 
 namespace {
 void fillPix(Pix& pix, int width, int height, uint32_t colour) {
@@ -133,4 +134,14 @@ PanelBench& panelBench() {
         return b;
     }();
     return *bench;
+}
+
+PlainCopies::PlainCopies() : simd_(theSetup.useSimd), mmx_(theSetup.useMmx) {
+    theSetup.useSimd = 0;
+    theSetup.useMmx = 0;
+}
+
+PlainCopies::~PlainCopies() {
+    theSetup.useSimd = simd_;
+    theSetup.useMmx = mmx_;
 }

@@ -281,12 +281,12 @@ void foldColumns(const FoldColumn* columns, int count, Pix& dst, const Pix& seco
     const int w = dst.width;
     int firstRow = dst.height, lastRow = 0, allFoldFrom = 0, allFoldTo = dst.height;
     int foldTop[16];
-    const uint32_t* folded[16];  // folded[c][-r] is the pixel the fold leaves in row r
+    ptrdiff_t folded[16];  // second.pixels[folded[c] - r] is the pixel the fold leaves in row r
     for (int c = 0; c < count; ++c) {
         const FoldColumn& col = columns[c];
         const int n = col.yLow < w - col.x ? col.yLow : w - col.x;
         foldTop[c] = col.yLow - n + 1;
-        folded[c] = second.pixels + size_t(col.yLow) * w + col.x + col.yLow;
+        folded[c] = ptrdiff_t(col.yLow) * w + col.x + col.yLow;
         firstRow = foldTop[c] < firstRow ? foldTop[c] : firstRow;
         lastRow = col.yHigh > lastRow ? col.yHigh : lastRow;
         allFoldFrom = foldTop[c] > allFoldFrom ? foldTop[c] : allFoldFrom;
@@ -296,13 +296,13 @@ void foldColumns(const FoldColumn* columns, int count, Pix& dst, const Pix& seco
         uint32_t* out = dst.pixels + size_t(r) * w;
         if (r >= allFoldFrom && r <= allFoldTo) {
             // Every column of the block folds this row.
-            for (int c = 0; c < count; ++c) out[columns[c].x] = folded[c][-r];
+            for (int c = 0; c < count; ++c) out[columns[c].x] = second.pixels[folded[c] - r];
             continue;
         }
         for (int c = 0; c < count; ++c) {
             const FoldColumn& col = columns[c];
             if (r > col.yLow && r <= col.yHigh) out[col.x] = second.pixels[size_t(r) * w + col.x];
-            else if (r <= col.yLow && r >= foldTop[c]) out[col.x] = folded[c][-r];
+            else if (r <= col.yLow && r >= foldTop[c]) out[col.x] = second.pixels[folded[c] - r];
         }
     }
 }
