@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QW_X86 1
 #endif
 
 namespace {
@@ -43,15 +44,36 @@ bool fadeFactors(float alpha, FadeFactors& factors) {
     return true;
 }
 
-void fadeRow(const uint32_t* under, const uint32_t* over, uint32_t* out, size_t count, FadeFactors f) {
+namespace {
+#ifdef QW_X86
+// Eight pixels at a time where the processor has the 256-bit integer instructions.
+__attribute__((target("avx2"))) size_t fadeWide(const uint32_t* under, const uint32_t* over, uint32_t* out,
+                                                size_t count, FadeFactors f) {
+    const short k = short(f.keep), t = short(f.take);
+    const __m256i keep = _mm256_setr_epi16(k, k, k, 0, k, k, k, 0, k, k, k, 0, k, k, k, 0);
+    const __m256i take = _mm256_setr_epi16(t, t, t, 0, t, t, t, 0, t, t, t, 0, t, t, t, 0);
+    const __m256i zero = _mm256_setzero_si256();
     size_t i = 0;
-#ifdef __SSE2__
-    // Channels widened to 16 bits; the top byte's lanes are multiplied by 0.
-    const __m128i keep = _mm_setr_epi16(short(f.keep), short(f.keep), short(f.keep), 0, short(f.keep), short(f.keep),
-                                        short(f.keep), 0);
-    const __m128i take = _mm_setr_epi16(short(f.take), short(f.take), short(f.take), 0, short(f.take), short(f.take),
-                                        short(f.take), 0);
+    for (; i + 8 <= count; i += 8) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(over + i));
+        const __m256i lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(d, zero), keep),
+                                            _mm256_mulhi_epu16(_mm256_unpacklo_epi8(s, zero), take));
+        const __m256i hi = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(d, zero), keep),
+                                            _mm256_mulhi_epu16(_mm256_unpackhi_epi8(s, zero), take));
+        // unpack and pack both work within each 128-bit half, so the pixel order comes back.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+// Four pixels at a time on every x86-64 processor.
+size_t fadeNarrow(const uint32_t* under, const uint32_t* over, uint32_t* out, size_t count, FadeFactors f) {
+    const short k = short(f.keep), t = short(f.take);
+    const __m128i keep = _mm_setr_epi16(k, k, k, 0, k, k, k, 0);
+    const __m128i take = _mm_setr_epi16(t, t, t, 0, t, t, t, 0);
     const __m128i zero = _mm_setzero_si128();
+    size_t i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(over + i));
@@ -61,6 +83,16 @@ void fadeRow(const uint32_t* under, const uint32_t* over, uint32_t* out, size_t 
                                          _mm_mulhi_epu16(_mm_unpackhi_epi8(s, zero), take));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
     }
+    return i;
+}
+#endif
+}  // namespace
+
+void fadeRow(const uint32_t* under, const uint32_t* over, uint32_t* out, size_t count, FadeFactors f) {
+    size_t i = 0;
+#ifdef QW_X86
+    static const bool wide = __builtin_cpu_supports("avx2");
+    i = wide ? fadeWide(under, over, out, count, f) : fadeNarrow(under, over, out, count, f);
 #endif
     for (; i < count; ++i) out[i] = fadePixel(under[i], over[i], f);
 }
