@@ -88,6 +88,24 @@ TEST_F(TransitionTest, CrossFadeBlendsTheNewAreaOverTheOld) {
     EXPECT_EQ(area(0, 0), 0u);
 }
 
+TEST_F(TransitionTest, CrossFadeEqualsTheTableBlendForEveryPixelAndProgress) {
+    uint32_t seed = 99;
+    for (Pix* p : {&panel->bufferA, &panel->bufferB})
+        for (int i = 0; i < 640 * 400; ++i) p->pixels[i] = (seed = seed * 1664525u + 1013904223u);
+    Pix expected;
+    createPix(expected, 640, 480);
+    for (int k = 1; k < 1000; k += 7) {
+        const float t = k / 1000.0f;
+        panel->crossFade(t, screen);
+        blit(panel->bufferA, 0, 40, expected, BLIT_OPAQUE, 1.0f);
+        blit(panel->bufferB, 0, 40, expected, BLIT_BLEND, t);
+        int differing = 0;
+        for (int i = 40 * 640; i < 440 * 640; ++i) differing += screen.pixels[i] != expected.pixels[i];
+        ASSERT_EQ(differing, 0) << t;
+    }
+    freePix(expected);
+}
+
 TEST_F(TransitionTest, PageTurnSweepsASlantedBoundary) {
     WipeLine line = pageTurnLine(640, 400, 0.5f, 0);
     EXPECT_EQ(line.xTop, 486);
