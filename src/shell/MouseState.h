@@ -15,3 +15,11 @@ extern MouseState* theMouse;
 extern int lastPressedButton;
 // Set while the pointer is hidden after the idle delay; the software cursor is not drawn then.
 extern int mouseHidden;
+
+// -1 for a turn of the wheel down since the previous frame, +1 for one up, else 0.
+int wheelStep();
+void clearWheel();
+// Hide / show the pointer; the media layer's cursor is left alone with the software cursor,
+// which stays off for the whole run and is drawn only while mouseHidden is 0.
+void hideMouse();
+void showMouse();

@@ -26,3 +26,18 @@ extern SetupSettings theSetup;
 
 // Puts every setting back to its default (the program entry does this before the setup form).
 void setSetupDefaults(SetupSettings& s);
+
+// The settings file: a 1084-byte record, fifteen 32-bit little-endian integers in field order,
+// then the external music file name in a zero-padded 1024-byte field.
+constexpr int SETUP_FILE_BYTES = 1084;
+constexpr const char* SETUP_FILE_NAME = "DATA/configs/setup.cfg";
+
+// Reads the settings file over theSetup; silent when there is none; a value out of range is
+// fatal ("\n SetupFile fucked !"). A short file leaves the fields it lacks as they were.
+void readSetupFile();
+// Writes theSetup in the file layout; silently nothing when the file cannot be opened.
+void writeSetupFile();
+
+// Reads the settings file, runs the setup form, clamps the times, saves when Save was pressed
+// and ends the process with exit code 666 when the form was cancelled.
+void runSetup(int& bitsPerPixel);

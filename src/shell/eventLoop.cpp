@@ -1,0 +1,88 @@
+#include "shell/eventLoop.h"
+
+#include "shell/Keyboard.h"
+#include "shell/MouseState.h"
+#include "shell/eventSource.h"
+
+int endCoverStarted = 0;
+
+namespace {
+void (*gClosingCover)() = nullptr;
+}
+
+void setClosingCoverHook(void (*hook)()) { gClosingCover = hook; }
+
+// The first request hands the screen to the closing cover. A request while the cover runs is
+// kept in quitRequested, so that the loop ends after this pass's frame even though the key
+// handler has already taken the escape action.
+void EventLoop::quitStep() {
+    if (endCoverStarted == 0) {
+        endCoverStarted = 1;
+        quitRequested = 0;
+        if (gClosingCover) gClosingCover();
+        return;
+    }
+    quitRequested = 1;
+}
+
+void EventLoop::mouseButton(const SDL_MouseButtonEvent& b, bool down) {
+    if (down) {
+        if (b.button == SDL_BUTTON_LEFT && theMouse->drag == 0) theMouse->buttons |= 1;
+        if (b.button == SDL_BUTTON_RIGHT && theMouse->drag == 0) theMouse->buttons |= 2;
+        lastPressedButton = b.button;
+        return;
+    }
+    if (b.button == SDL_BUTTON_LEFT) {
+        theMouse->buttons &= ~1;
+        if (theMouse->drag != 0) theMouse->dragReleased = 1;
+    }
+    if (b.button == SDL_BUTTON_RIGHT) theMouse->buttons &= ~2;
+}
+
+void EventLoop::dispatch(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (theKeyboard->takeEscape() != 0) quitRequested = 1;
+        theKeyboard->handleKeyEvent(event);
+        if (theKeyboard->takeEscape() != 0 || quitRequested == 1) quitStep();
+        break;
+    case SDL_MOUSEMOTION:
+        theMouse->x = event.motion.x;
+        theMouse->y = event.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        mouseButton(event.button, true);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        mouseButton(event.button, false);
+        break;
+    case SDL_QUIT:
+        quitRequested = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+bool EventLoop::continueAfterFrame() {
+    if (theKeyboard->takeEscape() != 0 || quitRequested == 1) {
+        if (endCoverStarted != 0) return false;
+        quitStep();
+    }
+    return true;
+}
+
+bool EventLoop::pass(void (*frame)()) {
+    lastPressedButton = 0;
+    SDL_Event event;
+    while (kwPollEvent(&event)) dispatch(event);
+    frame();
+    return continueAfterFrame();
+}
+
+void runEventLoop(void (*frame)()) {
+    EventLoop loop;
+    while (loop.pass(frame)) {
+    }
+}

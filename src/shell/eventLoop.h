@@ -1,0 +1,29 @@
+// The event loop: drains the input events into theKeyboard and theMouse, then draws one frame;
+// the first quit request starts the closing cover, the second ends the loop.
+#pragma once
+#include <SDL/SDL.h>
+
+// 0 until the first quit request started the closing cover, then 1 for the rest of the run.
+extern int endCoverStarted;
+
+// What starts the closing cover; the engine installs it when it starts.
+void setClosingCoverHook(void (*hook)());
+
+class EventLoop {
+public:
+    // Feeds one event to theKeyboard / theMouse (both must exist).
+    void dispatch(const SDL_Event& event);
+    // The check after each frame: false when the loop must end.
+    bool continueAfterFrame();
+    // One pass: reset the wheel, drain the event source, draw one frame. False when the loop ends.
+    bool pass(void (*frame)());
+
+    int quitRequested = 0;
+
+private:
+    void quitStep();
+    void mouseButton(const SDL_MouseButtonEvent& b, bool down);
+};
+
+// Runs passes until the loop ends; `frame` draws one frame (runEngine(ENGINE_FRAME)).
+void runEventLoop(void (*frame)());

@@ -1,0 +1,19 @@
+// A scripted event source (and clock) for headless runs of the whole program: one event per
+// line, a "frame" line ends a batch of events. When the script runs out, the source keeps
+// answering with window-close events, so a scripted run always ends.
+//
+//   key down|up NAME     a key by its SDL name ("return", "escape", "up", "a", "5", ...)
+//   motion X Y           the pointer moves
+//   press|release N X Y  mouse button N (1 left, 3 right, 4/5 the wheel) at X, Y
+//   quit                 the window's close box
+//   frame                no more events in this batch
+//   clock MS             from here on the clock advances MS milliseconds per batch
+#pragma once
+#include <string>
+
+// Parses the script and installs it as the event source and clock. False (and nothing
+// installed) when a line cannot be read; *error then names it.
+bool setInputScript(const std::string& text, std::string* error = nullptr);
+bool loadInputScript(const char* path, std::string* error = nullptr);
+// Back to the media layer's events and ticks.
+void clearInputScript();

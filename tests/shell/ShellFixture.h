@@ -1,0 +1,43 @@
+// Shell tests run in a fresh folder with an empty data.rs, so DATA/ names are plain files there.
+#pragma once
+#include <SDL/SDL.h>
+
+#include <string>
+
+#include "resfs/ResourceFile.h"
+#include "shell/Keyboard.h"
+#include "shell/MouseState.h"
+#include "shell/SetupSettings.h"
+#include "shell/inputScript.h"
+#include "support/TestDir.h"
+
+class ShellTest : public InTempDir {
+protected:
+    void SetUp() override {
+        writeFile("data.rs", "");
+        ResourceFile::resetForTests();
+        setSetupDefaults(theSetup);
+        lastPressedButton = 0;
+        mouseHidden = 0;
+    }
+    void TearDown() override {
+        clearInputScript();
+        ResourceFile::resetForTests();
+    }
+};
+
+inline SDL_Event keyEvent(SDLKey sym, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+// The 33 key codes as the key file stores them.
+inline std::string keyFileBytes(const uint32_t* codes, size_t extraBytes = 0) {
+    std::string bytes;
+    for (int i = 0; i < KEY_ENTRIES; ++i)
+        for (int b = 0; b < 4; ++b) bytes += char((codes[i] >> (8 * b)) & 0xff);
+    return bytes + std::string(extraBytes, '\x7f');
+}

@@ -1,0 +1,130 @@
+#include "ShellFixture.h"
+#include "shell/eventLoop.h"
+
+namespace {
+
+int coversStarted = 0;
+void countCover() { ++coversStarted; }
+
+class EventLoopTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        theMouse = new MouseState();
+        theKeyboard = new Keyboard();
+        endCoverStarted = 0;
+        coversStarted = 0;
+        setClosingCoverHook(countCover);
+    }
+    void TearDown() override {
+        setClosingCoverHook(nullptr);
+        delete theKeyboard;
+        theKeyboard = nullptr;
+        delete theMouse;
+        theMouse = nullptr;
+        ShellTest::TearDown();
+    }
+    // One pass of the loop with a batch of events; false when the loop ends.
+    bool pass(const std::string& events) {
+        EXPECT_TRUE(setInputScript(events + "\nframe\n"));
+        return loop.pass([] {});
+    }
+    EventLoop loop;
+};
+
+SDL_Event button(bool down, int number) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = Uint8(number);
+    return e;
+}
+
+}  // namespace
+
+TEST_F(EventLoopTest, FirstEscapeStartsTheClosingCoverTheSecondEndsTheRun) {
+    EXPECT_TRUE(pass("key down escape"));
+    EXPECT_EQ(coversStarted, 1);
+    EXPECT_EQ(endCoverStarted, 1);
+    EXPECT_TRUE(pass("key up escape"));
+    EXPECT_TRUE(pass(""));
+    EXPECT_FALSE(pass("key down escape"));
+    EXPECT_EQ(coversStarted, 1);
+}
+
+TEST_F(EventLoopTest, TwoQuickEscapesInOneBatchEndTheRunAfterThatFrame) {
+    EXPECT_FALSE(pass("key down escape\nkey up escape\nkey down escape"));
+    EXPECT_EQ(coversStarted, 1);
+}
+
+TEST_F(EventLoopTest, WindowCloseStartsTheCoverAfterTheFrameAndEndsTheRunDuringIt) {
+    EXPECT_TRUE(pass("quit"));
+    EXPECT_EQ(coversStarted, 1);
+    EXPECT_TRUE(pass("motion 3 4"));
+    EXPECT_FALSE(pass("quit"));
+}
+
+TEST_F(EventLoopTest, EscapeKeyUpAloneDoesNotQuit) {
+    EXPECT_TRUE(pass("key up escape"));
+    EXPECT_EQ(coversStarted, 0);
+}
+
+TEST_F(EventLoopTest, AnEscapePostedByTheEngineCountsAsARequest) {
+    EXPECT_TRUE(loop.pass([] { theKeyboard->postEscape(); }));
+    EXPECT_EQ(coversStarted, 1);
+    // The closing cover posts Escape when it is done: that ends the run.
+    EXPECT_FALSE(loop.pass([] { theKeyboard->postEscape(); }));
+}
+
+TEST_F(EventLoopTest, ButtonsSetBitsWheelOnlyTheLastButtonAndDragBlocksPresses) {
+    loop.dispatch(button(true, 1));
+    loop.dispatch(button(true, 3));
+    EXPECT_EQ(theMouse->buttons, 3);
+    EXPECT_EQ(lastPressedButton, 3);
+    loop.dispatch(button(false, 1));
+    EXPECT_EQ(theMouse->buttons, 2);
+    loop.dispatch(button(false, 3));
+    EXPECT_EQ(theMouse->buttons, 0);
+
+    loop.dispatch(button(true, 4));
+    EXPECT_EQ(theMouse->buttons, 0);
+    EXPECT_EQ(wheelStep(), 1);
+    loop.dispatch(button(true, 5));
+    EXPECT_EQ(wheelStep(), -1);
+    clearWheel();
+    EXPECT_EQ(wheelStep(), 0);
+
+    theMouse->drag = 1;
+    loop.dispatch(button(true, 1));
+    EXPECT_EQ(theMouse->buttons, 0);
+    EXPECT_EQ(lastPressedButton, 1);
+    loop.dispatch(button(false, 1));
+    EXPECT_EQ(theMouse->dragReleased, 1);
+
+    loop.dispatch(button(true, 3));
+    EXPECT_EQ(wheelStep(), 0);
+}
+
+TEST_F(EventLoopTest, EachPassResetsTheWheelAndTakesThePointerPosition) {
+    EXPECT_TRUE(pass("press 4 0 0\nmotion 600 470"));
+    EXPECT_EQ(lastPressedButton, 4);
+    EXPECT_EQ(theMouse->x, 600);
+    EXPECT_EQ(theMouse->y, 470);
+    EXPECT_TRUE(pass(""));
+    EXPECT_EQ(lastPressedButton, 0);
+}
+
+TEST_F(EventLoopTest, KeysReachTheKeyboardBeforeTheFrame) {
+    static int helpSeen = 0;
+    helpSeen = 0;
+    EXPECT_TRUE(setInputScript("key down h\nframe\n"));
+    loop.pass([] { helpSeen = theKeyboard->takeHelp(); });
+    EXPECT_EQ(helpSeen, 1);
+}
+
+TEST_F(EventLoopTest, HidingTwiceThenShowingOnceShowsThePointer) {
+    hideMouse();
+    hideMouse();
+    EXPECT_EQ(mouseHidden, 1);
+    showMouse();
+    EXPECT_EQ(mouseHidden, 0);
+}
