@@ -7,15 +7,12 @@
 
 #include "ToolCommand.h"
 #include "article/Article.h"
-#include "gfx/FixedFont.h"
-#include "gfx/FontPool.h"
-#include "gfx/pixload.h"
+#include "articleSession.h"
 #include "panel/Panel.h"
 #include "panel/panelFile.h"
 #include "panel/panelTime.h"
-#include "resfs/ResourceFile.h"
-#include "savePng.h"
 #include "shell/SetupSettings.h"
+#include "shell/clock.h"
 
 namespace {
 struct PanelPreview {
@@ -97,35 +94,21 @@ int runPanel(int argc, char** argv) {
     PanelPreview p;
     if (!parseArguments(argc, argv, p)) return usageError("panel");
     previewNow = BUILD_TICKS;
-    panelTicks = [] { return previewNow; };
+    setClock([] { return previewNow; });
     if (p.hasTime) {
         previewTime = p.time;
         panelLocalTime = [] { return previewTime; };
     }
-    kwPixLoaderInit();
-    fixedFont = new FixedFont;
-    fixedFont->load("DATA/fonts/fixed.fnt");
-    fontPool = new FontPool;
-    loadFontList(*fontPool);
-
+    startArticleServices();
     Pix screen;
     createPix(screen, 640, 480);
     clearRect(0, 0, 0, 640, 480, screen, CLEAR_SOLID, 1.0f);
     drawPreview(p, screen);
-    const int written = savePng(screen, p.out);
+    writePngFile(p.out, screen);
     freePix(screen);
-
-    delete fontPool;
-    fontPool = nullptr;
-    delete fixedFont;
-    fixedFont = nullptr;
-    ResourceFile::close();
-    kwPixLoaderDeInit();
+    stopArticleServices();
+    setClock(nullptr);
     resetPanelTime();
-    if (!written) {
-        std::fprintf(stderr, "Cannot write [%s] !\n", p.out);
-        return 1;
-    }
     return 0;
 }
 

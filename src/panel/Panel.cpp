@@ -10,7 +10,7 @@
 #include "article/Article.h"
 #include "gfx/gifload.h"
 #include "gfx/pixload.h"
-#include "panel/panelTime.h"
+#include "shell/clock.h"
 #include "resfs/ResourceFile.h"
 #include "shell/debug.h"
 
@@ -24,7 +24,7 @@ void cutRows(const Pix& background, int firstRow, int rows, Pix& part) {
 
 Panel::Panel(const char* background, int topHeight, int bottomStart, const char* maskName) {
     if (!background) KW_FATAL("Internal error !");
-    createdAt = panelTicks();
+    createdAt = kwTicks();
     Pix picture;
     loadPix(background, &picture);
     const int width = picture.width, height = picture.height;
@@ -34,7 +34,7 @@ Panel::Panel(const char* background, int topHeight, int bottomStart, const char*
 }
 
 Panel::Panel(Pix& background, int topHeight, int bottomStart) {
-    createdAt = panelTicks();
+    createdAt = kwTicks();
     cutBackground(background, topHeight, bottomStart);
     createPix(bufferB, middle.width, middle.height);
 }
@@ -152,7 +152,7 @@ float shownFraction(Article* article, int interpolate, float t, float a, float b
 
 void Panel::draw(Article* article, Pix& screen, int interpolate, float t, float a, float b) {
     const float fraction = shownFraction(article, interpolate, t, a, b);
-    const uint32_t now = panelTicks();
+    const uint32_t now = kwTicks();
     if (hasTop) blit(top, 0, 0, screen, BLIT_OPAQUE, 1.0f);
     if (hasBottom) blit(bottom, 0, top.height + middle.height, screen, BLIT_OPAQUE, 1.0f);
     drawChains(screen, now);

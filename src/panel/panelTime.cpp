@@ -1,12 +1,8 @@
 #include "panel/panelTime.h"
 
-#include <SDL.h>
-
 #include <ctime>
 
 namespace {
-uint32_t mediaTicks() { return SDL_GetTicks(); }
-
 TimeOfDay localTimeOfDay() {
     std::time_t now = std::time(nullptr);
     std::tm parts{};
@@ -15,10 +11,6 @@ TimeOfDay localTimeOfDay() {
 }
 }  // namespace
 
-uint32_t (*panelTicks)() = mediaTicks;
 TimeOfDay (*panelLocalTime)() = localTimeOfDay;
 
-void resetPanelTime() {
-    panelTicks = mediaTicks;
-    panelLocalTime = localTimeOfDay;
-}
+void resetPanelTime() { panelLocalTime = localTimeOfDay; }

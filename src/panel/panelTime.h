@@ -1,14 +1,12 @@
-// The panel's two clocks: the media layer's millisecond ticks (animations) and the local time of
-// day (the clock). Tests and the editors' tool put their own in place.
+// The panel clock's time of day. Animation times come from the program's one clock (kwTicks in
+// shell/clock.h); the local time is read here so that tests and the editors' tool can set it.
 #pragma once
-#include <cstdint>
 
 struct TimeOfDay {
     int hour, minute, second;
 };
 
-extern uint32_t (*panelTicks)();
 extern TimeOfDay (*panelLocalTime)();
 
-// Puts both back to the real clocks.
+// Puts the real local time back.
 void resetPanelTime();

@@ -6,12 +6,12 @@ namespace {
 uint32_t frameColour(int i) { return 0x000100u * uint32_t(i + 1); }
 
 void writeFrames(int count) {
-    for (int i = 0; i < count; ++i) writeSolidPng("f" + std::to_string(i) + ".png", 4, 4, frameColour(i));
+    for (int i = 0; i < count; ++i) writeSolidPng(numberedPng("f", i), 4, 4, frameColour(i));
 }
 
 std::string frameList(int count) {
     std::string text;
-    for (int i = 0; i < count; ++i) text += "f" + std::to_string(i) + ".png\n";
+    for (int i = 0; i < count; ++i) text += numberedPng("f", i) + "\n";
     return text;
 }
 

@@ -1,18 +1,27 @@
-// Shared set-up of the panel tests: a clock the test moves by hand, a 640x480 screen, and a
+// Shared set-up of the panel tests: a clock the test moves by hand (ticks and time of day), a 640x480 screen, and a
 // background whose every row has its own colour so that band cuts can be read back.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "gfx/gfx.h"
 #include "panel/Panel.h"
 #include "panel/panelTime.h"
+#include "shell/clock.h"
 #include "support/TestDir.h"
 #include "support/fixturePictures.h"
 
 // The colour of background row y.
 inline uint32_t rowColour(int y) { return 0x00100000u | uint32_t(y + 1); }
+
+// "prefix<i>.png" (built with snprintf: g++ 12 warns falsely about string concatenation here).
+inline std::string numberedPng(const char* prefix, int i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%i.png", prefix, i);
+    return name;
+}
 
 // bg.png: 640 x height, row y in rowColour(y).
 inline void writeBackground(const std::string& name = "bg.png", int height = 480) {
@@ -29,7 +38,7 @@ protected:
 
     void SetUp() override {
         now = 1000;
-        panelTicks = [] { return now; };
+        setClock([] { return now; });
         panelLocalTime = [] { return timeOfDay; };
         writeFile("data.rs", "");
         createPix(screen, 640, 480);
@@ -37,6 +46,7 @@ protected:
     }
     void TearDown() override {
         freePix(screen);
+        setClock(nullptr);
         resetPanelTime();
     }
 

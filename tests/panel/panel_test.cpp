@@ -1,4 +1,5 @@
 // Panels: band cutting, the hit mask, buttons, and the panel-file reader.
+#include <cstdint>
 #include <cstdio>
 
 #include "panel/panelFile.h"
@@ -15,9 +16,11 @@ void writeMask(const std::string& name = "mask.gif", int height = 480) {
     writeGif(name, 640, height, indices);
 }
 
-std::string joinLines(const std::vector<std::string>& lines, size_t count) {
+// The first `count` lines of `lines`, line `replaced` (if any) given as `replacement`.
+std::string joinLines(const std::vector<std::string>& lines, size_t count, size_t replaced = SIZE_MAX,
+                      const std::string& replacement = "") {
     std::string text;
-    for (size_t i = 0; i < count && i < lines.size(); ++i) text += lines[i] + "\n";
+    for (size_t i = 0; i < count && i < lines.size(); ++i) text += (i == replaced ? replacement : lines[i]) + "\n";
     return text;
 }
 
@@ -198,9 +201,7 @@ TEST_F(PanelFile, MissingLinesAndNumbersAreParseErrors) {
         Panel* panel = nullptr;
         EXPECT_EXIT(loadPanelFile("cut.pan", panel), testing::ExitedWithCode(1), "Parse error !");
     }
-    std::vector<std::string> wordy = fullPanelFile;
-    wordy[2] = "four hundred";
-    writeFile("wordy.pan", joinLines(wordy, wordy.size()));
+    writeFile("wordy.pan", joinLines(fullPanelFile, fullPanelFile.size(), 2, "four hundred"));
     Panel* panel = nullptr;
     EXPECT_EXIT(loadPanelFile("wordy.pan", panel), testing::ExitedWithCode(1), "Parse error !");
     EXPECT_EXIT(loadPanelFile("missing.pan", panel), testing::ExitedWithCode(1), "Cannot open panel file !");
@@ -208,9 +209,7 @@ TEST_F(PanelFile, MissingLinesAndNumbersAreParseErrors) {
 
 TEST_F(PanelFile, SliderWithoutTravelIsFatal) {
     writeFullPanelPictures();
-    std::vector<std::string> lines = fullPanelFile;
-    lines[9] = "0";
-    writeFile("still.pan", joinLines(lines, lines.size()));
+    writeFile("still.pan", joinLines(fullPanelFile, fullPanelFile.size(), 9, "0"));
     Panel* panel = nullptr;
     EXPECT_EXIT(loadPanelFile("still.pan", panel), testing::ExitedWithCode(1), "Internal error !");
 }

@@ -35,61 +35,66 @@ void writeSolidPng(const std::string& path, int width, int height, uint32_t colo
 }
 
 namespace {
-// LSB-first code packer into 255-byte data sub-blocks.
-struct CodeWriter {
-    std::string& out;
-    std::string block;
-    uint32_t bits = 0;
-    int count = 0;
+// LSB-first code packer into data sub-blocks of at most 255 bytes.
+class CodeWriter {
+public:
+    explicit CodeWriter(std::vector<uint8_t>& out) : out_(out) {}
 
     void put(int code, int size) {
-        bits |= uint32_t(code) << count;
-        count += size;
-        while (count >= 8) {
-            byte(char(bits & 0xff));
-            bits >>= 8;
-            count -= 8;
+        bits_ |= uint32_t(code) << count_;
+        count_ += size;
+        while (count_ >= 8) {
+            byte(uint8_t(bits_ & 0xff));
+            bits_ >>= 8;
+            count_ -= 8;
         }
     }
-    void byte(char b) {
-        block += b;
-        if (block.size() == 255) flushBlock();
+    void finish() {
+        if (count_ > 0) byte(uint8_t(bits_ & 0xff));
+        flushBlock();
+        out_.push_back(0);
+    }
+
+private:
+    void byte(uint8_t b) {
+        block_.push_back(b);
+        if (block_.size() == 255) flushBlock();
     }
     void flushBlock() {
-        if (block.empty()) return;
-        out += char(block.size());
-        out += block;
-        block.clear();
+        if (block_.empty()) return;
+        out_.push_back(uint8_t(block_.size()));
+        out_.insert(out_.end(), block_.begin(), block_.end());
+        block_.clear();
     }
-    void finish() {
-        if (count > 0) byte(char(bits & 0xff));
-        flushBlock();
-        out += char(0);
-    }
+
+    std::vector<uint8_t>& out_;
+    std::vector<uint8_t> block_;
+    uint32_t bits_ = 0;
+    int count_ = 0;
 };
 }  // namespace
 
 void writeGif(const std::string& path, int width, int height, const std::vector<uint8_t>& indices) {
-    std::string gif = "GIF87a";
+    std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '7', 'a'};
     auto word = [&](int v) {
-        gif += char(v & 0xff);
-        gif += char((v >> 8) & 0xff);
+        gif.push_back(uint8_t(v & 0xff));
+        gif.push_back(uint8_t((v >> 8) & 0xff));
     };
     word(width);
     word(height);
-    gif += char(0xf7);  // global table of 256 entries
-    gif += char(0);
-    gif += char(0);
-    for (int i = 0; i < 256; ++i) gif += std::string(3, char(i));
-    gif += ',';
+    gif.push_back(0xf7);  // global table of 256 entries
+    gif.push_back(0);
+    gif.push_back(0);
+    for (int i = 0; i < 256; ++i) gif.insert(gif.end(), 3, uint8_t(i));
+    gif.push_back(',');
     word(0);
     word(0);
     word(width);
     word(height);
-    gif += char(0);
-    gif += char(8);  // minimum code size
+    gif.push_back(0);
+    gif.push_back(8);  // minimum code size
     // Every code is a literal at 9 bits; a clear code before the table would grow keeps it so.
-    CodeWriter codes{gif};
+    CodeWriter codes(gif);
     const int clear = 256, end = 257;
     for (size_t i = 0; i < indices.size(); ++i) {
         if (i % 250 == 0) codes.put(clear, 9);
@@ -97,7 +102,7 @@ void writeGif(const std::string& path, int width, int height, const std::vector<
     }
     codes.put(end, 9);
     codes.finish();
-    gif += ';';
+    gif.push_back(';');
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return;
     std::fwrite(gif.data(), 1, gif.size(), file);
