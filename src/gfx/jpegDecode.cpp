@@ -1,6 +1,7 @@
 // JPEG through libjpeg-turbo: baseline, progressive and greyscale, straight into B, G, R, X.
 #include <cstdio>  // jpeglib.h needs FILE
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <csetjmp>
 #include <cstdlib>
@@ -22,7 +23,11 @@ struct JpegFailure {
 };
 
 void failQuietly(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegFailure*>(cinfo->err)->jump, 1); }
-void ignoreMessage(j_common_ptr) {}
+
+// Warnings about damaged data are survived, but a file that ends early is a failed load.
+void failOnTruncation(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) failQuietly(cinfo);
+}
 
 void limitScans(j_common_ptr cinfo) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
@@ -50,7 +55,7 @@ bool runJpeg(JpegJob* job) {
     jpeg_progress_mgr progress;
     cinfo.err = jpeg_std_error(&failure.mgr);
     failure.mgr.error_exit = failQuietly;
-    failure.mgr.output_message = ignoreMessage;
+    failure.mgr.emit_message = failOnTruncation;
     if (setjmp(failure.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;

@@ -75,6 +75,9 @@ bool runPng(PngJob* job) {
     png_set_user_limits(png, kMaxSide, kMaxSide);
     png_set_chunk_cache_max(png, 128);
     png_set_chunk_malloc_max(png, 8u << 20);
+    // Only the chunks that make the picture are read; every ancillary one (text, profiles,
+    // gamma, ...) is skipped unread, so its declared length cannot make libpng allocate.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_read_fn(png, job, readFromMemory);
     png_read_info(png, info);
     if (!sizeJustified(png, info, job)) png_error(png, "size not justified by the file");

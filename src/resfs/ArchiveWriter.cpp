@@ -48,18 +48,27 @@ void codesOf(const HuffmanTree& tree, Code codes[HuffmanTree::SYMBOLS]) {
     }
 }
 
-void buildCodes(const uint8_t* bytes, size_t size, uint32_t counts[256], Code codes[HuffmanTree::SYMBOLS]) {
-    countBytes(bytes, size, counts);
-    HuffmanTree tree;
-    tree.build(counts);
-    codesOf(tree, codes);
-}
-
 uint64_t streamBits(const uint32_t counts[256], const Code codes[HuffmanTree::SYMBOLS]) {
     uint64_t bits = uint64_t(codes[HuffmanTree::END_SYMBOL].length);
     for (int b = 0; b < 256; ++b) bits += uint64_t(counts[b]) * uint64_t(codes[b].length);
     return bits;
 }
+
+// The counts, codes and block size of one file, worked out once for the size test and the coding.
+struct BlockPlan {
+    uint32_t counts[256];
+    Code codes[HuffmanTree::SYMBOLS];
+    size_t streamBytes;
+    size_t blockSize() const { return HuffmanDecoder::COUNTS_BYTES + streamBytes; }
+
+    BlockPlan(const uint8_t* bytes, size_t size) {
+        countBytes(bytes, size, counts);
+        HuffmanTree tree;
+        tree.build(counts);
+        codesOf(tree, codes);
+        streamBytes = size_t((streamBits(counts, codes) + 7) / 8);
+    }
+};
 
 // Packs codes least significant bit first; whole 32-bit words go out at once.
 class BitWriter {
@@ -106,29 +115,24 @@ void putLe32(uint8_t* p, uint32_t v) {
     p[3] = uint8_t(v >> 24);
 }
 
-}  // namespace
-
-size_t ArchiveWriter::packedBlockSize(const uint8_t* bytes, size_t size) {
-    uint32_t counts[256];
-    Code codes[HuffmanTree::SYMBOLS];
-    buildCodes(bytes, size, counts, codes);
-    return HuffmanDecoder::COUNTS_BYTES + size_t((streamBits(counts, codes) + 7) / 8);
+std::vector<uint8_t> encodeBlock(const BlockPlan& plan, const uint8_t* bytes, size_t size) {
+    // Room for the writer's whole-word stores past the last byte.
+    std::vector<uint8_t> block(plan.blockSize() + 16);
+    for (int b = 0; b < 256; ++b) putLe32(block.data() + 4 * b, plan.counts[b]);
+    BitWriter writer(block.data() + HuffmanDecoder::COUNTS_BYTES);
+    for (size_t i = 0; i < size; ++i) writer.put(plan.codes[bytes[i]].bits, plan.codes[bytes[i]].length);
+    writer.put(plan.codes[HuffmanTree::END_SYMBOL].bits, plan.codes[HuffmanTree::END_SYMBOL].length);
+    writer.finish();
+    block.resize(plan.blockSize());
+    return block;
 }
 
+}  // namespace
+
+size_t ArchiveWriter::packedBlockSize(const uint8_t* bytes, size_t size) { return BlockPlan(bytes, size).blockSize(); }
+
 std::vector<uint8_t> ArchiveWriter::packBlock(const uint8_t* bytes, size_t size) {
-    uint32_t counts[256];
-    Code codes[HuffmanTree::SYMBOLS];
-    buildCodes(bytes, size, counts, codes);
-    size_t streamBytes = size_t((streamBits(counts, codes) + 7) / 8);
-    // Room for the writer's whole-word stores past the last byte.
-    std::vector<uint8_t> block(HuffmanDecoder::COUNTS_BYTES + streamBytes + 16);
-    for (int b = 0; b < 256; ++b) putLe32(block.data() + 4 * b, counts[b]);
-    BitWriter writer(block.data() + HuffmanDecoder::COUNTS_BYTES);
-    for (size_t i = 0; i < size; ++i) writer.put(codes[bytes[i]].bits, codes[bytes[i]].length);
-    writer.put(codes[HuffmanTree::END_SYMBOL].bits, codes[HuffmanTree::END_SYMBOL].length);
-    writer.finish();
-    block.resize(HuffmanDecoder::COUNTS_BYTES + streamBytes);
-    return block;
+    return encodeBlock(BlockPlan(bytes, size), bytes, size);
 }
 
 std::vector<uint8_t> ArchiveWriter::header(const char* name, int32_t storedSize, int32_t fileSize, uint8_t packed,
@@ -155,11 +159,12 @@ ArchiveWriter::AddResult ArchiveWriter::add(const char* name, const uint8_t* byt
     if (nameLength > MAX_NAME_LENGTH) return AddResult::NAME_TOO_LONG;
     if (size > MAX_FILE_SIZE) return AddResult::FILE_TOO_LARGE;
     bool ok;
-    if (size > 0 && packedBlockSize(bytes, size) < size) {
-        std::vector<uint8_t> block = packBlock(bytes, size);
+    BlockPlan plan(bytes, size);
+    if (size > 0 && plan.blockSize() < size) {
+        std::vector<uint8_t> block = encodeBlock(plan, bytes, size);
         ok = addRaw(name, block.data(), block.size(), int32_t(size), 1);
     } else {
-        ok = addRaw(name, bytes, size, int32_t(size), 0);
+        ok = addRaw(name, bytes, size, int32_t(size), 0);  // an empty file is always stored
     }
     return ok ? AddResult::ADDED : AddResult::WRITE_FAILED;
 }

@@ -56,3 +56,8 @@ struct FixtureRandom {
         return state;
     }
 };
+
+// A PNG chunk with its length and CRC.
+std::string pngChunk(const std::string& type, const std::string& data);
+// Big-endian 32-bit value as 4 bytes.
+std::string be32(uint32_t v);

@@ -1,0 +1,334 @@
+// The article object: loading and freeing, its pictures, strokes and glyph sets, drawing with
+// hover detection, and the ALT text.
+#include "article/Article.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "article/textMetrics.h"
+#include "article/wrapInt.h"
+#include "gfx/FontPool.h"
+#include "gfx/pixload.h"
+#include "shell/clock.h"
+#include "shell/debug.h"
+
+namespace {
+
+constexpr const char* kFallbackFace = "DATA/fonts/arial.ttf";
+
+// Resolves the colour escapes of an ALT text: "\\" is one backslash, "\" followed by anything else
+// up to and including the next space is read as a hexadecimal colour for what follows.
+void resolveEscapes(const char* text, int colour, std::string& chars, std::vector<int>& colours) {
+    chars.clear();
+    colours.clear();
+    for (const char* p = text; *p;) {
+        if (*p != '\\') {
+            chars += *p++;
+            colours.push_back(colour);
+            continue;
+        }
+        if (p[1] == '\\') {
+            chars += '\\';
+            colours.push_back(colour);
+            p += 2;
+            continue;
+        }
+        if (p[1] == 0) break;
+        const char* start = p + 1;
+        const char* space = std::strchr(start, ' ');
+        const char* end = space ? space + 1 : start + std::strlen(start);
+        std::string escape(start, std::min<size_t>(end - start, 1023));
+        unsigned value = 0;
+        if (std::sscanf(escape.c_str(), "%X", &value) == 1) colour = static_cast<int>(value);
+        p = end;
+    }
+}
+
+}  // namespace
+
+Article::Article(const char* name, int oneColumnSetting) : oneColumn(oneColumnSetting) {
+    std::snprintf(fileName, sizeof fileName, "%s", name);
+    parse(name);
+    resolveRunLinks();
+    prepareAltColours();
+    buildLinksTable();
+    loadHistory();
+    buildLineIndex();
+}
+
+Article::~Article() {
+    saveHistory();
+    freeEverything();
+}
+
+void Article::freeEverything() {
+    KW_FREE(altText);
+    KW_FREE(altColours);
+    altText = nullptr;
+    altColours = nullptr;
+    while (PicturePlacement* p = placements) {
+        placements = p->next;
+        KW_FREE(p);
+    }
+    while (ArticlePicture* p = pictures) {
+        pictures = p->next;
+        freePix(p->pix);
+        KW_FREE(p);
+    }
+    while (LinkTarget* l = links) {
+        links = l->next;
+        KW_FREE(l->target);
+        KW_FREE(l);
+    }
+    while (FontCacheEntry* f = fonts) {
+        fonts = f->next;
+        if (f->isCopy) KW_FREE(f->font);
+        else FontPool::freeGlyphSet(f->font);
+        KW_FREE(f);
+    }
+    while (LineStroke* s = strokes) {
+        strokes = s->next;
+        KW_FREE(s);
+    }
+    while (TextLine* line = lines) {
+        lines = line->next;
+        while (TextRun* r = line->runs) {
+            line->runs = r->next;
+            KW_FREE(r->text);
+            KW_FREE(r);
+        }
+        KW_FREE(line);
+    }
+}
+
+void Article::prepareAltColours() {
+    if (!altText || !altText[0]) return;
+    std::string chars;
+    std::vector<int> colours;
+    resolveEscapes(altText, altColour, chars, colours);
+    altColours = static_cast<int*>(KW_MALLOC(static_cast<int>(std::strlen(altText) * sizeof(int))));
+    std::copy(colours.begin(), colours.end(), altColours);
+    std::memcpy(altText, chars.c_str(), chars.size() + 1);
+}
+
+GlyphSet* Article::preloadGlyphs(const char* faceName, int width, int height, int bold, int italic, int underline) {
+    for (FontCacheEntry* e = fonts; e; e = e->next) {
+        if (fnamecmp(e->faceName, faceName) != 0) continue;
+        const GlyphSet* f = e->font;
+        bool sameSize = f->pointWidth == width && f->pointHeight == height && f->bold == bold && f->italic == italic;
+        if (!sameSize && !f->isBitmap) continue;
+        if (f->underline == underline) return e->font;
+        // The same glyphs with the other underline flag: a copy of the record sharing its strips.
+        auto* copy = static_cast<FontCacheEntry*>(KW_MALLOC(sizeof(FontCacheEntry)));
+        std::memcpy(copy->faceName, e->faceName, sizeof copy->faceName);
+        copy->font = static_cast<GlyphSet*>(KW_MALLOC(sizeof(GlyphSet)));
+        std::memcpy(copy->font, f, sizeof(GlyphSet));
+        copy->font->underline = underline;
+        copy->isCopy = 1;
+        copy->next = fonts;
+        fonts = copy;
+        return copy->font;
+    }
+    auto* entry = static_cast<FontCacheEntry*>(KW_MALLOC(sizeof(FontCacheEntry)));
+    std::snprintf(entry->faceName, sizeof entry->faceName, "%s", faceName);
+    entry->font = fontPool->makeGlyphSet(faceName, width, height, bold, italic, underline);
+    KW_LOG("GLYPHS_PRELOADER: [%s] %i %i %i %i %i", faceName, width, height, bold, italic, underline);
+    if (!entry->font) {
+        KW_LOG("Font not in colection - defaulting facename ...");
+        std::snprintf(entry->faceName, sizeof entry->faceName, "%s", kFallbackFace);
+        entry->font = fontPool->makeGlyphSet(kFallbackFace, width, height, bold, italic, underline);
+        if (!entry->font) KW_FATAL("\n Glyph cannot be preloaded !");
+    }
+    entry->next = fonts;
+    fonts = entry;
+    return entry->font;
+}
+
+void Article::addPicture(int x, int y, const char* baseName, const char* alterName, int isLink, int linkId) {
+    if (!baseName) KW_FATAL("Internal error !");
+    auto find = [this](const char* name) -> Pix* {
+        for (ArticlePicture* p = pictures; p; p = p->next)
+            if (fnamecmp(p->name, name) == 0) return &p->pix;
+        return loadPicture(name);
+    };
+    Pix* base = find(baseName);
+    Pix* alter = alterName ? find(alterName) : nullptr;
+    auto* placement = static_cast<PicturePlacement*>(KW_MALLOC(sizeof(PicturePlacement)));
+    *placement = {x, y, isLink, alter ? 1 : 0, base, alter, linkId, placements};
+    placements = placement;
+    if (alter && (alter->width != base->width || alter->height != base->height))
+        KW_LOG("basePixDimensions != alterPixDimensions");
+}
+
+Pix* Article::loadPicture(const char* name) {
+    KW_LOG("Adding picture [%s]", name);
+    if (!name || !name[0]) KW_FATAL("Internal error!");
+    auto* picture = static_cast<ArticlePicture*>(KW_MALLOC(sizeof(ArticlePicture)));
+    std::snprintf(picture->name, sizeof picture->name, "%s", name);
+    std::string file = name;
+    if (const char* star = std::strchr(name, '*')) {
+        int speedX = 0, speedY = 0;
+        if (std::sscanf(star, "*%i*%i", &speedX, &speedY) < 2) KW_FATAL("Cannot scan pix scroll values!");
+        KW_LOG("Scrolling pix found witch values [%i][%i]", speedX, speedY);
+        if (speedX != 0 || speedY != 0) {
+            picture->scrolling = 1;
+            picture->speedX = speedX;
+            picture->speedY = speedY;
+        }
+        file.assign(name, star);
+    }
+    loadPix(file.c_str(), &picture->pix);
+    picture->next = pictures;
+    pictures = picture;
+    return &picture->pix;
+}
+
+void Article::addStroke(int x1, int x2, int y1, int y2, int colour) {
+    auto* stroke = static_cast<LineStroke*>(KW_MALLOC(sizeof(LineStroke)));
+    *stroke = {x1, x2, y1, y2, colour, strokes};
+    strokes = stroke;
+}
+
+void Article::setMouse(int x, int y) {
+    mouseX = x;
+    mouseY = y;
+}
+
+void Article::clearHover() {
+    hoverLinkId = -1;
+    hoverTarget = nullptr;
+}
+
+const char* Article::hoveredTarget() const { return hoverTarget; }
+
+void Article::draw(int ox, int hoverMode, int drawLeft, int drawRight) {
+    if (firstDraw == 1) {
+        leftTop = pageTops[0];
+        firstDraw = 0;
+        if (twoPage) rightOffset = pageCount >= 2 ? -pageTops[1] : NO_PAGE;
+    }
+    if (hoverMode == 1) {
+        int id = linkHitAt(ox, subWrap(0, leftTop));
+        if (id == -1 && twoPage) id = linkHitAt(addWrap(ox, 320), rightOffset);
+        clearHover();
+        for (LinkTarget* l = links; l && id != -1; l = l->next)
+            if (l->id == id) {
+                hoverLinkId = id;
+                hoverTarget = l->target;
+                break;
+            }
+    }
+    if (drawLeft) drawPage(ox, subWrap(0, leftTop));
+    if (twoPage && drawRight) drawPage(addWrap(ox, 320), rightOffset);
+}
+
+bool Article::lineVisible(const TextLine* line, int px, int py) const {
+    int64_t top = static_cast<int64_t>(line->y) + py;
+    int64_t left = static_cast<int64_t>(line->x) + px;
+    return top >= 0 && top + line->height <= window.height && left + line->width >= 0 && left < window.width;
+}
+
+// Positions in list order of the lines whose top lies in the window's rows, in list order.
+void Article::visibleLineIds(int py, std::vector<int>& out) const {
+    out.clear();
+    int64_t first = -static_cast<int64_t>(py);
+    int64_t last = first + window.height;
+    auto begin = std::lower_bound(index.tops.begin(), index.tops.end(), first);
+    for (auto it = begin; it != index.tops.end() && *it <= last; ++it) out.push_back(index.byTop[it - index.tops.begin()]);
+    std::sort(out.begin(), out.end());
+}
+
+void Article::drawPage(int px, int py) {
+    for (PicturePlacement* p = placements; p; p = p->next) {
+        bool alter = p->isLink && p->hasAlter && p->linkId == hoverLinkId;
+        blit(alter ? *p->alterPix : *p->basePix, addWrap(p->x, px), addWrap(p->y, py), window, BLIT_KEYED, 1.0f);
+    }
+    for (LineStroke* s = strokes; s; s = s->next)
+        drawLine(addWrap(s->x1, px), addWrap(s->x2, px), addWrap(s->y1, py), addWrap(s->y2, py),
+                 static_cast<uint32_t>(s->colour), window);
+    visibleLineIds(py, scratchIds);
+    for (int id : scratchIds) drawTextLine(index.lineOrder[id], px, py);
+}
+
+void Article::drawTextLine(const TextLine* line, int px, int py) {
+    if (!lineVisible(line, px, py)) return;
+    for (const TextRun* r = line->runs; r; r = r->next) {
+        uint32_t colour = r->colour;
+        if (r->isLink) {
+            if (r->linkId == hoverLinkId) colour = static_cast<uint32_t>(activeLinkColour);
+            else if (r->link && r->link->used) colour = static_cast<uint32_t>(visitedLinkColour);
+        }
+        drawTextAt(r->font, r->text, r->x + px, r->y + py, colour, r->antialias, r->letterSpacing, r->wordSpacing,
+                   window);
+    }
+}
+
+int Article::lineHitAt(const TextLine* line, int px, int py) const {
+    if (!line->hasLink || !lineVisible(line, px, py)) return -1;
+    for (const TextRun* r = line->runs; r; r = r->next)
+        if (r->isLink &&
+            hitTextAt(r->font, r->text, r->x + px, r->y + py, r->letterSpacing, r->wordSpacing, mouseX, mouseY))
+            return r->linkId;
+    return -1;
+}
+
+int Article::pictureHitAt(int px, int py) const {
+    for (const PicturePlacement* p = placements; p; p = p->next) {
+        if (!p->isLink) continue;
+        int64_t x = static_cast<int64_t>(p->x) + px, y = static_cast<int64_t>(p->y) + py;
+        if (x <= mouseX && mouseX <= x + p->basePix->width && y <= mouseY && mouseY <= y + p->basePix->height)
+            return p->linkId;
+    }
+    return -1;
+}
+
+int Article::linkHitAt(int px, int py) {
+    visibleLineIds(py, scratchIds);
+    for (int id : scratchIds) {
+        int hit = lineHitAt(index.lineOrder[id], px, py);
+        if (hit != -1) return hit;
+    }
+    return pictureHitAt(px, py);
+}
+
+void Article::drawAlt(int x, int y, Pix* box) {
+    if (!box || !box->pixels) return;
+    const char* hoverText = nullptr;
+    std::string target;
+    if (hoverTarget) {
+        // The target is looked at through a 4096-byte buffer.
+        target.assign(hoverTarget, std::min<size_t>(std::strlen(hoverTarget), 4095));
+        size_t at = target.find(":ALT:");
+        if (at != std::string::npos && at + 5 < target.size()) hoverText = target.c_str() + at + 5;
+    }
+    if (!hoverText) {
+        if (altText && altText[0]) drawAltText(altText, altColours, static_cast<int>(std::strlen(altText)), x, y, box);
+        return;
+    }
+    if (std::strlen(hoverText) >= 2047) KW_FATAL("ALT tag is too long!");
+    std::string chars;
+    std::vector<int> colours;
+    resolveEscapes(hoverText, altColour, chars, colours);
+    drawAltText(chars.c_str(), colours.data(), static_cast<int>(chars.size()), x, y, box);
+}
+
+void Article::drawAltText(const char* chars, const int* colours, int count, int x, int y, Pix* box) {
+    int width = measureText(altFont, chars).width;
+    int offset = 0;
+    if (width > box->width) {
+        uint32_t now = kwTicks();
+        if (altScrollStart == 0) altScrollStart = now;
+        offset = -static_cast<int>(((now - altScrollStart) / 20) % static_cast<uint32_t>(width));
+    }
+    int baseline = altFont ? y + altFont->stripHeight : y + 12;
+    int passes = width > box->width ? 2 : 1;
+    for (int pass = 0; pass < passes; pass++) {
+        int pen = x + offset + pass * width;
+        for (int i = 0; i < count; i++) {
+            char one[2] = {chars[i], 0};
+            pen += drawTextAt(altFont, one, pen, baseline, static_cast<uint32_t>(colours[i]), altAntialias, 0, 0, *box);
+        }
+    }
+}

@@ -1,0 +1,188 @@
+// One article loaded, laid out and ready to draw: its lines of text, pictures, strokes, links and
+// ALT text, its page division and scroll position. The viewer builds one for every article it
+// opens and deletes it before opening the next; the destructor appends to the links history.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "article/LinksTable.h"
+#include "article/TextLine.h"
+#include "gfx/gfx.h"
+
+struct GlyphSet;
+
+// rightOffset when there is no right page: everything lands far outside the window.
+constexpr int NO_PAGE = -100000000;
+constexpr int MAX_PAGES = 32000;
+
+struct PicturePlacement {
+    int x;  // top-left in content coordinates
+    int y;
+    int isLink;
+    int hasAlter;
+    Pix* basePix;
+    Pix* alterPix;  // shown instead of basePix while the link is hovered; may be null
+    int linkId;     // -1 if none
+    PicturePlacement* next;
+};
+
+// A picture loaded for the article, one per distinct file name; placements share it.
+struct ArticlePicture {
+    int scrolling;
+    int speedX;  // pixels per second
+    int speedY;
+    float shiftedX;  // whole pixels already scrolled
+    float shiftedY;
+    char name[512];
+    Pix pix;
+    ArticlePicture* next;
+};
+
+struct LineStroke {
+    int x1;
+    int x2;
+    int y1;
+    int y2;
+    int colour;
+    LineStroke* next;
+};
+
+struct FontCacheEntry {
+    char faceName[512];
+    GlyphSet* font;
+    int isCopy;  // the glyph-set record is this article's own copy of another entry's
+    FontCacheEntry* next;
+};
+
+class Article {
+public:
+    Article(const char* name, int oneColumn);
+    ~Article();
+    Article(const Article&) = delete;
+    Article& operator=(const Article&) = delete;
+
+    // Loading (parse.cpp, layout.cpp, Article.cpp).
+    void parse(const char* name);
+    void justifyLines();
+    GlyphSet* preloadGlyphs(const char* faceName, int width, int height, int bold, int italic, int underline);
+    void addPicture(int x, int y, const char* baseName, const char* alterName, int isLink, int linkId);
+    Pix* loadPicture(const char* name);
+    void addStroke(int x1, int x2, int y1, int y2, int colour);
+
+    // Drawing (Article.cpp). x = -1 means the mouse is outside the article area.
+    void setMouse(int x, int y);
+    void draw(int ox, int hoverMode, int drawLeft, int drawRight);
+    void drawAlt(int x, int y, Pix* box);
+    void clearHover();
+    const char* hoveredTarget() const;
+
+    // Links and history (LinksTable.cpp).
+    int registerLink(const char* target);
+    void resolveRunLinks();
+    void buildLinksTable();
+    void loadHistory();
+    void saveHistory();
+    void registerUsedLink(const char* target);
+    int firstVisibleLink() const;
+    int lastVisibleLink() const;
+    void selectLink(int index);
+    int linkIdAt(int index) const;
+
+    // Scrolling pictures (pixScroll.cpp).
+    void pixScrollUpdate();
+
+    // Paging and scrolling (paging.cpp).
+    void setWindow(const Pix& view);
+    void home();
+    void end();
+    void pageUp();
+    void pageDown();
+    void lineUp();
+    void lineDown();
+    int nextLineStep();
+    int scrollToFraction(float fraction);
+    void applyScrollTarget();
+    float position() const;
+    void getScroll(int* leftTopOut, int* rightOffsetOut) const;
+    void setScroll(int newLeftTop, int newRightOffset);
+
+    int oneColumn;
+    int manualOverload = 0;
+    uint32_t pixScrollStart = 0;
+    uint32_t altScrollStart = 0;
+    int activeLinkColour = 0xFF0000;
+    int visitedLinkColour = 0x0000FF;
+    int pageTops[MAX_PAGES];
+    int pageCount = 0;
+    float scrollFraction = 0;
+    int snapLeftTop = 0;
+    int snapRightOffset = 0;
+    LinkBox linksTable[LINKS_TABLE_SIZE];
+    int linkCount = 0;
+    char fileName[1024] = {};
+    int lineScroll = 1;
+    int pageScroll = 1;
+    int singleStep = 1;
+    int doubleStep = 1;
+    int twoPage = 0;
+    int mouseX = 0;
+    int mouseY = 0;
+    Pix window;
+    Pix* activeWindow = nullptr;
+    int leftTop = 0;
+    int docHeight = 0;
+    int hoverLinkId = -1;
+    const char* hoverTarget = nullptr;
+    char* altText = nullptr;
+    int* altColours = nullptr;
+    int altColour = -1;
+    int altAntialias = 0;
+    GlyphSet* altFont = nullptr;
+    PicturePlacement* placements = nullptr;
+    ArticlePicture* pictures = nullptr;
+    LinkTarget* links = nullptr;
+    TextLine* lines = nullptr;
+    FontCacheEntry* fonts = nullptr;
+    LineStroke* strokes = nullptr;
+    int rightOffset = 0;
+    int firstDraw = 1;
+
+private:
+    // Lines as looked up by paging and drawing, built once the layout is fixed, so that no step
+    // scans every line: lineOrder in list order, byTop sorted by y, byBottom sorted by y + height.
+    struct LineIndex {
+        std::vector<TextLine*> lineOrder;
+        std::vector<int> byTop;
+        std::vector<int> byBottom;
+        std::vector<int> tops;        // y of byTop[i]
+        std::vector<int64_t> bottoms;        // y + height of byBottom[i]
+        std::vector<int64_t> minBottomFrom;  // smallest bottom among byTop[i..]
+        std::vector<int> stepFrom;       // largest height among byTop[i..] ending at minBottomFrom[i]
+        int tallest = 0;
+    };
+
+    void prepareAltColours();
+    void buildLineIndex();
+    void freeEverything();
+    void drawPage(int px, int py);
+    void drawTextLine(const TextLine* line, int px, int py);
+    int linkHitAt(int px, int py);
+    int lineHitAt(const TextLine* line, int px, int py) const;
+    int pictureHitAt(int px, int py) const;
+    bool lineVisible(const TextLine* line, int px, int py) const;
+    void visibleLineIds(int py, std::vector<int>& out) const;
+    void drawAltText(const char* chars, const int* colours, int count, int x, int y, Pix* box);
+
+    void divideIntoPages(int height);
+    int pagesAtOrAbove() const;
+    void showSpread(int leftPage);
+    void lastSpread();
+    void snapToLines();
+    void rightPageAfterLineMove();
+    // The smallest top among the lines with y <= above and y + height >= below, or INT64_MIN.
+    int64_t topOfLineAcross(int64_t above, int64_t below) const;
+    int lastPage() const;
+
+    LineIndex index;
+    std::vector<int> scratchIds;
+};

@@ -1,0 +1,150 @@
+// Link targets with their ids, the table of link rectangles in reading order, the keyboard
+// selection, and the links history "history.tmp" that remembers every followed target across runs.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "article/Article.h"
+#include "article/wrapInt.h"
+#include "gfx/GlyphSet.h"
+#include "shell/debug.h"
+
+namespace {
+constexpr const char* kHistoryFile = "history.tmp";
+}
+
+int Article::registerLink(const char* target) {
+    int id = 0;
+    for (LinkTarget* l = links; l; l = l->next) {
+        if (std::strcmp(l->target, target) == 0) return l->id;
+        // Ids are never removed, so the next free one is one past the largest.
+        id = std::max(id, l->id + 1);
+    }
+    auto* link = static_cast<LinkTarget*>(KW_MALLOC(sizeof(LinkTarget)));
+    size_t length = std::strlen(target);
+    link->target = static_cast<char*>(KW_MALLOC(static_cast<int>(length + 1)));
+    std::memcpy(link->target, target, length + 1);
+    link->id = id;
+    link->next = links;
+    links = link;
+    return id;
+}
+
+void Article::resolveRunLinks() {
+    for (TextLine* line = lines; line; line = line->next)
+        for (TextRun* r = line->runs; r; r = r->next) {
+            if (!r->isLink) continue;
+            for (LinkTarget* l = links; l; l = l->next)
+                if (l->id == r->linkId) {
+                    r->link = l;
+                    break;
+                }
+        }
+}
+
+void Article::buildLinksTable() {
+    linkCount = 0;
+    auto add = [this](int id, int x, int y, int width, int height) {
+        linksTable[linkCount++] = {id, x, y, width, height};
+        if (linkCount >= LINKS_TABLE_SIZE - 1) KW_FATAL("LinksTable overload !");
+    };
+    for (TextLine* line = lines; line; line = line->next) {
+        if (!line->hasLink) continue;
+        for (TextRun* r = line->runs; r; r = r->next) {
+            if (!r->isLink) continue;
+            int h = r->font ? r->font->pointHeight : 12;
+            add(r->linkId, r->x, subWrap(r->y, h), r->width, h);
+        }
+    }
+    for (PicturePlacement* p = placements; p; p = p->next)
+        if (p->isLink) add(p->linkId, p->x, p->y, p->basePix->width, p->basePix->height);
+    std::stable_sort(linksTable, linksTable + linkCount, [](const LinkBox& a, const LinkBox& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
+}
+
+void Article::loadHistory() {
+    KW_LOG("Loading links history!");
+    if (!links) return;
+    FILE* file = std::fopen(kHistoryFile, "rb");
+    if (!file) return;
+    char line[4096];
+    while (std::fgets(line, sizeof line, file)) {
+        size_t length = std::strlen(line);
+        if (length > 1) line[length - 1] = 0;
+        for (LinkTarget* l = links; l; l = l->next)
+            if (std::strcmp(l->target, line) == 0) {
+                l->used = 1;
+                l->fromHistory = 1;
+                break;
+            }
+    }
+    std::fclose(file);
+    KW_LOG("Done!");
+}
+
+void Article::saveHistory() {
+    KW_LOG("Saving links history!");
+    if (!links) return;
+    FILE* file = std::fopen(kHistoryFile, "ab");
+    if (!file) return;
+    for (LinkTarget* l = links; l; l = l->next)
+        if (l->used && !l->fromHistory) std::fprintf(file, "%s\n", l->target);
+    std::fclose(file);
+    KW_LOG("Done!");
+}
+
+void Article::registerUsedLink(const char* target) {
+    if (!target || !target[0]) return;
+    KW_LOG("Registering as used: [%s]", target);
+    for (LinkTarget* l = links; l; l = l->next)
+        if (std::strcmp(l->target, target) == 0) {
+            l->used = 1;
+            KW_LOG("Done!");
+            return;
+        }
+}
+
+namespace {
+bool wholeIn(const LinkBox& box, int64_t shift, int height) {
+    int64_t top = box.y + shift;
+    return top >= 0 && top + box.height <= height;
+}
+}  // namespace
+
+int Article::firstVisibleLink() const {
+    if (linkCount == 0) return -1;
+    int h = window.height;
+    for (int i = 0; i < linkCount; i++)
+        if (wholeIn(linksTable[i], -static_cast<int64_t>(leftTop), h)) return i;
+    if (twoPage)
+        for (int i = 0; i < linkCount; i++)
+            if (wholeIn(linksTable[i], rightOffset, h)) return i;
+    return -1;
+}
+
+int Article::lastVisibleLink() const {
+    int h = window.height;
+    if (twoPage)
+        for (int i = linkCount - 1; i >= 0; i--)
+            if (wholeIn(linksTable[i], rightOffset, h)) return i;
+    for (int i = linkCount - 1; i >= 0; i--)
+        if (wholeIn(linksTable[i], -static_cast<int64_t>(leftTop), h)) return i;
+    return -1;
+}
+
+void Article::selectLink(int index) {
+    if (index < 0 || index >= linkCount) return;
+    clearHover();
+    for (LinkTarget* l = links; l; l = l->next)
+        if (l->id == linksTable[index].linkId) {
+            hoverLinkId = l->id;
+            hoverTarget = l->target;
+            return;
+        }
+}
+
+int Article::linkIdAt(int index) const {
+    if (index < 0 || index >= linkCount) return -1;
+    return linksTable[index].linkId;
+}

@@ -1,0 +1,39 @@
+// Display lines and the styled runs of text they hold, in the article's own pixel space (x from
+// its left edge, y from its top, growing downwards). Both records come from the debug allocator
+// and belong to the Article; a run owns its text.
+#pragma once
+#include <cstdint>
+
+struct GlyphSet;
+struct LinkTarget;
+
+struct TextRun {
+    int justifyMode;      // 0 none, 1 word spacing, 2 letter spacing
+    int limit;            // the justification limit when the run was made
+    int x;                // left edge
+    int y;                // bottom edge of its display line: the text stands on it
+    int width;            // measured width; grows by justification
+    int height;
+    float letterSpacing;  // extra advance after every character (0 until justified)
+    float wordSpacing;    // extra advance after every space (0 until justified)
+    char* text;           // owned; TABs already expanded
+    uint32_t colour;      // 0xRRGGBB
+    int antialias;
+    GlyphSet* font;       // null: the fixed font
+    int isLink;
+    int linkId;           // -1 if none
+    LinkTarget* link;     // filled once the article is parsed
+    TextRun* next;
+};
+
+struct TextLine {
+    int pageAssigned;  // working flag of the page division
+    int x;
+    int y;             // top of the line
+    int width;         // sum of the runs' widths, or the limit once justified
+    int height;        // height of the tallest run
+    int hasLink;
+    int needsJustify;
+    TextRun* runs;     // left to right
+    TextLine* next;    // the article keeps its lines newest first
+};

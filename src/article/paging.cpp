@@ -1,0 +1,292 @@
+// Paging and scrolling: the division of the laid-out content into window-high pages that never
+// cut a text line, the scroll position, and the movements the viewer offers (first and last page,
+// page or spread up and down, line up and down, a fraction of the whole for the scrollbar).
+//
+// The lines never change once the article is loaded, so they are indexed once by top and by bottom;
+// every look-up below then touches only the lines near the rows it asks about.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+#include "article/Article.h"
+#include "article/wrapInt.h"
+#include "shell/debug.h"
+
+namespace {
+int64_t bottomOf(const TextLine* line) { return static_cast<int64_t>(line->y) + line->height; }
+int clampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
+void Article::buildLineIndex() {
+    LineIndex& ix = index;
+    ix = LineIndex();
+    for (TextLine* line = lines; line; line = line->next) {
+        ix.lineOrder.push_back(line);
+        ix.tallest = std::max(ix.tallest, line->height);
+    }
+    size_t n = ix.lineOrder.size();
+    ix.byTop.resize(n);
+    std::iota(ix.byTop.begin(), ix.byTop.end(), 0);
+    ix.byBottom = ix.byTop;
+    const auto& order = ix.lineOrder;
+    std::stable_sort(ix.byTop.begin(), ix.byTop.end(), [&](int a, int b) { return order[a]->y < order[b]->y; });
+    std::stable_sort(ix.byBottom.begin(), ix.byBottom.end(),
+                     [&](int a, int b) { return bottomOf(order[a]) < bottomOf(order[b]); });
+    ix.tops.resize(n);
+    ix.bottoms.resize(n);
+    for (size_t i = 0; i < n; i++) {
+        ix.tops[i] = order[ix.byTop[i]]->y;
+        ix.bottoms[i] = bottomOf(order[ix.byBottom[i]]);
+    }
+    ix.minBottomFrom.assign(n + 1, INT64_MAX);
+    ix.stepFrom.assign(n + 1, 0);
+    for (size_t i = n; i-- > 0;) {
+        const TextLine* line = order[ix.byTop[i]];
+        int64_t b = bottomOf(line);
+        if (b < ix.minBottomFrom[i + 1]) {
+            ix.minBottomFrom[i] = b;
+            ix.stepFrom[i] = line->height;
+        } else {
+            ix.minBottomFrom[i] = ix.minBottomFrom[i + 1];
+            ix.stepFrom[i] = ix.stepFrom[i + 1];
+            if (b == ix.minBottomFrom[i + 1]) ix.stepFrom[i] = std::max(ix.stepFrom[i], line->height);
+        }
+    }
+}
+
+int64_t Article::topOfLineAcross(int64_t above, int64_t below) const {
+    // Lines with y <= above and y + height >= below: their y lies in [below - tallest, above].
+    const LineIndex& ix = index;
+    auto it = std::lower_bound(ix.tops.begin(), ix.tops.end(), below - ix.tallest);
+    for (; it != ix.tops.end() && *it <= above; ++it)
+        if (bottomOf(ix.lineOrder[ix.byTop[it - ix.tops.begin()]]) >= below) return *it;
+    return INT64_MIN;
+}
+
+void Article::divideIntoPages(int height) {
+    LineIndex& ix = index;
+    pageCount = 0;
+    std::memset(pageTops, 0, sizeof pageTops);
+    for (TextLine* line : ix.lineOrder) line->pageAssigned = 0;
+    int64_t top = 0;
+    for (;;) {
+        pageTops[pageCount] = static_cast<int>(top);
+        pageCount += 1;
+        if (pageCount >= MAX_PAGES) KW_FATAL("Max lines overload !");
+        int64_t pageEnd = top + height;
+        // Lines wholly on this page.
+        for (auto it = std::lower_bound(ix.tops.begin(), ix.tops.end(), top); it != ix.tops.end() && *it <= pageEnd;
+             ++it) {
+            TextLine* line = ix.lineOrder[ix.byTop[it - ix.tops.begin()]];
+            if (bottomOf(line) <= pageEnd) line->pageAssigned = 1;
+        }
+        // The first line still waiting that the page bottom cuts or leaves out.
+        auto it = std::upper_bound(ix.bottoms.begin(), ix.bottoms.end(), pageEnd);
+        while (it != ix.bottoms.end() && ix.lineOrder[ix.byBottom[it - ix.bottoms.begin()]]->pageAssigned) ++it;
+        if (it == ix.bottoms.end()) return;
+        int64_t lastRow = *it - 1;
+        // The next page starts at the top of the highest line holding that row with a row above it.
+        int64_t next = topOfLineAcross(lastRow - 1, lastRow + 1);
+        top = next == INT64_MIN ? lastRow : next;
+    }
+}
+
+void Article::setWindow(const Pix& view) {
+    bool divide = !activeWindow || view.height != window.height;
+    window = view;
+    activeWindow = &window;
+    if (divide) divideIntoPages(view.height);
+}
+
+int Article::lastPage() const {
+    int i = twoPage ? pageCount - 2 : pageCount - 1;
+    return pageTops[std::max(i, 0)];
+}
+
+// Leading page tops at or above leftTop.
+int Article::pagesAtOrAbove() const {
+    int k = 0;
+    while (k < pageCount && pageTops[k] <= leftTop) k++;
+    return k;
+}
+
+void Article::showSpread(int leftPage) {
+    leftTop = pageTops[leftPage];
+    rightOffset = -pageTops[leftPage + 1];
+}
+
+void Article::lastSpread() { showSpread(pageCount - 2); }
+
+void Article::home() {
+    if (pageCount == 0) return;
+    leftTop = pageTops[0];
+    if (twoPage) rightOffset = pageCount >= 2 ? -pageTops[1] : NO_PAGE;
+}
+
+void Article::end() {
+    if (pageCount == 0) return;
+    if (!twoPage) {
+        leftTop = pageTops[pageCount - 1];
+    } else if (pageCount == 1) {
+        leftTop = pageTops[0];
+        rightOffset = NO_PAGE;
+    } else {
+        lastSpread();
+    }
+}
+
+void Article::pageUp() {
+    if (pageCount == 0) return;
+    int k = pagesAtOrAbove();
+    if (!twoPage) {
+        if (!pageScroll) return;
+        leftTop = (pageCount == 1 || k <= 1) ? pageTops[0] : pageTops[k - 2];
+        return;
+    }
+    if (!singleStep && !doubleStep) return;
+    if (pageCount == 1) {
+        leftTop = pageTops[0];
+        rightOffset = NO_PAGE;
+    } else if (k <= 1) {
+        home();
+    } else {
+        int current = k - 1;
+        showSpread(singleStep == 1 ? current - 1 : std::max(current - 2, 0));
+    }
+}
+
+void Article::pageDown() {
+    if (pageCount == 0) return;
+    int k = pagesAtOrAbove();
+    if (!twoPage) {
+        if (!pageScroll) return;
+        if (pageCount == 1) leftTop = pageTops[0];
+        else leftTop = k < pageCount ? pageTops[k] : pageTops[pageCount - 1];
+        return;
+    }
+    if (!singleStep && !doubleStep) return;
+    if (pageCount == 1) {
+        leftTop = pageTops[0];
+        rightOffset = NO_PAGE;
+    } else if (k + 1 >= pageCount) {
+        lastSpread();
+    } else if (singleStep == 1) {
+        showSpread(k);
+    } else if (k + 2 >= pageCount) {
+        lastSpread();
+    } else {
+        showSpread(k + 1);
+    }
+}
+
+int Article::nextLineStep() {
+    const LineIndex& ix = index;
+    size_t i = std::lower_bound(ix.tops.begin(), ix.tops.end(), leftTop) - ix.tops.begin();
+    if (i == ix.tops.size()) {
+        KW_LOG("FUCKED!");
+        return 0;
+    }
+    return ix.stepFrom[i];
+}
+
+// Brings the topmost line cut by the window's top edge fully into view.
+void Article::snapToLines() {
+    int64_t top = topOfLineAcross(static_cast<int64_t>(leftTop) - 1, static_cast<int64_t>(leftTop) + 1);
+    if (top != INT64_MIN) leftTop = static_cast<int>(top);
+}
+
+// The right page starts at the topmost line cut by the left page's bottom edge, or right below it.
+void Article::rightPageAfterLineMove() {
+    int64_t edge = static_cast<int64_t>(leftTop) + window.height;
+    int64_t top = topOfLineAcross(edge - 1, edge + 1);
+    rightOffset = clampToInt(-(top != INT64_MIN ? top : edge));
+}
+
+void Article::lineUp() {
+    if (!lineScroll || pageCount == 0) return;
+    leftTop = std::max(subWrap(leftTop, nextLineStep()), 0);
+    snapToLines();
+    if (twoPage) rightPageAfterLineMove();
+}
+
+void Article::lineDown() {
+    if (!lineScroll || pageCount == 0) return;
+    leftTop = addWrap(leftTop, nextLineStep());
+    if (!twoPage) {
+        leftTop = std::min(leftTop, pageTops[pageCount - 1]);
+    } else if (pageCount == 1) {
+        leftTop = pageTops[0];
+        rightOffset = NO_PAGE;
+    } else if (leftTop > pageTops[pageCount - 2]) {
+        lastSpread();
+    }
+    snapToLines();
+    if (twoPage) rightPageAfterLineMove();
+}
+
+namespace {
+bool tooFewPages(int twoPage, int pageCount) { return twoPage ? pageCount < 3 : pageCount < 2; }
+}  // namespace
+
+int Article::scrollToFraction(float fraction) {
+    if ((!lineScroll && !pageScroll && !singleStep && !doubleStep) || docHeight < 2) return 0;
+    if (std::isnan(fraction) || fraction < 0) fraction = 0;
+    if (fraction > 1) fraction = 1;
+    scrollFraction = fraction;
+    if (tooFewPages(twoPage, pageCount)) return 0;
+    int target = static_cast<int>(static_cast<float>(lastPage()) * fraction);
+    if (lineScroll != 1) {
+        int savedTop = leftTop, savedOffset = rightOffset;
+        home();
+        for (int i = 0; i < pageCount + 2 && target > leftTop; i++) pageDown();
+        snapLeftTop = leftTop;
+        snapRightOffset = rightOffset;
+        leftTop = savedTop;
+        rightOffset = savedOffset;
+        return 1;
+    }
+    int step = nextLineStep();
+    return (static_cast<int64_t>(target) - step <= leftTop && leftTop <= static_cast<int64_t>(target) + step) ? 0 : 1;
+}
+
+void Article::applyScrollTarget() {
+    if (pageCount == 0) return;
+    int target = static_cast<int>(static_cast<float>(lastPage()) * scrollFraction);
+    if (target == 0) {
+        home();
+    } else if (scrollFraction < 0.999f) {
+        if (lineScroll != 1) {
+            leftTop = snapLeftTop;
+            rightOffset = snapRightOffset;
+        } else {
+            leftTop = target;
+            lineDown();
+            lineUp();
+        }
+    } else {
+        end();
+    }
+}
+
+float Article::position() const {
+    if (docHeight < 2 || tooFewPages(twoPage, pageCount)) return 1.0f;
+    int last = lastPage();
+    if (leftTop >= last) return 1.0f;
+    float p = static_cast<float>(leftTop) / static_cast<float>(last);
+    if (std::isnan(p) || p < 0) return 0.0f;
+    return p > 1 ? 1.0f : p;
+}
+
+void Article::getScroll(int* leftTopOut, int* rightOffsetOut) const {
+    *leftTopOut = leftTop;
+    *rightOffsetOut = rightOffset;
+}
+
+void Article::setScroll(int newLeftTop, int newRightOffset) {
+    leftTop = newLeftTop;
+    rightOffset = newRightOffset;
+    firstDraw = 0;
+}

@@ -1,0 +1,386 @@
+// The article parser: reads an article file line by line, cuts each line into text segments and
+// tags written between "<#" and "#>", and lets the tags change the layout state and build the
+// article's pictures, strokes and links. The text itself goes to the line layout (layout.cpp).
+#include "article/parse.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "article/textMetrics.h"
+#include "article/wrapInt.h"
+#include "resfs/ResourceFile.h"
+#include "shell/debug.h"
+
+namespace {
+
+enum Tag {
+    TAG_MANUAL_OVERLOAD, TAG_TITLE, TAG_AUTHOR, TAG_KEYWORDS, TAG_FACENAME, TAG_BOLD, TAG_ITALIC,
+    TAG_UNDERLINE, TAG_NBOLD, TAG_NITALIC, TAG_NUNDERLINE, TAG_ABREAK_ON1, TAG_ABREAK_ON2, TAG_ABREAK_ON,
+    TAG_ABREAK_OFF, TAG_SIZE, TAG_COLOR, TAG_ACLC, TAG_VISLC, TAG_AA_OFF, TAG_AA_ON, TAG_HLINE, TAG_GOTO,
+    TAG_COLUMNS, TAG_PICTURE, TAG_JUSTIFY1, TAG_JUSTIFY2, TAG_ENDJ, TAG_LINK, TAG_ENDL, TAG_SCROLL,
+    TAG_PICLINK, TAG_FLINE, TAG_JLIMIT, TAG_UNKNOWN
+};
+
+// Keywords are compared as prefixes, case-sensitively, in this order; the first match decides.
+const char* const kKeywords[] = {
+    "ENABLE_MANUAL_OVERLOAD#>", "TITLE#>", "AUTHOR#>", "KEYWORDS#>", "FACENAME:", "BOLD#>", "ITALIC#>",
+    "UNDERLINE#>", "NBOLD#>", "NITALIC#>", "NUNDERLINE#>", "ABREAK_ON1#>", "ABREAK_ON2#>", "ABREAK_ON#>",
+    "ABREAK_OFF#>", "SIZE:", "COLOR:", "ACLC:", "VISLC:", "AA_OFF", "AA_ON", "HLINE#>", "GOTO:",
+    "COLUMNS#>", "PICTURE:", "JUSTIFY1#>", "JUSTIFY2#>", "ENDJ#>", "LINK:", "ENDL#>", "SCROLL:",
+    "PICLINK:", "FLINE:", "JLIMIT:",
+};
+
+Tag matchTag(const char* kw) {
+    for (int i = 0; i < TAG_UNKNOWN; i++)
+        if (std::strncmp(kw, kKeywords[i], std::strlen(kKeywords[i])) == 0) return static_cast<Tag>(i);
+    return TAG_UNKNOWN;
+}
+
+size_t keywordLength(Tag tag) { return std::strlen(kKeywords[tag]); }
+
+bool endsLine(char c) { return c == 0 || c == '\r' || c == '\n'; }
+
+int readInt(const char* p) {
+    int value = 0;
+    if (std::sscanf(p, "%i", &value) != 1) KW_FATAL("Error inside token !");
+    return value;
+}
+
+uint32_t readColour(const char* p) {
+    unsigned value = 0;
+    if (std::sscanf(p, "%X", &value) != 1) KW_FATAL("Error inside token !");
+    return value;
+}
+
+// The characters from p up to the first "#>"; the end of the line, a CR or a LF first is fatal.
+std::string untilTagEnd(const char* p) {
+    const char* q = p;
+    while (!(q[0] == '#' && q[1] == '>')) {
+        if (endsLine(*q)) KW_FATAL("Unexpected end of token !");
+        q++;
+    }
+    return std::string(p, q);
+}
+
+// The next ":" from p on the same line; with stopAtTagEnd a "#>" first counts as missing.
+const char* nextColon(const char* p, bool stopAtTagEnd) {
+    for (; !endsLine(*p); p++) {
+        if (stopAtTagEnd && p[0] == '#' && p[1] == '>') break;
+        if (*p == ':') return p;
+    }
+    KW_FATAL("Unexpected end of token !");
+}
+
+// A coordinate: "+n" and "-n" are relative to base, anything else is read as it stands.
+struct Coordinate {
+    int value;   // resolved
+    int number;  // as written, without its sign
+    bool relative;
+};
+
+Coordinate readCoordinate(const char* p, int base) {
+    if (*p == '+' || *p == '-') {
+        int n = readInt(p + 1);
+        return {*p == '+' ? addWrap(base, n) : subWrap(base, n), n, true};
+    }
+    int n = readInt(p);
+    return {n, n, false};
+}
+
+char* copyText(const std::string& s) {
+    auto* text = static_cast<char*>(KW_MALLOC(static_cast<int>(s.size()) + 1));
+    std::memcpy(text, s.c_str(), s.size() + 1);
+    return text;
+}
+
+}  // namespace
+
+void Article::parse(const char* name) {
+    KW_LOG("Parsing: [%s]", name);
+    docHeight = 0;
+    const char* path = ResourceFile::lock(name);
+    FILE* file = std::fopen(path, "rb");
+    if (!file) KW_FATAL("Cannot open %s file !", path);
+    auto state = std::make_unique<ParseState>(*this);
+    state->readLines(file);
+    std::fclose(file);
+    ResourceFile::unlock(path);
+    state->endOfFile();
+    KW_LOG("Parsing: done!");
+}
+
+void ParseState::readLines(FILE* file) {
+    char line[LINE_BUFFER_SIZE];
+    for (;;) {
+        if (pendingRule) {
+            art.addStroke(0, justificationLimit, addWrap(cursorY, 4), addWrap(cursorY, 4),
+                          static_cast<int>(currentColour));
+            cursorY = addWrap(cursorY, 8);
+            docHeightFollows();
+            pendingRule = 0;
+            cursorPosition = 0;
+            std::strcpy(line, pendingText);
+        } else {
+            bool fromPending = false;
+            if (pendingGoto) {
+                pendingGoto = 0;
+                cursorPosition = gotoX;
+                cursorY = gotoY;
+                fromPending = pendingText[0] != 0;
+                if (fromPending) std::strcpy(line, pendingText);
+            }
+            if (!fromPending) {
+                if (!std::fgets(line, LINE_BUFFER_SIZE, file)) return;
+                cursorPosition = 0;
+                if (line[0] == '\n' || line[0] == '\r') std::strcpy(line, " \n");
+            }
+        }
+        processLine(line);
+    }
+}
+
+void ParseState::processLine(char* line) {
+    size_t length = std::strlen(line);
+    while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) line[--length] = 0;
+    if (std::strspn(line, "\t\r\n") == length) {
+        updateFont();
+        cursorY = addWrap(cursorY, measureText(currentFont, " ").height);
+        docHeightFollows();
+        return;
+    }
+    if (!std::strstr(line, "<#")) {
+        updateFont();
+        placePlainLine(line);
+        return;
+    }
+    processTaggedLine(line);
+}
+
+void ParseState::processTaggedLine(char* line) {
+    openLine = nullptr;
+    openLineTail = nullptr;
+    lineHeight = 0;
+    lineWidth = 0;
+    firstOpenRun = nullptr;
+    const char* p = line;
+    for (;;) {
+        const char* q = p;
+        while (!endsLine(*q) && !(q[0] == '<' && q[1] == '#')) q++;
+        if (q > p) {
+            updateFont();
+            placeSegment(p, static_cast<int>(q - p));
+        }
+        if (endsLine(*q)) {
+            endTaggedLine();
+            return;
+        }
+        tagCount++;
+        p = handleTag(q + 2);
+        if (!p) return;
+    }
+}
+
+void ParseState::setStyle(int& flag, int value) {
+    flag = value;
+    if (std::strcmp(faceName, ":FIXED") != 0) fontDirty = 1;
+}
+
+const char* ParseState::handleTag(const char* kw) {
+    Tag tag = matchTag(kw);
+    const char* args = tag == TAG_UNKNOWN ? kw : kw + keywordLength(tag);
+    switch (tag) {
+    case TAG_MANUAL_OVERLOAD:
+        if (tagCount != 1) KW_FATAL("<#ENABLE_MANUAL_OVERLOAD#> Must be parsed as first !");
+        art.manualOverload = 1;
+        KW_LOG("Manual overload is enabled");
+        break;
+    case TAG_TITLE: return handleHeaderText(args, "<#END#>", "Error in <#TITLE#> token !", 1);
+    case TAG_AUTHOR: return handleHeaderText(args, "<#END#>", "Error in <#AUTHOR#> token !", 0);
+    case TAG_KEYWORDS: return handleHeaderText(args, "<#END#>", "Error in <#KEYWORDS#> token !", 2);
+    case TAG_FACENAME: {
+        std::string face = untilTagEnd(args);
+        if (face == ":FIXED") {
+            currentFont = nullptr;
+            fontDirty = 0;
+        } else {
+            fontDirty = 1;
+        }
+        std::snprintf(faceName, sizeof faceName, "%s", face.c_str());
+        break;
+    }
+    case TAG_BOLD: setStyle(bold, 1); break;
+    case TAG_ITALIC: setStyle(italic, 1); break;
+    case TAG_UNDERLINE: setStyle(underline, 1); break;
+    case TAG_NBOLD: setStyle(bold, 0); break;
+    case TAG_NITALIC: setStyle(italic, 0); break;
+    case TAG_NUNDERLINE: setStyle(underline, 0); break;
+    case TAG_ABREAK_ON1: autoBreak = 1, breakJustifyMode = 1; break;
+    case TAG_ABREAK_ON2: autoBreak = 1, breakJustifyMode = 2; break;
+    case TAG_ABREAK_ON: autoBreak = 1, breakJustifyMode = 0; break;
+    case TAG_ABREAK_OFF: autoBreak = 0, breakJustifyMode = 0; break;
+    case TAG_SIZE: handleSize(args); break;
+    case TAG_COLOR: currentColour = readColour(args); break;
+    case TAG_ACLC: art.activeLinkColour = static_cast<int>(readColour(args)); break;
+    case TAG_VISLC: art.visitedLinkColour = static_cast<int>(readColour(args)); break;
+    case TAG_AA_OFF: antialias = 0; break;
+    case TAG_AA_ON: antialias = 1; break;
+    case TAG_HLINE: handleHline(args); return nullptr;
+    case TAG_GOTO: return handleGoto(args);
+    case TAG_COLUMNS:
+        if (!(art.oneColumn == 1 && art.manualOverload == 1)) art.twoPage = 1;
+        break;
+    case TAG_PICTURE: {
+        std::string name = untilTagEnd(args);
+        art.addPicture(cursorPosition, cursorY, name.c_str(), nullptr, 0, -1);
+        break;
+    }
+    case TAG_JUSTIFY1: justifyMode = 1; break;
+    case TAG_JUSTIFY2: justifyMode = 2; break;
+    case TAG_ENDJ: justifyMode = 0; break;
+    case TAG_LINK: currentLink = art.registerLink(untilTagEnd(args).c_str()); break;
+    case TAG_ENDL: currentLink = -1; break;
+    case TAG_SCROLL: handleScroll(args); break;
+    case TAG_PICLINK: handlePiclink(args); break;
+    case TAG_FLINE: handleFline(args); break;
+    case TAG_JLIMIT: handleJlimit(args); break;
+    case TAG_UNKNOWN: break;
+    }
+    const char* end = std::strstr(kw, "#>");
+    if (!end) KW_FATAL("Unexpected end of tag !");
+    return end + 2;
+}
+
+// TITLE#>, AUTHOR#> and KEYWORDS#>: the text up to "<#END#>" on the same line.
+const char* ParseState::handleHeaderText(const char* args, const char* endMark, const char* message, int kind) {
+    const char* q = args;
+    while (std::strncmp(q, endMark, 7) != 0) {
+        if (endsLine(*q)) KW_FATAL("%s", message);
+        q++;
+    }
+    std::string text(args, q);
+    if (kind == 1) {
+        if (!text.empty()) {
+            updateFont();
+            if (art.altText) KW_FREE(art.altText);
+            art.altText = copyText(text);
+            art.altColour = static_cast<int>(currentColour);
+            art.altAntialias = antialias;
+            art.altFont = currentFont;
+            KW_LOG("ART_TITLE: %s", text.c_str());
+        }
+    } else if (kind == 0) {
+        KW_LOG("ART_AUTHOR: %s", text.c_str());
+    } else {
+        KW_LOG("ART_KEYWORDS: %s", text.c_str());
+    }
+    return q + 7;
+}
+
+void ParseState::handleSize(const char* args) {
+    int width = readInt(args);
+    const char* colon = nextColon(args, false);
+    int height = readInt(colon + 1);
+    if (width <= 1 || height <= 1) KW_FATAL("Fontsize -> Out of range !");
+    if (width != fontWidth || height != fontHeight) {
+        fontWidth = width;
+        fontHeight = height;
+        if (std::strcmp(faceName, ":FIXED") != 0) fontDirty = 1;
+    }
+}
+
+void ParseState::handleHline(const char* rest) {
+    std::snprintf(pendingText, sizeof pendingText, "%s", rest);
+    pendingRule = 1;
+    endTaggedLine();
+}
+
+const char* ParseState::handleGoto(const char* args) {
+    Coordinate x = readCoordinate(args, cursorPosition);
+    const char* colon = nextColon(args, false);
+    Coordinate y = readCoordinate(colon + 1, cursorY);
+    const char* end = std::strstr(args, "#>");
+    if (x.relative && y.number == 0) {
+        cursorPosition = x.value;
+        if (!end) KW_FATAL("Unexpected end of tag !");
+        return end + 2;
+    }
+    if (!end) KW_FATAL("Unexpected end of tag !");
+    gotoX = x.value;
+    gotoY = y.value;
+    std::snprintf(pendingText, sizeof pendingText, "%s", end + 2);
+    pendingGoto = 1;
+    endTaggedLine();
+    return nullptr;
+}
+
+// Four (or, with manual overload in one-column mode, eight) one-character flags at fixed places.
+void ParseState::handleScroll(const char* args) {
+    int values[8];
+    auto readGroup = [&](const char* p, int* out) {
+        for (int i = 0; i < 4; i++) {
+            if (i > 0 && p[2 * i - 1] != ':') KW_FATAL("Unexpected value !");
+            char c = p[2 * i];
+            if (c != '0' && c != '1') KW_FATAL("Unexpected value !");
+            out[i] = c - '0';
+        }
+    };
+    readGroup(args, values);
+    art.lineScroll = values[0];
+    art.pageScroll = values[1];
+    art.singleStep = values[2];
+    art.doubleStep = values[3];
+    if (art.oneColumn == 1 && art.manualOverload == 1 && args[7] == ':') {
+        readGroup(args + 8, values + 4);
+        art.lineScroll = values[4];
+        art.pageScroll = values[5];
+        art.singleStep = values[6];
+        art.doubleStep = values[7];
+    }
+}
+
+// picture ":" target, or picture ":" alter picture ":" target.
+void ParseState::handlePiclink(const char* args) {
+    const char* colon = nextColon(args, true);
+    std::string picture(args, colon);
+    const char* second = colon + 1;
+    const char* q = second;
+    for (; !endsLine(*q); q++)
+        if (*q == ':' || (q[0] == '#' && q[1] == '>')) break;
+    if (endsLine(*q)) KW_FATAL("Unexpected end of token !");
+    std::string alter, target;
+    bool hasAlter = *q == ':';
+    if (hasAlter) {
+        alter.assign(second, q);
+        target = untilTagEnd(q + 1);
+    } else {
+        target.assign(second, q);
+    }
+    int id = art.registerLink(target.c_str());
+    art.addPicture(cursorPosition, cursorY, picture.c_str(), hasAlter ? alter.c_str() : nullptr, 1, id);
+}
+
+void ParseState::handleFline(const char* args) {
+    const char* p = args;
+    int values[4];
+    for (int i = 0; i < 4; i++) {
+        values[i] = readCoordinate(p, i < 2 ? cursorPosition : cursorY).value;
+        if (i < 3) p = nextColon(p, true) + 1;
+    }
+    art.addStroke(values[0], values[1], values[2], values[3], static_cast<int>(currentColour));
+}
+
+void ParseState::handleJlimit(const char* args) {
+    int limit = readInt(args);
+    if (limit <= 1) KW_FATAL("JLIMIT -> invalid value !");
+    if (art.oneColumn == 1 && art.manualOverload == 1) {
+        const char* p = args;
+        while (*p >= '0' && *p <= '9') p++;
+        if (*p == ':') {
+            limit = readInt(p + 1);
+            if (limit <= 1) KW_FATAL("JLIMIT -> invalid value !");
+        }
+    }
+    justificationLimit = limit;
+}

@@ -1,0 +1,123 @@
+#include "articleFixture.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "gfx/FixedFont.h"
+#include "gfx/FontPool.h"
+#include "resfs/ResourceFile.h"
+#include "shell/clock.h"
+
+namespace {
+uint32_t gNow = 0;
+uint32_t testClock() { return gNow; }
+}  // namespace
+
+void setTestClock(uint32_t ms) {
+    gNow = ms;
+    setClock(testClock);
+}
+
+void ArticleTest::SetUp() {
+    writeFile("data.rs", "");
+    setTestClock(1000);
+}
+
+void ArticleTest::TearDown() {
+    delete fontPool;
+    fontPool = nullptr;
+    delete fixedFont;
+    fixedFont = nullptr;
+    if (screen.raw) freePix(screen);
+    ResourceFile::close();
+    setClock(nullptr);
+}
+
+std::unique_ptr<Article> ArticleTest::load(const std::string& text, int oneColumn) {
+    writeFile("a.art", text);
+    return std::make_unique<Article>("DATA/a.art", oneColumn);
+}
+
+std::unique_ptr<Article> ArticleTest::loadInWindow(const std::string& text, int width, int height, int oneColumn) {
+    auto article = load(text, oneColumn);
+    if (screen.raw) freePix(screen);
+    createPix(screen, width, height);
+    clearRect(0, 0, 0, width, height, screen, CLEAR_SOLID, 1.0f);
+    article->setWindow(screen);
+    return article;
+}
+
+void ArticleTest::startFonts() {
+    std::string glyphs(4096, '\xff');
+    writeFile("fixed.fnt", glyphs);
+    fixedFont = new FixedFont;
+    fixedFont->load("DATA/fonts/fixed.fnt");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "sans.ttf");
+    fontPool = new FontPool;
+    fontPool->addFont("DATA/fonts/sans.ttf");
+}
+
+std::vector<const TextLine*> linesMade(const Article& article) {
+    std::vector<const TextLine*> out;
+    for (const TextLine* l = article.lines; l; l = l->next) out.insert(out.begin(), l);
+    return out;
+}
+
+std::string describe(const TextLine* line) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%i,%i,%i,%i:", line->x, line->y, line->width, line->height);
+    std::string s = buf;
+    for (const TextRun* r = line->runs; r; r = r->next) {
+        std::snprintf(buf, sizeof buf, " %i,%i,%i,%i,%i'", r->x, r->y, r->width, r->height, r->justifyMode);
+        s += buf;
+        s += r->text;
+        s += "'";
+        if (r->letterSpacing != 0) s += "ls" + std::to_string(r->letterSpacing).substr(0, 6);
+        if (r->wordSpacing != 0) s += "ws" + std::to_string(r->wordSpacing).substr(0, 6);
+    }
+    return s;
+}
+
+std::vector<std::string> describeAll(const Article& article) {
+    std::vector<std::string> out;
+    for (const TextLine* l : linesMade(article)) out.push_back(describe(l));
+    return out;
+}
+
+std::vector<int> pageTopsOf(const Article& article) {
+    return std::vector<int>(article.pageTops, article.pageTops + article.pageCount);
+}
+
+void writePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(width * 3);
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            uint32_t p = pixels[y * width + x];
+            row[x * 3] = p >> 16;
+            row[x * 3 + 1] = p >> 8;
+            row[x * 3 + 2] = p;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+std::string literal(const std::string& message) {
+    std::string out;
+    for (char c : message) {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
+        out += c;
+    }
+    return out;
+}

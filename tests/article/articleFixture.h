@@ -1,0 +1,43 @@
+// Shared set-up of the article tests: a fresh folder with an empty data.rs (so every DATA/ name is
+// its bare file name), articles written from strings, readable dumps of the layout, pictures
+// written as PNG files and a clock the test turns by hand.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "article/Article.h"
+#include "support/TestDir.h"
+
+class ArticleTest : public InTempDir {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes text to a.art and loads it as DATA/a.art.
+    std::unique_ptr<Article> load(const std::string& text, int oneColumn = 0);
+    // load, then setWindow with a view of the given size over `screen`.
+    std::unique_ptr<Article> loadInWindow(const std::string& text, int width, int height, int oneColumn = 0);
+    // Loads the fixed font (every cell fully inked) and a font pool with one TrueType face,
+    // DATA/fonts/sans.ttf; both are removed again after the test.
+    void startFonts();
+
+    Pix screen;
+};
+
+// The lines in the order they were made (the closing line last).
+std::vector<const TextLine*> linesMade(const Article& article);
+// "x,y,w,h:" then each run as " x,y,w,h,mode'text'" plus "ls…"/"ws…" when it has spacing.
+std::string describe(const TextLine* line);
+std::vector<std::string> describeAll(const Article& article);
+std::vector<int> pageTopsOf(const Article& article);
+
+// A PNG file of the given 0x00RRGGBB pixels.
+void writePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
+
+// The program clock, set by the test.
+void setTestClock(uint32_t ms);
+
+// A regular expression matching `message` literally (for death tests).
+std::string literal(const std::string& message);

@@ -1,0 +1,141 @@
+// Drawing, measuring and hit-testing text with hand-made glyph sets.
+#include <string>
+
+#include "font_support.h"
+#include "gfx/FontPool.h"
+
+namespace {
+constexpr uint32_t WHITE = 0xffffff;
+constexpr uint32_t BG = 0x204060;
+
+class TextOps : public InTempDir {
+protected:
+    FontPool pool;
+};
+
+// Three plain glyphs a, b, c (5 wide, advance 5) in a strip of 4 rows.
+struct Abc : HandGlyphs {
+    Abc() : HandGlyphs(4) {
+        for (int c : {'a', 'b', 'c'}) add(c, {"#####", "#####"}, 5);
+        set.pointHeight = 12;
+    }
+};
+}  // namespace
+
+TEST_F(TextOps, SpaceAnd255MoveThePenWithTheirSpacingButAreNeverDrawn) {
+    HandGlyphs g(4);
+    g.add('A', {"##", "##"}, 3);
+    g.add(' ', {"#"}, 4);  // ink that must never show
+    g.add(255, {"#"}, 5);
+    Canvas canvas(40, 10, BG);
+    pool.charSpacing = 0.5f;
+    pool.spaceSpacing = 2.0f;
+    int width = pool.drawText("A \xff" "A", 0, 8, WHITE, &g.set, canvas.pix, 0, 0);
+    EXPECT_EQ(width, 19);  // 3 + 4 + 5 + 3, four letter spacings, one word spacing
+    int first, last;
+    canvas.inkColumns(BG, first, last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 17);  // the second A at trunc(15.5 + 0.5)
+    EXPECT_EQ(canvas.count(WHITE), 8);
+    EXPECT_EQ(canvas.at(16, 7), WHITE);
+}
+
+TEST_F(TextOps, CharsFittingCountsTheCharacterThatReachesTheLimit) {
+    Abc g;
+    struct Case {
+        const char* text;
+        int maxWidth, expected;
+    } cases[] = {{"abc", 3, 1}, {"abc", 5, 1}, {"abc", 6, 2}, {"abc", 15, 3}, {"abc", 100, 3}, {"", 10, -1}, {nullptr, 10, -1}};
+    for (const Case& c : cases) EXPECT_EQ(pool.charsFitting(c.text, &g.set, c.maxWidth), c.expected) << c.maxWidth;
+    EXPECT_EQ(pool.charsFitting("abc", nullptr, 10), -1);
+    pool.spaceSpacing = 3;  // only after a space
+    EXPECT_EQ(pool.charsFitting("ab", &g.set, 11), 2);
+}
+
+TEST_F(TextOps, TextExtentRoundsTheSumAndTakesHeightFromTheProbeLetters) {
+    Abc g;
+    pool.charSpacing = 0.25f;
+    EXPECT_EQ(pool.textExtent("aa", &g.set).width, 11);  // 10.5 rounds up
+    EXPECT_EQ(pool.textExtent("aa", &g.set).height, 4);
+    g.set.bottom['j'] = 2;  // a probe letter standing above the baseline makes the box taller
+    EXPECT_EQ(pool.textExtent("a", &g.set).height, 6);
+    EXPECT_EQ(pool.textExtent("", &g.set).width, 0);
+    EXPECT_EQ(pool.textExtent("a", nullptr).height, 0);
+}
+
+TEST_F(TextOps, HitTextUsesTheWidthAndTheNominalHeight) {
+    Abc g;  // "ab" is 10 wide, pointHeight 12
+    struct Case {
+        int px, py, hit;
+    } cases[] = {{10, 20, 1}, {20, 8, 1}, {15, 14, 1}, {21, 20, 0}, {9, 20, 0}, {10, 7, 0}, {10, 21, 0}};
+    for (const Case& c : cases) EXPECT_EQ(pool.hitText(c.px, c.py, "ab", 10, 20, &g.set), c.hit) << c.px << "," << c.py;
+    EXPECT_EQ(pool.hitText(10, 20, "", 10, 20, &g.set), 0);
+}
+
+TEST_F(TextOps, UnderlineRunsFromColumnZeroToThePenAndIsClipped) {
+    Abc g;
+    g.set.underline = 1;
+    Canvas canvas(40, 10, BG);
+    pool.drawText("aaaaaa", -20, 9, WHITE, &g.set, canvas.pix, 0, 0);  // the pen ends at 10
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(canvas.at(x, 9), WHITE) << x;
+    EXPECT_EQ(canvas.at(10, 9), BG);
+
+    Canvas right(40, 10, BG);
+    pool.drawText("aa", 35, 9, WHITE, &g.set, right.pix, 0, 0);
+    EXPECT_EQ(right.at(39, 9), WHITE);
+    EXPECT_EQ(right.at(34, 9), BG);
+
+    Canvas below(40, 10, BG);
+    pool.drawText("aa", 0, 12, WHITE, &g.set, below.pix, 0, 0);  // row 12 lies outside: no line
+    EXPECT_EQ(below.count(BG), 400);
+}
+
+TEST_F(TextOps, WholeGlyphsOnlySkipsCutGlyphsOthersAreClipped) {
+    HandGlyphs g(4);
+    g.add('a', {"###", "###", "###", "###"}, 4);  // rows y - 4 ... y - 1
+    struct Case {
+        int y, whole, pixels;
+    } cases[] = {{2, 1, 0}, {2, 0, 6}, {11, 1, 0}, {11, 0, 9}, {9, 1, 12}, {-1, 0, 0}, {14, 0, 0}};
+    for (const Case& c : cases) {
+        Canvas canvas(10, 10, BG);
+        pool.drawText("a", 0, c.y, WHITE, &g.set, canvas.pix, c.whole, 0);
+        EXPECT_EQ(canvas.count(WHITE), c.pixels) << "y " << c.y << " whole " << c.whole;
+    }
+}
+
+TEST_F(TextOps, WideGlyphsAreClippedAtBothSides) {
+    HandGlyphs g(2, 256);
+    g.add('w', {std::string(70, '*'), std::string(70, '#')}, 71);
+    for (int x : {-60, -69, 25, 29}) {
+        Canvas canvas(30, 4, BG);
+        pool.drawGlyph(WHITE, &g.set, 'w', x, 3, canvas.pix, 0, 1);
+        int visible = std::max(0, std::min(30, x + 70) - std::max(0, x));
+        EXPECT_EQ(canvas.count(WHITE), 2 * visible) << x;
+    }
+}
+
+TEST_F(TextOps, HalfToneAveragesWithTheBackgroundWhereNoSolidBitIs) {
+    HandGlyphs g(1);
+    g.add('h', {"#+*"}, 4);
+    Canvas canvas(4, 2, 0xff000000 | BG);
+    pool.drawText("h", 0, 1, WHITE, &g.set, canvas.pix, 0, 1);
+    EXPECT_EQ(canvas.at(0, 0), WHITE);
+    EXPECT_EQ(canvas.at(1, 0), 0x8f9fafu);  // each channel (c + 0xfe) / 2, top byte 0
+    EXPECT_EQ(canvas.at(2, 0), WHITE);      // solid wins over half-tone
+    Canvas plain(4, 2, BG);
+    pool.drawText("h", 0, 1, WHITE, &g.set, plain.pix, 0, 0);
+    EXPECT_EQ(plain.at(1, 0), BG);
+}
+
+TEST_F(TextOps, HalfToneDrawingNeedsAHalfToneStrip) {
+    Abc g;
+    uint8_t* strip = g.set.halfBits;
+    g.set.halfBits = nullptr;
+    Canvas canvas(10, 10);
+    EXPECT_EXIT(pool.drawText("a", 0, 5, WHITE, &g.set, canvas.pix, 0, 1), ::testing::ExitedWithCode(1),
+                "Antialiasing with NULL table !");
+    EXPECT_EQ(pool.drawText("a", 0, 5, WHITE, &g.set, canvas.pix, 0, 0), 5);
+    EXPECT_EQ(pool.drawText("", 0, 5, WHITE, &g.set, canvas.pix, 0, 0), 0);
+    EXPECT_EQ(pool.drawText("a", 0, 5, WHITE, nullptr, canvas.pix, 0, 0), 0);
+    g.set.halfBits = strip;
+}

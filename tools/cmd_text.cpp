@@ -1,0 +1,164 @@
+// quillwort-tool text FONT WIDTH HEIGHT FLAGS TEXT OUT.png — previews a face, a bitmap font or the
+// fixed font: TEXT in white on black, the picture just large enough for every inked pixel.
+#include <png.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "ToolCommand.h"
+#include "gfx/FixedFont.h"
+#include "gfx/FontPool.h"
+#include "gfx/gfx.h"
+#include "shell/debug.h"
+
+namespace {
+constexpr const char* NAME = "text";
+constexpr const char* FIXED_NAME = ":FIXED";
+constexpr uint32_t WHITE = 0xffffff;
+
+struct Style {
+    int bold = 0, italic = 0, underline = 0, halfTone = 0;
+};
+
+bool parseInt(const char* s, int& out) {
+    char* end = nullptr;
+    long v = std::strtol(s, &end, 10);
+    if (end == s || *end || v < INT_MIN || v > INT_MAX) return false;
+    out = (int)v;
+    return true;
+}
+
+bool parseFlags(const char* s, Style& style) {
+    if (std::strcmp(s, "-") == 0) return true;
+    if (!*s) return false;
+    for (; *s; ++s) {
+        switch (*s) {
+        case 'b': style.bold = 1; break;
+        case 'i': style.italic = 1; break;
+        case 'u': style.underline = 1; break;
+        case 'a': style.halfTone = 1; break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+bool writePng(const char* path, const Pix& pix) {
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_byte> row((size_t)pix.width * 3);
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, f);
+        png_set_IHDR(png, info, (png_uint_32)pix.width, (png_uint_32)pix.height, 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < pix.height; ++y) {
+            const uint32_t* p = pix.pixels + (long)y * pix.width;
+            for (int x = 0; x < pix.width; ++x) {
+                row[(size_t)x * 3] = (png_byte)(p[x] >> 16);
+                row[(size_t)x * 3 + 1] = (png_byte)(p[x] >> 8);
+                row[(size_t)x * 3 + 2] = (png_byte)p[x];
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+    } else {
+        ok = false;
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    return std::fclose(f) == 0 && ok;
+}
+
+// The rows and columns a text drawn at (0, 0) can ink: every glyph cell, and the underline row.
+struct InkBox {
+    int right = 1, top = 0, bottom = 0;  // columns 0 ... right - 1, rows top ... bottom - 1
+};
+
+InkBox inkBox(const char* text, const GlyphSet& set, FontPool& pool) {
+    InkBox box;
+    box.top = INT_MAX;
+    box.bottom = INT_MIN;
+    float pen = 0;
+    for (const unsigned char* s = (const unsigned char*)text; *s; ++s) {
+        int c = *s;
+        if (set.glyphWidth[c] > 0 && c != ' ' && c != 255) {
+            int x = (int)(pen + 0.5f), top = -(set.bottom[c] + set.stripHeight);
+            box.right = std::max(box.right, x + set.glyphWidth[c]);
+            box.top = std::min(box.top, top);
+            box.bottom = std::max(box.bottom, top + set.stripHeight);
+        }
+        pen += pool.charSpacing + (c == ' ' ? pool.spaceSpacing : 0) + (float)set.advance[c];
+    }
+    box.right = std::max(box.right, pool.textExtent(text, &set).width);
+    if (set.underline) {
+        box.top = std::min(box.top, 0);
+        box.bottom = std::max(box.bottom, 1);
+        box.right = std::max(box.right, (int)pen);
+    }
+    if (box.top > box.bottom) box.top = 0, box.bottom = 1;  // nothing inked: one black row
+    return box;
+}
+
+int renderGlyphSet(FontPool& pool, GlyphSet& set, const char* text, const Style& style, Pix& out) {
+    InkBox box = inkBox(text, set, pool);
+    createPix(out, box.right, box.bottom - box.top);
+    clearRect(0, 0, 0, out.width, out.height, out, CLEAR_SOLID, 1.0f);
+    pool.drawText(text, 0, -box.top, WHITE, &set, out, 0, style.halfTone);
+    return 0;
+}
+
+int renderFixed(const char* text, Pix& out) {
+    FixedFont font;
+    font.load("DATA/fonts/fixed.fnt");
+    TextSize size = font.textExtent(text);
+    createPix(out, size.width, size.height);
+    clearRect(0, 0, 0, out.width, out.height, out, CLEAR_SOLID, 1.0f);
+    font.drawText(text, 0, 12, WHITE, out, 0);
+    return 0;
+}
+
+bool isBitmapScript(const char* name) {
+    size_t len = std::strlen(name);
+    return len >= 4 && strcasecmp(name + len - 4, ".BMF") == 0;
+}
+
+int runText(int argc, char** argv) {
+    Style style;
+    int width = 0, height = 0;
+    if (argc != 6 || !parseInt(argv[1], width) || !parseInt(argv[2], height) || !parseFlags(argv[3], style) ||
+        !*argv[4])
+        return usageError(NAME);
+    const char *fontName = argv[0], *text = argv[4], *outPath = argv[5];
+
+    Pix out;
+    if (std::strcmp(fontName, FIXED_NAME) == 0) {
+        renderFixed(text, out);
+    } else {
+        FontPool pool;
+        if (!isBitmapScript(fontName)) loadFontList(pool);
+        GlyphSet* set = pool.makeGlyphSet(fontName, width, height, style.bold, style.italic, style.underline);
+        if (!set) {
+            std::fprintf(stderr, "No face, bitmap font or fixed font answers [%s] !\n", fontName);
+            return 1;
+        }
+        renderGlyphSet(pool, *set, text, style, out);
+        FontPool::freeGlyphSet(set);
+    }
+    bool written = writePng(outPath, out);
+    freePix(out);
+    if (!written) {
+        std::fprintf(stderr, "Cannot write [%s] !\n", outPath);
+        return 1;
+    }
+    return 0;
+}
+
+ToolCommand cmd{NAME, "FONT WIDTH HEIGHT FLAGS TEXT OUT.png   (FLAGS: b i u a or -)", runText};
+}  // namespace
