@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -121,13 +122,13 @@ void BM_PngLoad(benchmark::State& state) {
     }
 }
 
-// libpng decoding the same file into 32-bit pixels, as the reader needs them.
+// libpng decoding the same file into a new block of 32-bit pixels, as the reader needs them.
 void BM_PngLoad_Reference(benchmark::State& state) {
     enterInputFolder();
-    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
     std::vector<png_bytep> rows(kHeight);
-    for (int y = 0; y < kHeight; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels.data() + size_t(y) * kWidth);
     for (auto _ : state) {
+        auto* pixels = static_cast<uint32_t*>(std::malloc(size_t(kWidth) * kHeight * 4));
+        for (int y = 0; y < kHeight; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels + size_t(y) * kWidth);
         FILE* f = std::fopen("bench.png", "rb");
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
@@ -139,7 +140,8 @@ void BM_PngLoad_Reference(benchmark::State& state) {
         png_read_image(png, rows.data());
         png_destroy_read_struct(&png, &info, nullptr);
         std::fclose(f);
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(pixels);
+        std::free(pixels);
     }
 }
 
