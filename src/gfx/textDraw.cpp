@@ -1,10 +1,10 @@
 // The text operations of the font pool: drawing, measuring and hit-testing with any glyph set.
+#include <immintrin.h>
+
 #include <algorithm>
 
 #include "gfx/FontPool.h"
 #include "gfx/glyphBits.h"
-
-#include <immintrin.h>
 #include "shell/debug.h"
 
 namespace {
@@ -14,9 +14,7 @@ constexpr const char* EXTENT_PROBE = "TAPiry-jpg";
 constexpr int MAX_GRID_GLYPH = 56;  // its bits, shifted by up to 7, still fit in 64
 
 bool isEmpty(const char* text) { return !text || !*text; }
-}  // namespace
 
-namespace {
 // One glyph's rows: strip bytes from `solid` (and `half`, null without half-tone) onto `rows`
 // destination rows starting at `out`. Everything goes over as plain numbers: a record filled
 // field by field and then copied whole makes the processor wait for its own stores.
