@@ -78,7 +78,11 @@ __attribute__((target("avx2"))) void drawGridAvx2(GLYPH_ROWS, int shift, uint64_
 }
 
 using GridPainter = void (*)(GLYPH_ROWS, int, uint64_t, int);
-const GridPainter drawGrid = __builtin_cpu_supports("avx2") ? drawGridAvx2 : drawGridSse2;
+GridPainter chooseGridPainter() {
+    __builtin_cpu_init();  // may run before the library's own start-up code
+    return __builtin_cpu_supports("avx2") ? drawGridAvx2 : drawGridSse2;
+}
+const GridPainter drawGrid = chooseGridPainter();
 
 // Glyphs cut by the destination's left or right edge, or too wide for the grid: pixel by pixel,
 // columns k0 ... k1 - 1 of the glyph (`out` is its column 0).
