@@ -5,6 +5,7 @@
 
 #include "gfx/FontPool.h"
 #include "gfx/glyphBits.h"
+#include "gfx/textDrawPaths.h"
 #include "shell/debug.h"
 
 namespace {
@@ -78,11 +79,11 @@ __attribute__((target("avx2"))) void drawGridAvx2(GLYPH_ROWS, int shift, uint64_
 }
 
 using GridPainter = void (*)(GLYPH_ROWS, int, uint64_t, int);
-GridPainter chooseGridPainter() {
+bool hasAvx2() {
     __builtin_cpu_init();  // may run before the library's own start-up code
-    return __builtin_cpu_supports("avx2") ? drawGridAvx2 : drawGridSse2;
+    return __builtin_cpu_supports("avx2");
 }
-const GridPainter drawGrid = chooseGridPainter();
+GridPainter drawGrid = hasAvx2() ? drawGridAvx2 : drawGridSse2;
 
 // Glyphs cut by the destination's left or right edge, or too wide for the grid: pixel by pixel,
 // columns k0 ... k1 - 1 of the glyph (`out` is its column 0).
@@ -125,6 +126,12 @@ inline void paintGlyph(uint32_t colour, const GlyphSet& set, int c, int x, int y
         drawClipped(colour, solid, half, set.stripPitch, rows, row + x, dst.width, std::max(0, -x), std::min(w, dst.width - x));
 }
 }  // namespace
+
+bool useAvx2Glyphs(bool wanted) {
+    const bool avx2 = wanted && hasAvx2();
+    drawGrid = avx2 ? drawGridAvx2 : drawGridSse2;
+    return avx2;
+}
 
 void FontPool::drawGlyph(uint32_t colour, const GlyphSet* set, int c, int x, int y, Pix& dst, int wholeGlyphsOnly,
                          int halfTone) {
