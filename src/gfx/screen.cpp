@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 
+#include "shell/newCount.h"
+
 VideoState theVideo;
 
 void flipScreen() {
+    // Showing a picture may load and run the window system's drivers; their blocks are not ours.
+    UncountedNews mediaLayer;
     SDL_Surface* shown = theVideo.displaySurface;
     if (shown && shown != theVideo.screenSurface) {
         SDL_BlitSurface(theVideo.screenSurface, nullptr, shown, nullptr);

@@ -1,12 +1,21 @@
 #include "shell/eventSource.h"
 
+#include "shell/newCount.h"
+
 namespace {
+// Pumping events may reach into the window system's libraries; their blocks are not ours.
+int sdlPoll(SDL_Event* event) {
+    UncountedNews mediaLayer;
+    return SDL_PollEvent(event);
+}
+
 int sdlTakeMotion(SDL_Event* event) {
+    UncountedNews mediaLayer;
     SDL_PumpEvents();
     return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK) > 0 ? 1 : 0;
 }
 
-EventSource gSource{SDL_PollEvent, sdlTakeMotion};
+EventSource gSource{sdlPoll, sdlTakeMotion};
 }  // namespace
 
 int kwPollEvent(SDL_Event* event) { return gSource.poll(event); }
@@ -14,7 +23,7 @@ int kwPollEvent(SDL_Event* event) { return gSource.poll(event); }
 int kwTakeMotionEvent(SDL_Event* event) { return gSource.takeMotion(event); }
 
 void setEventSource(const EventSource& source) {
-    gSource.poll = source.poll ? source.poll : SDL_PollEvent;
+    gSource.poll = source.poll ? source.poll : sdlPoll;
     gSource.takeMotion = source.takeMotion ? source.takeMotion : sdlTakeMotion;
 }
 

@@ -1,8 +1,10 @@
 #include "shell/formWindow.h"
 
 #include "shell/eventSource.h"
+#include "shell/newCount.h"
 
 void showCanvas(SDL_Surface* screen, const FormCanvas& canvas) {
+    UncountedNews mediaLayer;
     SDL_Surface* src = SDL_CreateRGBSurfaceFrom(const_cast<uint32_t*>(canvas.pixels.data()), canvas.width,
                                                 canvas.height, 32, canvas.width * 4, 0xff0000, 0xff00, 0xff, 0);
     if (!src) return;

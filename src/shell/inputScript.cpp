@@ -60,6 +60,10 @@ bool parseLine(const std::string& line, std::vector<Step>& out) {
     if (word == "key") {
         std::string dir, name;
         if (!(in >> dir) || !std::getline(in >> std::ws, name) || (dir != "down" && dir != "up")) return false;
+        if (name.rfind("shift+", 0) == 0) {
+            e.key.keysym.mod = KMOD_LSHIFT;
+            name = name.substr(6);
+        }
         int sym = keyByName(name);
         if (sym == 0) return false;
         e.type = dir == "down" ? SDL_KEYDOWN : SDL_KEYUP;

@@ -2,7 +2,8 @@
 // line, a "frame" line ends a batch of events. When the script runs out, the source keeps
 // answering with window-close events, so a scripted run always ends.
 //
-//   key down|up NAME     a key by its SDL name ("return", "escape", "up", "a", "5", ...)
+//   key down|up NAME     a key by its SDL name ("return", "escape", "up", "a", "5", ...),
+//                        "shift+NAME" with Shift held
 //   motion X Y           the pointer moves
 //   press|release N X Y  mouse button N (1 left, 3 right, 4/5 the wheel) at X, Y
 //   quit                 the window's close box

@@ -29,17 +29,26 @@ void takeInputScript() {
     if (!loadInputScript(path, &error)) KW_FATAL("Bad input script line [%s]", error.c_str());
 }
 
-void startVideo() {
-    SetupSettings& s = theSetup;
-    theVideo.videoFlags = videoFlagsFor(s);
+// The media layer's part of start-up; what the driver libraries it loads allocate is theirs.
+void startMediaLayer(const SetupSettings& s) {
+    UncountedNews mediaLayer;
     if (SDL_Init(SDL_INIT_VIDEO) < 0) KW_FATAL("SDL: Cannot init !");
     std::atexit(SDL_Quit);
     setWindowIcon();
     theVideo.screenSurface = openVideoMode(640, 480, s.bitsPerPixel, theVideo.videoFlags, &theVideo.displaySurface);
     if (!theVideo.screenSurface) KW_FATAL("SDL: Cannot set video !");
     setupCursor(s);
+}
+
+void startVideo() {
+    SetupSettings& s = theSetup;
+    theVideo.videoFlags = videoFlagsFor(s);
+    startMediaLayer(s);
     loadPix("DATA/panels/cursor.png", &theVideo.cursorPix);
-    SDL_WM_SetCaption("Quillwort#4", nullptr);
+    {
+        UncountedNews mediaLayer;
+        SDL_WM_SetCaption("Quillwort#4", nullptr);
+    }
     logDriverProps(SDL_GetVideoInfo());
     const SDL_PixelFormat* f = theVideo.screenSurface->format;
     logSurfaceFormat(f);

@@ -4,3 +4,14 @@
 
 // Blocks handed out by operator new and not yet deleted.
 int liveNewCount();
+
+// While one of these lives, blocks allocated on this thread belong to the media layer (the
+// window system's driver libraries it loads keep C++ objects of their own until the process
+// ends): they stay out of the count, and so does their later delete.
+class UncountedNews {
+public:
+    UncountedNews();
+    ~UncountedNews();
+    UncountedNews(const UncountedNews&) = delete;
+    UncountedNews& operator=(const UncountedNews&) = delete;
+};

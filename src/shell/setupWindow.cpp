@@ -9,6 +9,7 @@
 #include "shell/debug.h"
 #include "shell/formDraw.h"
 #include "shell/formWindow.h"
+#include "shell/newCount.h"
 #include "shell/setupLogo.h"
 
 namespace {
@@ -297,13 +298,21 @@ std::string chooseMsxFileInWindow(const std::string& current) {
     return runFileChooserWindow(gWindow->screen, gWindow->canvas, current, gWindow->closeDuringChooser);
 }
 
-void runSetupWindow(SetupForm& form) {
-    // Without a window there is no form to show; the message stays empty, as it always was.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) KW_FATAL("%s", "");
+namespace {
+SDL_Surface* openFormWindow() {
+    UncountedNews mediaLayer;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return nullptr;
     SDL_WM_SetCaption(SETUP_CAPTION, nullptr);
     SDL_Surface* screen = SDL_SetVideoMode(kWindowW, kWindowH, 32, SDL_SWSURFACE);
-    if (!screen) KW_FATAL("%s", "");
     SDL_WM_SetCaption(SETUP_CAPTION, nullptr);
+    return screen;
+}
+}  // namespace
+
+void runSetupWindow(SetupForm& form) {
+    SDL_Surface* screen = openFormWindow();
+    // Without a window there is no form to show; the message stays empty, as it always was.
+    if (!screen) KW_FATAL("%s", "");
     int unicode = SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(500, 30);
     {
@@ -315,6 +324,7 @@ void runSetupWindow(SetupForm& form) {
     }
     SDL_EnableKeyRepeat(0, 0);
     SDL_EnableUNICODE(unicode);
+    UncountedNews mediaLayer;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -1,0 +1,15 @@
+// One picture of the page turn of a 640x400 article area at t = 0.5.
+#include <benchmark/benchmark.h>
+
+#include "panel/Panel.h"
+#include "panelBench.h"
+
+static void BM_PageTurn(benchmark::State& state) {
+    PanelBench& b = panelBench();
+    PlainCopies plain;
+    for (auto _ : state) {
+        b.panel->pageTurn(0.5f, b.screen, 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PageTurn);

@@ -1,0 +1,147 @@
+#include "panelBench.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "article/Article.h"
+#include "gfx/FixedFont.h"
+#include "gfx/FontPool.h"
+#include "gfx/pixload.h"
+#include "panel/Panel.h"
+#include "shell/SetupSettings.h"
+
+namespace {
+void fillPix(Pix& pix, int width, int height, uint32_t colour) {
+    createPix(pix, width, height);
+    for (int i = 0; i < width * height; ++i) pix.pixels[i] = colour;
+}
+
+bool copyFile(const char* from, const char* to) {
+    FILE* in = std::fopen(from, "rb");
+    if (!in) return false;
+    FILE* out = std::fopen(to, "wb");
+    char buffer[65536];
+    size_t n;
+    while (out && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, n, out);
+    std::fclose(in);
+    return out && std::fclose(out) == 0;
+}
+
+void writeText(const char* path, const std::string& text) {
+    if (FILE* f = std::fopen(path, "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+}
+
+// A scratch folder as the current directory, where an empty data.rs makes every DATA/ name its
+// bare file name.
+void enterScratchFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qwbench.XXXXXX";
+    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
+    writeText("data.rs", "");
+}
+
+Article* makeArticle() {
+    if (!copyFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "sans.ttf")) std::abort();
+    fontPool = new FontPool;
+    fontPool->addFont("DATA/fonts/sans.ttf");
+    std::string text = "<#FACENAME:DATA/fonts/sans.ttf#><#SIZE:011:11#><#TITLE#>The panel benchmark<#END#>";
+    for (int i = 0; i < 60; ++i)
+        text += "Line " + std::to_string(i) + " of a page of text that fills the article area from side to side.\n";
+    writeText("bench.art", text);
+    return new Article("DATA/arts/bench.art", 0);
+}
+
+void addButton(Panel& panel, int x, uint8_t colour, uint32_t picture) {
+    auto* button = new PanelButton;
+    button->x = x;
+    button->y = 4;
+    button->colour = colour;
+    button->action = colour;
+    fillPix(button->image, 64, 32, picture);
+    button->next = panel.buttons;
+    panel.buttons = button;
+}
+
+Panel* makePanel() {
+    Pix background;
+    fillPix(background, 640, 480, 0x203040);
+    auto* panel = new Panel(background, 40, 440);
+    panel->setTextOrigin(20);
+    panel->hasMask = 1;
+    createPix8(panel->mask, 640, 480);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) panel->mask.pixels[y * 640 + x] = uint8_t(1 + x / 100);
+    addButton(*panel, 0, 1, 0xff0000);
+    addButton(*panel, 100, 2, 0x00ff00);
+    addButton(*panel, 300, 1, 0x0000ff);
+    panel->setMouse(10, 10);
+
+    auto* chain = new AniChain;
+    chain->frameCount = 4;
+    chain->frameTime = 100;
+    chain->x = 560;
+    chain->y = 2;
+    chain->frames = new Pix[4];
+    for (int i = 0; i < 4; ++i) fillPix(chain->frames[i], 36, 36, 0x101010 * uint32_t(i + 1));
+    panel->aniChains = chain;
+
+    panel->hasProgress = 1;
+    panel->progressX = 20;
+    panel->progressY = 450;
+    fillPix(panel->progressPix, 201, 12, 0x00c000);
+    panel->setAltBox(250, 444, 300, 30);
+    panel->hasScrollbar = 1;
+    panel->scrollX = 620;
+    panel->scrollY = 60;
+    fillPix(panel->track, 12, 360, 0x808080);
+    fillPix(panel->knob, 12, 40, 0xe0e0e0);
+    panel->setClock(570, 445);
+    fixedFont = new FixedFont;
+    for (int i = 0; i < 4096; ++i) fixedFont->glyphs[i] = uint8_t(i * 37);
+    return panel;
+}
+}  // namespace
+
+PanelBench& panelBench() {
+    static PanelBench* bench = [] {
+        auto* b = new PanelBench;
+        enterScratchFolder();
+        kwPixLoaderInit();
+        b->panel = makePanel();
+        b->article = makeArticle();
+        b->article->setWindow(b->panel->bufferA);
+        b->article->pageDown();
+        int rightOffset = 0;
+        b->article->getScroll(&b->pageTwoTop, &rightOffset);
+        b->article->home();
+        fillPix(b->screen, 640, 480, 0);
+        createPix8(b->plasma, 640, 480);
+        uint32_t seed = 12345;
+        for (int i = 0; i < 640 * 480; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            b->plasma.pixels[i] = uint8_t(seed >> 16);
+        }
+        b->panel->renderToA(b->article, 0);
+        b->article->pageDown();
+        b->panel->renderToB(b->article, 0);
+        b->article->home();
+        return b;
+    }();
+    return *bench;
+}
+
+PlainCopies::PlainCopies() : simd_(theSetup.useSimd), mmx_(theSetup.useMmx) {
+    theSetup.useSimd = 0;
+    theSetup.useMmx = 0;
+}
+
+PlainCopies::~PlainCopies() {
+    theSetup.useSimd = simd_;
+    theSetup.useMmx = mmx_;
+}

@@ -1,0 +1,32 @@
+// The panel the panel benchmarks draw: a 640x480 layout with a 40-row top band, a 640x400 article
+// area and a 40-row bottom band, hovered buttons, a chain, a revealed progress bar, a scrollbar,
+// an ALT box and the clock, all built in memory; and a page of text in the article area. The
+// article and its font live in a scratch folder made for the run.
+#pragma once
+#include "gfx/gfx.h"
+
+class Article;
+class Panel;
+
+struct PanelBench {
+    Panel* panel = nullptr;
+    Article* article = nullptr;
+    Pix screen;
+    Pix8 plasma;
+    int pageTwoTop = 0;  // scroll position of the article's second page
+};
+
+// Built on first use, kept for the whole run.
+PanelBench& panelBench();
+
+// The panel benchmarks measure the panel's own work with the plain block copy: the streaming
+// copy that the processor settings may choose bypasses the cache on purpose, which a picture
+// drawn again and again from cache does not show fairly. Restores the settings when it ends.
+class PlainCopies {
+public:
+    PlainCopies();
+    ~PlainCopies();
+
+private:
+    int simd_, mmx_;
+};

@@ -1,0 +1,68 @@
+#include "engine/panelSet.h"
+
+#include <cstdio>
+
+#include "article/Article.h"
+#include "panel/Panel.h"
+#include "panel/lineFile.h"
+#include "panel/panelFile.h"
+#include "resfs/ResourceFile.h"
+#include "shell/debug.h"
+
+PanelSet thePanelSet;
+
+void loadPanelSet(PanelSet& set) {
+    const char* listPath = ResourceFile::lock("DATA/configs/panels.txt");
+    FILE* list = std::fopen(listPath, "rb");
+    if (!list) KW_FATAL("Cannot open configs/panels.txt file !");
+    char name[LINE_BUFFER_SIZE];
+    while (readCutLine(list, name)) {
+        loadPanelFile(name, set.panelTable[set.panelCount]);
+        if (++set.panelCount >= PANEL_SLOTS) KW_FATAL("MAX panels limit !");
+    }
+    std::fclose(list);
+    ResourceFile::unlock(listPath);
+    if (set.panelCount == 0) KW_FATAL("Need at least one panel !");
+    set.currentPanel = set.panelTable[0];
+}
+
+namespace {
+void switchSteps(PanelSet& set, PanelSwitchState& state) {
+    Panel& panel = *set.currentPanel;
+    panel.resetScrollbar();
+    if (state.backBuffer && state.snapshotBuffer)
+        blit(*state.backBuffer, 0, 0, *state.snapshotBuffer, BLIT_OPAQUE, 1.0f);
+    if (state.dissolvePending) *state.dissolvePending = 1;
+    if (state.currentArticle) {
+        state.currentArticle->setWindow(panel.bufferA);
+        state.currentArticle->home();
+    }
+}
+}  // namespace
+
+void selectPanel(int n, PanelSwitchState& state, PanelSet& set) {
+    if (set.panelCount <= 1) return;
+    int m = n % set.panelCount;  // truncating: the remainder has the sign of n
+    if (m < 0) m = -m;
+    if (m == set.currentPanelIndex) return;
+    set.currentPanelIndex = m;
+    set.currentPanel = set.panelTable[m];
+    switchSteps(set, state);
+}
+
+void nextPanel(PanelSwitchState& state, PanelSet& set) {
+    if ((state.dissolvePending && *state.dissolvePending) || state.searchMode || set.panelCount <= 1) return;
+    if (++set.currentPanelIndex >= set.panelCount) set.currentPanelIndex = 0;
+    set.currentPanel = set.panelTable[set.currentPanelIndex];
+    switchSteps(set, state);
+}
+
+void freePanelSet(PanelSet& set) {
+    for (Panel*& panel : set.panelTable) {
+        delete panel;
+        panel = nullptr;
+    }
+    set.panelCount = 0;
+    set.currentPanel = nullptr;
+    set.currentPanelIndex = 0;
+}

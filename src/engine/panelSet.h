@@ -1,0 +1,34 @@
+// The engine's panel set: the panels named by DATA/configs/panels.txt, which one is on screen, and
+// switching between them (the next panel, or a numbered one from an article link).
+#pragma once
+#include "gfx/gfx.h"
+
+class Article;
+class Panel;
+
+constexpr int PANEL_SLOTS = 8;  // at most 7 are ever filled: the eighth panel is fatal
+
+struct PanelSet {
+    Panel* panelTable[PANEL_SLOTS] = {};
+    int panelCount = 0;
+    Panel* currentPanel = nullptr;
+    int currentPanelIndex = 0;
+};
+
+// The engine state a panel switch works on: the frame drawn with the old panel is kept as the
+// source of the dissolve that brings the new one in, and the article is laid out for the new area.
+struct PanelSwitchState {
+    Pix* backBuffer = nullptr;
+    Pix* snapshotBuffer = nullptr;
+    int* dissolvePending = nullptr;
+    Article* currentArticle = nullptr;  // may be null
+    int searchMode = 0;                 // the search panel is active: the panel key does nothing
+};
+
+extern PanelSet thePanelSet;
+
+void loadPanelSet(PanelSet& set = thePanelSet);
+void selectPanel(int n, PanelSwitchState& state, PanelSet& set = thePanelSet);
+void nextPanel(PanelSwitchState& state, PanelSet& set = thePanelSet);
+// Deletes every panel of the set; currentPanel becomes null.
+void freePanelSet(PanelSet& set = thePanelSet);

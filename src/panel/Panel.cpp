@@ -1,0 +1,178 @@
+// Building a panel from its pictures, its buttons, the hit test and the per-frame drawing.
+#include "panel/Panel.h"
+
+#include <strings.h>
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "article/Article.h"
+#include "gfx/gifload.h"
+#include "gfx/pixload.h"
+#include "shell/clock.h"
+#include "resfs/ResourceFile.h"
+#include "shell/debug.h"
+
+namespace {
+// A new picture holding `rows` rows of the background from row `firstRow` on.
+void cutRows(const Pix& background, int firstRow, int rows, Pix& part) {
+    createPix(part, background.width, rows);
+    blit(background, 0, -firstRow, part, BLIT_OPAQUE, 1.0f);
+}
+}  // namespace
+
+Panel::Panel(const char* background, int topHeight, int bottomStart, const char* maskName) {
+    if (!background) KW_FATAL("Internal error !");
+    createdAt = kwTicks();
+    Pix picture;
+    loadPix(background, &picture);
+    const int width = picture.width, height = picture.height;
+    cutBackground(picture, topHeight, bottomStart);
+    if (maskName) loadMask(maskName, width, height);
+    createPix(bufferB, middle.width, middle.height);
+}
+
+Panel::Panel(Pix& background, int topHeight, int bottomStart) {
+    createdAt = kwTicks();
+    cutBackground(background, topHeight, bottomStart);
+    createPix(bufferB, middle.width, middle.height);
+}
+
+void Panel::loadMask(const char* maskName, int width, int height) {
+    hasMask = 1;
+    const char* path = ResourceFile::lock(maskName);
+    const int ok = loadGif(path, &mask, nullptr);
+    ResourceFile::unlock(path);
+    if (!ok) KW_FATAL("Pix loader error ![GIF]");
+    if (mask.width != width || mask.height != height) KW_FATAL("Buttonmask have wrong size !");
+}
+
+// Top band, article area and bottom band. Every band must hold at least one row; they are
+// checked before any is made so that lying heights never size a picture beyond the background.
+void Panel::cutBackground(Pix& picture, int topHeight, int bottomStart) {
+    const int height = picture.height;
+    if (topHeight < 1 && bottomStart < 1) {
+        middle = picture;  // the whole background is the article area
+        picture = Pix();
+    } else {
+        if (topHeight >= 1 && (long long)bottomStart - topHeight < 1) KW_FATAL("Internal error !");
+        if ((long long)height - bottomStart < 1) KW_FATAL("Internal error !");
+        const int firstMiddleRow = topHeight < 1 ? 0 : topHeight;
+        if (topHeight >= 1) {
+            cutRows(picture, 0, topHeight, top);
+            hasTop = 1;
+        }
+        cutRows(picture, firstMiddleRow, bottomStart - firstMiddleRow, middle);
+        cutRows(picture, bottomStart, height - bottomStart, bottom);
+        hasBottom = 1;
+        freePix(picture);
+    }
+    createPix(bufferA, middle.width, middle.height);
+    blit(middle, 0, 0, bufferA, BLIT_OPAQUE, 1.0f);
+}
+
+Panel::~Panel() {
+    for (Pix* p : {&middle, &bufferA, &bufferB, &top, &bottom, &altBox, &progressPix, &track, &knob}) freePix(*p);
+    freePix8(mask);
+    while (PanelButton* b = buttons) {
+        buttons = b->next;
+        freePix(b->image);
+        for (int i = 0; i < b->frameCount; ++i) freePix(b->frames[i]);
+        delete[] b->frames;
+        delete b;
+    }
+    while (AniChain* c = aniChains) {
+        aniChains = c->next;
+        for (int i = 0; i < c->frameCount; ++i) freePix(c->frames[i]);
+        delete[] c->frames;
+        delete c;
+    }
+}
+
+void Panel::setTextOrigin(int x) { textX = x; }
+
+void Panel::setAltBox(int x, int y, int width, int height) {
+    if (width < 1 || height < 1) KW_FATAL("Internal error !");
+    hasAltBox = 1;
+    altX = x;
+    altY = y;
+    createPix(altBox, width, height);
+}
+
+void Panel::addButton(const char* picture, int x, int y, uint8_t colour, int action) {
+    auto* button = new PanelButton;
+    button->x = x;
+    button->y = y;
+    button->colour = colour;
+    button->action = action;
+    const size_t length = std::strlen(picture);
+    if (length > 4 && strcasecmp(picture + length - 4, ".ani") == 0) loadButtonAnimation(*button, picture);
+    else loadPix(picture, &button->image);
+    button->next = buttons;
+    buttons = button;
+}
+
+void Panel::setMouse(int x, int y) {
+    mouseX = x;
+    mouseY = y;
+}
+
+int Panel::colourUnderMouse() const {
+    if (hasMask != 1 || mouseX < 0 || mouseX >= mask.width || mouseY < 0 || mouseY >= mask.height) return 0;
+    return mask.pixels[size_t(mouseY) * mask.width + mouseX];
+}
+
+int Panel::buttonAction() const {
+    if (!buttons || hasMask != 1 || mouseX < 0 || mouseX >= mask.width || mouseY < 0 || mouseY >= mask.height)
+        return 0;
+    const int colour = colourUnderMouse();
+    for (const PanelButton* b = buttons; b; b = b->next)
+        if (b->colour == colour) return b->action;
+    return 0;
+}
+
+void Panel::drawArticle(Article* article, int mode, Pix& screen) {
+    Pix view = screenView(screen);
+    blit(middle, 0, top.height, screen, BLIT_OPAQUE, 1.0f);
+    if (!article) return;
+    articleMouse(article, middle.height);
+    article->setWindow(view);
+    article->draw(textX, mode, 1, 1);
+}
+
+namespace {
+// The fraction the progress bar and scrollbar show, kept within 0 ... 1.
+float shownFraction(Article* article, int interpolate, float t, float a, float b) {
+    float f = interpolate ? (b - a) * t + a : (article ? article->position() : 0.0f);
+    if (f < 0.0f || std::isnan(f)) return 0.0f;
+    return f > 1.0f ? 1.0f : f;
+}
+}  // namespace
+
+void Panel::draw(Article* article, Pix& screen, int interpolate, float t, float a, float b) {
+    const float fraction = shownFraction(article, interpolate, t, a, b);
+    const uint32_t now = kwTicks();
+    if (hasTop) blit(top, 0, 0, screen, BLIT_OPAQUE, 1.0f);
+    if (hasBottom) blit(bottom, 0, top.height + middle.height, screen, BLIT_OPAQUE, 1.0f);
+    drawChains(screen, now);
+    if (hasMask == 1) drawButtons(screen, now);
+    if (hasProgress) drawProgress(screen, fraction);
+    if (hasAltBox) drawAltBox(article, screen);
+    if (hasScrollbar) drawScrollbar(screen, fraction);
+    if (hasClock) drawClock(screen);
+}
+
+void Panel::drawButtons(Pix& screen, uint32_t now) {
+    const int colour = colourUnderMouse();
+    for (PanelButton* b = buttons; b; b = b->next) {
+        if (b->animated) b->drawAnimated(b->colour == colour, now, screen);
+        else if (b->colour == colour) blit(b->image, b->x, b->y, screen, BLIT_KEYED, 1.0f);
+    }
+}
+
+void Panel::drawAltBox(Article* article, Pix& screen) {
+    std::memset(altBox.pixels, 0, size_t(altBox.width) * altBox.height * 4);
+    if (article) article->drawAlt(0, 0, &altBox);
+    blit(altBox, altX, altY, screen, BLIT_KEYED, 1.0f);
+}

@@ -1,0 +1,118 @@
+// The panel set: loading panels.txt, selecting a numbered panel and cycling with the panel key.
+#include "engine/panelSet.h"
+#include "panel/Panel.h"
+#include "support/TestDir.h"
+#include "support/fixturePictures.h"
+
+namespace {
+class PanelSetTest : public InTempDir {
+protected:
+    void SetUp() override {
+        writeFile("data.rs", "");
+        writeSolidPng("bg.png", 640, 480, 0x123456);
+        writeFile("plain.pan", "bg.png\n0\n400\n0\n0\n0\n0\n0\n0\n0\n");
+        for (Pix* p : {&back, &snapshot}) createPix(*p, 640, 480);
+        for (int i = 0; i < 640 * 480; ++i) {
+            back.pixels[i] = uint32_t(i);
+            snapshot.pixels[i] = 0;
+        }
+        state.backBuffer = &back;
+        state.snapshotBuffer = &snapshot;
+        state.dissolvePending = &dissolvePending;
+    }
+    void TearDown() override {
+        freePanelSet(set);
+        for (Pix* p : {&back, &snapshot}) freePix(*p);
+    }
+    void writeList(int panels, const char* ending = "\n") {
+        std::string list;
+        for (int i = 0; i < panels; ++i) list += std::string(i ? "\n" : "") + "plain.pan";
+        writeFile("panels.txt", list + ending);
+    }
+    // A set of `count` panels built in memory, with panel 0 current.
+    void makePanels(int count) {
+        for (int i = 0; i < count; ++i) {
+            Pix background;
+            createPix(background, 640, 480);
+            set.panelTable[i] = new Panel(background, 0, 400);
+        }
+        set.panelCount = count;
+        set.currentPanel = set.panelTable[0];
+    }
+
+    PanelSet set;
+    PanelSwitchState state;
+    Pix back, snapshot;
+    int dissolvePending = 0;
+};
+}  // namespace
+
+TEST_F(PanelSetTest, LoadsUpToSevenPanels) {
+    writeList(7, "");  // the last name without a line end still counts
+    loadPanelSet(set);
+    EXPECT_EQ(set.panelCount, 7);
+    EXPECT_EQ(set.currentPanel, set.panelTable[0]);
+    EXPECT_EQ(set.currentPanelIndex, 0);
+    ASSERT_NE(set.panelTable[6], nullptr);
+    EXPECT_EQ(set.panelTable[6]->middle.height, 400);
+}
+
+TEST_F(PanelSetTest, ListErrorsAreFatal) {
+    writeList(8);
+    EXPECT_EXIT(loadPanelSet(set), testing::ExitedWithCode(1), "MAX panels limit !");
+    writeFile("panels.txt", "");
+    EXPECT_EXIT(loadPanelSet(set), testing::ExitedWithCode(1), "Need at least one panel !");
+    writeFile("panels.txt", "plain.pan\n\nplain.pan\n");
+    EXPECT_EXIT(loadPanelSet(set), testing::ExitedWithCode(1), "Cannot open panel file !");
+    std::remove("panels.txt");
+    EXPECT_EXIT(loadPanelSet(set), testing::ExitedWithCode(1), "Cannot open configs/panels.txt file !");
+}
+
+TEST_F(PanelSetTest, SelectPanelTakesTheRemainderWithoutSign) {
+    makePanels(3);
+    struct Step { int n, index, dissolves; };
+    for (Step s : {Step{4, 1, 1}, Step{-2, 2, 1}, Step{2, 2, 0}, Step{-1, 1, 1}, Step{1, 1, 0}, Step{-2147483647 - 1, 2, 1}}) {
+        dissolvePending = 0;
+        selectPanel(s.n, state, set);
+        EXPECT_EQ(set.currentPanelIndex, s.index) << s.n;
+        EXPECT_EQ(set.currentPanel, set.panelTable[s.index]) << s.n;
+        EXPECT_EQ(dissolvePending, s.dissolves) << s.n;
+    }
+    EXPECT_EQ(snapshot.pixels[640 * 480 - 1], uint32_t(640 * 480 - 1)) << "the old frame is kept for the dissolve";
+}
+
+TEST_F(PanelSetTest, PanelKeyCyclesUnlessBusy) {
+    makePanels(3);
+    for (int expected : {1, 2, 0}) {
+        dissolvePending = 0;
+        nextPanel(state, set);
+        EXPECT_EQ(set.currentPanelIndex, expected);
+    }
+    nextPanel(state, set);  // a dissolve is still pending
+    EXPECT_EQ(set.currentPanelIndex, 0);
+    dissolvePending = 0;
+    state.searchMode = 1;
+    nextPanel(state, set);
+    EXPECT_EQ(set.currentPanelIndex, 0);
+}
+
+TEST_F(PanelSetTest, OnePanelNeverSwitches) {
+    makePanels(1);
+    set.panelTable[0]->hasScrollbar = 1;
+    set.panelTable[0]->scrollRequest = 1;
+    nextPanel(state, set);
+    selectPanel(5, state, set);
+    EXPECT_EQ(set.currentPanelIndex, 0);
+    EXPECT_EQ(dissolvePending, 0);
+    EXPECT_EQ(set.panelTable[0]->scrollRequest, 1);
+}
+
+TEST_F(PanelSetTest, SwitchingEndsTheNewPanelsScrollbarDrag) {
+    makePanels(2);
+    Panel& second = *set.panelTable[1];
+    second.hasScrollbar = 1;
+    second.dragging = 1;
+    second.scrollRequest = 1;
+    nextPanel(state, set);
+    EXPECT_EQ(second.dragging + second.scrollRequest, 0);
+}

@@ -1,0 +1,116 @@
+// quillwort-tool panel: draws one frame of a panel into a PNG, so that editors can check its
+// layout, masks, hovered buttons and animations without starting the reader.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "ToolCommand.h"
+#include "article/Article.h"
+#include "articleSession.h"
+#include "panel/Panel.h"
+#include "panel/panelFile.h"
+#include "panel/panelTime.h"
+#include "shell/SetupSettings.h"
+#include "shell/clock.h"
+
+namespace {
+struct PanelPreview {
+    const char* file = nullptr;
+    const char* out = nullptr;
+    int mouseX = -1, mouseY = -1;
+    const char* article = nullptr;
+    int hasTime = 0;
+    TimeOfDay time{0, 0, 0};
+    unsigned elapsed = 0;
+};
+
+// The panel is built at this tick count; the frame is drawn `elapsed` milliseconds later.
+constexpr uint32_t BUILD_TICKS = 1000;
+uint32_t previewNow = BUILD_TICKS;
+TimeOfDay previewTime{0, 0, 0};
+
+bool readInt(const char* text, long min, long max, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && value >= min && value <= max;
+}
+
+bool readTime(const char* text, TimeOfDay& time) {
+    char extra = 0;
+    return std::sscanf(text, "%2d:%2d:%2d%c", &time.hour, &time.minute, &time.second, &extra) == 3 && time.hour >= 0 &&
+           time.hour < 24 && time.minute >= 0 && time.minute < 60 && time.second >= 0 && time.second < 60;
+}
+
+bool parseArguments(int argc, char** argv, PanelPreview& p) {
+    if (argc < 2) return false;
+    p.file = argv[0];
+    p.out = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        const char* option = argv[i];
+        const int left = argc - i - 1;
+        long a = 0, b = 0;
+        if (std::strcmp(option, "--mouse") == 0 && left >= 2) {
+            if (!readInt(argv[i + 1], INT_MIN, INT_MAX, a) || !readInt(argv[i + 2], INT_MIN, INT_MAX, b)) return false;
+            p.mouseX = int(a);
+            p.mouseY = int(b);
+            i += 2;
+        } else if (std::strcmp(option, "--article") == 0 && left >= 1) {
+            p.article = argv[++i];
+        } else if (std::strcmp(option, "--time") == 0 && left >= 1) {
+            if (!readTime(argv[++i], p.time)) return false;
+            p.hasTime = 1;
+        } else if (std::strcmp(option, "--elapsed") == 0 && left >= 1) {
+            if (!readInt(argv[++i], 0, 100000000, a)) return false;
+            p.elapsed = unsigned(a);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void drawPreview(const PanelPreview& p, Pix& screen) {
+    Panel* panel = nullptr;
+    loadPanelFile(p.file, panel);
+    Article* article = nullptr;
+    if (p.article) {
+        article = new Article(p.article, theSetup.oneColumn);
+        article->setWindow(panel->bufferA);
+    }
+    panel->setMouse(p.mouseX, p.mouseY);
+    // A first frame at the build time starts hovers and rewinds; the one drawn `elapsed` later is
+    // the one written.
+    for (uint32_t at : {BUILD_TICKS, BUILD_TICKS + p.elapsed}) {
+        previewNow = at;
+        panel->drawArticle(article, 1, screen);
+        panel->draw(article, screen, 0, 0, 0, 0);
+    }
+    delete article;
+    delete panel;
+}
+
+int runPanel(int argc, char** argv) {
+    PanelPreview p;
+    if (!parseArguments(argc, argv, p)) return usageError("panel");
+    previewNow = BUILD_TICKS;
+    setClock([] { return previewNow; });
+    if (p.hasTime) {
+        previewTime = p.time;
+        panelLocalTime = [] { return previewTime; };
+    }
+    startArticleServices();
+    Pix screen;
+    createPix(screen, 640, 480);
+    clearRect(0, 0, 0, 640, 480, screen, CLEAR_SOLID, 1.0f);
+    drawPreview(p, screen);
+    writePngFile(p.out, screen);
+    freePix(screen);
+    stopArticleServices();
+    setClock(nullptr);
+    resetPanelTime();
+    return 0;
+}
+
+ToolCommand cmd{"panel", "FILE OUT.png [--mouse X Y] [--article NAME] [--time HH:MM:SS] [--elapsed MS]", runPanel};
+}  // namespace
