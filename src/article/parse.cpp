@@ -5,7 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <new>
 #include <string>
 
 #include "article/textMetrics.h"
@@ -103,11 +103,15 @@ void Article::parse(const char* name) {
     const char* path = ResourceFile::lock(name);
     FILE* file = std::fopen(path, "rb");
     if (!file) KW_FATAL("Cannot open %s file !", path);
-    auto state = std::make_unique<ParseState>(*this);
+    // The state (some 30 KB of line buffers) lives in one static block: articles are parsed one
+    // at a time, and nothing is left behind when a fatal error ends the parse.
+    alignas(ParseState) static unsigned char storage[sizeof(ParseState)];
+    ParseState* state = new (storage) ParseState(*this);
     state->readLines(file);
     std::fclose(file);
     ResourceFile::unlock(path);
     state->endOfFile();
+    state->~ParseState();
     KW_LOG("Parsing: done!");
 }
 

@@ -10,6 +10,7 @@
 #include "gfx/screen.h"
 #include "shell/MouseState.h"
 #include "shell/SetupSettings.h"
+#include "shell/eventSource.h"
 
 namespace {
 
@@ -62,9 +63,8 @@ void drawSoftCursor(SDL_Surface* s) {
     if (theSetup.softCursor != 1 || mouseHidden != 0) return;
     int x = theMouse ? theMouse->x : 0;
     int y = theMouse ? theMouse->y : 0;
-    SDL_PumpEvents();
     SDL_Event event;
-    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK) == 1) {
+    if (kwTakeMotionEvent(&event) == 1) {
         x = event.motion.x;
         y = event.motion.y;
         if (theMouse) {

@@ -1,17 +1,143 @@
 // The text operations of the font pool: drawing, measuring and hit-testing with any glyph set.
+#include <immintrin.h>
+
 #include <algorithm>
 
 #include "gfx/FontPool.h"
 #include "gfx/glyphBits.h"
+#include "gfx/textDrawPaths.h"
 #include "shell/debug.h"
 
 namespace {
 constexpr int SPACE = 32;
 constexpr int INVISIBLE = 255;
 constexpr const char* EXTENT_PROBE = "TAPiry-jpg";
+constexpr int MAX_GRID_GLYPH = 56;  // its bits, shifted by up to 7, still fit in 64
 
 bool isEmpty(const char* text) { return !text || !*text; }
+
+// One glyph's rows: strip bytes from `solid` (and `half`, null without half-tone) onto `rows`
+// destination rows starting at `out`. Everything goes over as plain numbers: a record filled
+// field by field and then copied whole makes the processor wait for its own stores.
+#define GLYPH_ROWS uint32_t colour, const uint8_t *solid, const uint8_t *half, long stripPitch, int rows, uint32_t *out, long pitch
+
+// The common case: a glyph at most 56 pixels wide whose eight-pixel groups, on the grid of 32-byte
+// addresses, lie inside the picture. Each row's bits are shifted onto that grid, so a glyph
+// rewrites whole groups exactly where its neighbour did; the processor then hands the neighbour's
+// stores straight to the next loads instead of stalling on a partial overlap. Pixels without ink
+// are rewritten unchanged; groups without ink are skipped.
+template <typename Pen>
+inline void drawGridRows(const Pen& pen, const uint8_t* solid, const uint8_t* half, long stripPitch, int rows,
+                         uint32_t* out, long pitch, int shift, uint64_t widthMask, int groups) {
+    for (int r = 0; r < rows; ++r, solid += stripPitch, out += pitch) {
+        uint64_t s = (loadBits64(solid) & widthMask) << shift, h = 0;
+        if (half) {
+            h = ((loadBits64(half) & widthMask) << shift) & ~s;
+            half += stripPitch;
+        }
+        if (!(s | h)) continue;
+        for (int k = 0; k < groups; ++k, s >>= 8, h >>= 8)
+            if ((s | h) & 0xff) pen.draw(out + 8 * k, (unsigned)s & 0xff, (unsigned)h & 0xff);
+    }
+}
+
+void drawGridSse2(GLYPH_ROWS, int shift, uint64_t widthMask, int groups) {
+    drawGridRows(GlyphPen8(colour), solid, half, stripPitch, rows, out, pitch, shift, widthMask, groups);
+}
+
+// Eight lanes in one register, for processors that have them.
+struct GlyphPen8Avx2 {
+    __attribute__((target("avx2"))) explicit GlyphPen8Avx2(uint32_t c)
+        : colour(_mm256_set1_epi32((int)c)), halfColour(_mm256_set1_epi32((int)(c & 0xfefefe))),
+          even(_mm256_set1_epi32(0xfefefe)) {}
+    __attribute__((target("avx2"), always_inline)) inline void draw(uint32_t* p, unsigned s, unsigned h) const {
+        __m256i d = _mm256_loadu_si256((const __m256i*)p);
+        if (h) {
+            __m256i avg = _mm256_srli_epi32(_mm256_add_epi32(_mm256_and_si256(d, even), halfColour), 1);
+            d = _mm256_blendv_epi8(d, avg, _mm256_load_si256((const __m256i*)BYTE_LANES.lanes[h]));
+        }
+        d = _mm256_blendv_epi8(d, colour, _mm256_load_si256((const __m256i*)BYTE_LANES.lanes[s]));
+        _mm256_storeu_si256((__m256i*)p, d);
+    }
+    __m256i colour, halfColour, even;
+};
+
+// The loop of drawGridRows once more: a function for these processors cannot be inlined into a
+// template made for all of them.
+__attribute__((target("avx2"))) void drawGridAvx2(GLYPH_ROWS, int shift, uint64_t widthMask, int groups) {
+    const GlyphPen8Avx2 pen(colour);
+    for (int r = 0; r < rows; ++r, solid += stripPitch, out += pitch) {
+        uint64_t s = (loadBits64(solid) & widthMask) << shift, h = 0;
+        if (half) {
+            h = ((loadBits64(half) & widthMask) << shift) & ~s;
+            half += stripPitch;
+        }
+        if (!(s | h)) continue;
+        for (int k = 0; k < groups; ++k, s >>= 8, h >>= 8)
+            if ((s | h) & 0xff) pen.draw(out + 8 * k, (unsigned)s & 0xff, (unsigned)h & 0xff);
+    }
+}
+
+using GridPainter = void (*)(GLYPH_ROWS, int, uint64_t, int);
+bool hasAvx2() {
+    __builtin_cpu_init();  // may run before the library's own start-up code
+    return __builtin_cpu_supports("avx2");
+}
+GridPainter drawGrid = hasAvx2() ? drawGridAvx2 : drawGridSse2;
+
+// Glyphs cut by the destination's left or right edge, or too wide for the grid: pixel by pixel,
+// columns k0 ... k1 - 1 of the glyph (`out` is its column 0).
+void drawClipped(GLYPH_ROWS, int k0, int k1) {
+    for (int r = 0; r < rows; ++r, solid += stripPitch, out += pitch) {
+        for (int k = k0 & ~7; k < k1; k += 64) {
+            uint64_t range = bitRange(std::max(k0, k) - k, std::min(k1 - k, 64));
+            uint64_t s = loadBits64(solid + k / 8) & range;
+            writeSolid(out + k, s, colour);
+            if (half) writeHalfTone(out + k, loadBits64(half + k / 8) & range & ~s, colour);
+        }
+        if (half) half += stripPitch;
+    }
+}
+#undef GLYPH_ROWS
+
+// Row r of the glyph lands on destination row top + r; the glyph's last row is bottom[c] rows
+// above y - 1. Solid bits take the colour; half-tone bits (where no solid bit is) average with it.
+inline void paintGlyph(uint32_t colour, const GlyphSet& set, int c, int x, int y, Pix& dst, int wholeGlyphsOnly,
+                       int halfTone) {
+    const int w = set.glyphWidth[c], h = set.stripHeight;
+    const int top = y - (set.bottom[c] + h);
+    if (w < 1 || x + w < 0 || top + h < 0 || x >= dst.width || top >= dst.height) return;
+    if (wholeGlyphsOnly && (top < 0 || top + h >= dst.height)) return;
+
+    const int r0 = std::max(0, -top), rows = std::min(h, dst.height - top) - r0;
+    const long start = (long)set.offset[c] + (long)r0 * set.stripPitch;
+    const uint8_t* solid = set.bits + start;
+    const uint8_t* half = halfTone ? set.halfBits + start : nullptr;
+    uint32_t* row = dst.pixels + (long)(top + r0) * dst.width;
+    // Grid groups may reach into the neighbouring rows, never outside the picture.
+    const int shift = (int)(((uintptr_t)(row + x) >> 2) & 7);
+    uint32_t* first = row + x - shift;
+    const int groups = (shift + w + 7) / 8;
+    const uint32_t* pictureEnd = dst.pixels + (long)dst.width * dst.height;
+    if (x >= 0 && x + w <= dst.width && w <= MAX_GRID_GLYPH && first >= dst.pixels &&
+        first + 8 * groups + (long)(rows - 1) * dst.width <= pictureEnd)
+        drawGrid(colour, solid, half, set.stripPitch, rows, first, dst.width, shift, bitRange(0, w), groups);
+    else
+        drawClipped(colour, solid, half, set.stripPitch, rows, row + x, dst.width, std::max(0, -x), std::min(w, dst.width - x));
+}
 }  // namespace
+
+bool useAvx2Glyphs(bool wanted) {
+    const bool avx2 = wanted && hasAvx2();
+    drawGrid = avx2 ? drawGridAvx2 : drawGridSse2;
+    return avx2;
+}
+
+void FontPool::drawGlyph(uint32_t colour, const GlyphSet* set, int c, int x, int y, Pix& dst, int wholeGlyphsOnly,
+                         int halfTone) {
+    if (!set || !dst.pixels || c < 0 || c > 255 || (halfTone && !set->halfBits)) return;
+    paintGlyph(colour, *set, c, x, y, dst, wholeGlyphsOnly, halfTone);
+}
 
 int FontPool::drawText(const char* text, int x, int y, uint32_t colour, const GlyphSet* set, Pix& dst,
                        int wholeGlyphsOnly, int halfTone) {
@@ -20,7 +146,8 @@ int FontPool::drawText(const char* text, int x, int y, uint32_t colour, const Gl
     float pen = (float)x, width = 0;
     for (const unsigned char* s = (const unsigned char*)text; *s; ++s) {
         int c = *s;
-        if (c != SPACE && c != INVISIBLE) drawGlyph(colour, set, c, (int)(pen + 0.5f), y, dst, wholeGlyphsOnly, halfTone);
+        if (c != SPACE && c != INVISIBLE && dst.pixels)
+            paintGlyph(colour, *set, c, (int)(pen + 0.5f), y, dst, wholeGlyphsOnly, halfTone);
         pen += charSpacing;
         width += charSpacing;
         if (c == SPACE) {
@@ -35,32 +162,6 @@ int FontPool::drawText(const char* text, int x, int y, uint32_t colour, const Gl
         std::fill(dst.pixels + (long)y * dst.width + from, dst.pixels + (long)y * dst.width + std::max(from, to), colour);
     }
     return (int)(width + 0.5f);
-}
-
-// Row r of the glyph lands on destination row top + r; the glyph's last row is bottom[c] rows
-// above y - 1. Solid bits take the colour; half-tone bits (where no solid bit is) average with it.
-void FontPool::drawGlyph(uint32_t colour, const GlyphSet* set, int c, int x, int y, Pix& dst, int wholeGlyphsOnly,
-                         int halfTone) {
-    if (!set || !dst.pixels || c < 0 || c > 255) return;
-    const int w = set->glyphWidth[c], h = set->stripHeight;
-    const int top = y - (set->bottom[c] + h);
-    if (w < 1 || x + w < 0 || top + h < 0 || x >= dst.width || top >= dst.height) return;
-    if (wholeGlyphsOnly && (top < 0 || top + h >= dst.height)) return;
-    if (halfTone && !set->halfBits) return;
-
-    const int r0 = std::max(0, -top), r1 = std::min(h, dst.height - top);
-    const int k0 = std::max(0, -x), k1 = std::min(w, dst.width - x);
-    for (int r = r0; r < r1; ++r) {
-        const uint8_t* solidRow = set->bits + (long)r * set->stripPitch + set->offset[c];
-        const uint8_t* halfRow = halfTone ? set->halfBits + (long)r * set->stripPitch + set->offset[c] : nullptr;
-        uint32_t* out = dst.pixels + (long)(top + r) * dst.width + x;
-        for (int k = k0 & ~7; k < k1; k += 64) {
-            uint64_t range = bitRange(std::max(k0, k) - k, std::min(k1 - k, 64));
-            uint64_t solid = loadBits64(solidRow + k / 8) & range;
-            writeSolid(out + k, solid, colour);
-            if (halfRow) writeHalfTone(out + k, loadBits64(halfRow + k / 8) & range & ~solid, colour);
-        }
-    }
 }
 
 namespace {

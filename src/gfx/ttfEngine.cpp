@@ -91,14 +91,20 @@ void applyGrayLevels(RasterMap& raster, const PixelBox& b, const uint8_t table[2
     }
 }
 
-void renderOutline(TtfFont& font, FT_Outline& outline, RasterMap& raster) {
+// Renders the outline into the part of the raster buffer under its pixel box. The box holds every
+// pixel the outline touches, so rendering just there, with the outline moved by whole pixels to
+// the box's corner, gives the same bytes as rendering into the whole buffer, and FreeType does not
+// sweep the empty rest of the buffer.
+void renderOutline(TtfFont& font, FT_Outline& outline, RasterMap& raster, const PixelBox& b) {
+    if (b.xMax <= b.xMin || b.yMax <= b.yMin || outline.n_points < 1) return;
     FT_Bitmap target{};
-    target.rows = (unsigned)raster.rows;
-    target.width = (unsigned)raster.cols;
+    target.rows = (unsigned)(b.yMax - b.yMin);
+    target.width = (unsigned)(b.xMax - b.xMin);
     target.pitch = -raster.width;  // row 0 at the bottom
-    target.buffer = raster.bitmap;
+    target.buffer = raster.bitmap + (long)b.yMin * raster.width + b.xMin;
     target.pixel_mode = FT_PIXEL_MODE_GRAY;
     target.num_grays = 256;
+    FT_Outline_Translate(&outline, -(FT_Pos)b.xMin * 64, -(FT_Pos)b.yMin * 64);
     if (FT_Outline_Get_Bitmap(font.engine, &outline, &target) != 0) KW_FATAL("FreeType: TT_Get_Outline_Bitmap failed !");
 }
 
@@ -173,9 +179,9 @@ void buildGlyphSet(TtfFont& font, GlyphSet& set, RasterMap& raster, int halfTone
     grayLevels(palette, levels);
 
     for (int c = 0; c < 256; ++c) {
-        renderOutline(font, outlines[c], raster);
-        FT_Outline_Done(font.engine, &outlines[c]);
         const PixelBox& b = boxes[c];
+        renderOutline(font, outlines[c], raster, b);
+        FT_Outline_Done(font.engine, &outlines[c]);
         applyGrayLevels(raster, b, levels);
         set.bottom[c] = b.yMin - BASELINE_ROW;
         packGlyph(c, b.xMin, b.yMin, b.xMax, b.yMax, raster, set, halfTone);

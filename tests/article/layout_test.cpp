@@ -36,6 +36,9 @@ const LayoutCase kCases[] = {
      {"0,0,320,16: 0,16,160,16,0'xxxxxxxxxxxxxxxxxxxx' 160,16,160,16,0'yyyyyyyyyyyyyyyyyyyy'", "0,16,16,16: 0,32,16,16,0'zz'", "0,52,1,1:"}},
     {"SegmentWhenLineIsFull", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx<#ABREAK_ON#>ab\n",
      {"0,0,320,16: 0,16,320,16,0'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'", "0,16,16,16: 0,32,16,16,0'ab'", "0,52,1,1:"}},
+    // A line opened for a word that then moves whole to the next line stays, empty.
+    {"LineOpenedAndBrokenAtOnceStaysEmpty", "<#ABREAK_ON#>\n<#GOTO:+300:0#>yyyyyyyyyyyy\n",
+     {"300,0,0,0:", "0,0,96,16: 0,16,96,16,0'yyyyyyyyyyyy'", "0,36,1,1:"}},
     {"GotoRelativeXStaysOnTheLine", "ab<#GOTO:+40:0#>cd\n",
      {"0,0,32,16: 0,16,16,16,0'ab' 56,16,16,16,0'cd'", "0,36,1,1:"}},
     {"GotoRelativeXWithRelativeZeroY", "ab<#GOTO:+40:+0#>cd\n",

@@ -1,0 +1,152 @@
+// Opening an article (parse, layout with glyph sets, links, history, page division) at 100 KB and
+// 1 MB, and drawing one page of it. The inputs are made in a temporary magazine folder: the fixed
+// font, three TrueType styles from the system's free fonts, and generated article text that mixes
+// them with links, justification and automatic breaking.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "article/Article.h"
+#include "gfx/FixedFont.h"
+#include "gfx/FontPool.h"
+#include "gfx/pixload.h"
+#include "resfs/ResourceFile.h"
+#include "shell/debug.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kWords[] = {"magazine", "article", "of", "the", "reader", "page", "and", "a", "scroll",
+                              "link", "picture", "font", "justified", "text", "line", "to", "layout", "tune"};
+
+// A paragraph style cycle: three TrueType styles and the fixed font, some justified by breaking,
+// some by letter spacing, with links here and there.
+std::string makeArticle(size_t bytes) {
+    const char* const styles[] = {
+        "<#FACENAME:DATA/fonts/sans.ttf#><#SIZE:10:14#><#NBOLD#>",
+        "<#FACENAME:DATA/fonts/sans.ttf#><#SIZE:10:14#><#BOLD#>",
+        "<#FACENAME:DATA/fonts/serif.ttf#><#SIZE:12:16#><#NBOLD#>",
+        "<#FACENAME::FIXED#>",
+    };
+    std::string text = "<#TITLE#>Benchmark article<#END#><#ABREAK_ON1#>\n";
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (int paragraph = 0; text.size() < bytes; paragraph++) {
+        text += styles[paragraph % 4];
+        if (paragraph % 5 == 4) text += "<#JUSTIFY2#>";
+        std::string line;
+        int words = 30 + next() % 40;
+        for (int w = 0; w < words; w++) {
+            if (next() % 40 == 0) {
+                line += "<#LINK:ART:DATA/arts/a" + std::to_string(next() % 50) + ".art#>" + kWords[next() % 18] +
+                        "<#ENDL#> ";
+            } else {
+                line += kWords[next() % 18];
+                line += ' ';
+            }
+        }
+        text += line + "<#ENDJ#>\n\n";
+    }
+    return text;
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+// The magazine folder, made once per run; the benchmarks work inside it and go back after.
+class MagazineFolder {
+public:
+    MagazineFolder() {
+        dir = fs::temp_directory_path() / ("qw-bench-article-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        writeFile(dir / "data.rs", "");
+        writeFile(dir / "fixed.fnt", std::string(4096, '\x3c'));
+        fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir / "sans.ttf",
+                      fs::copy_options::overwrite_existing);
+        fs::copy_file("/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf", dir / "serif.ttf",
+                      fs::copy_options::overwrite_existing);
+        writeFile(dir / "a100k.art", makeArticle(100 * 1024));
+        writeFile(dir / "a1m.art", makeArticle(1024 * 1024));
+    }
+    ~MagazineFolder() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    fs::path dir;
+};
+
+// Enters the folder and starts the fonts as the reader does; undoes both at the end.
+class ReaderFonts {
+public:
+    ReaderFonts() {
+        static MagazineFolder folder;
+        previous = fs::current_path();
+        fs::current_path(folder.dir);
+        debugSetLogPath("");
+        kwPixLoaderInit();
+        fixedFont = new FixedFont;
+        fixedFont->load("DATA/fonts/fixed.fnt");
+        fontPool = new FontPool;
+        fontPool->addFont("DATA/fonts/sans.ttf");
+        fontPool->addFont("DATA/fonts/serif.ttf");
+    }
+    ~ReaderFonts() {
+        delete fontPool;
+        fontPool = nullptr;
+        delete fixedFont;
+        fixedFont = nullptr;
+        ResourceFile::close();
+        kwPixLoaderDeInit();
+        fs::current_path(previous);
+        debugSetLogPath("debug.log");
+    }
+    fs::path previous;
+};
+
+void openArticle(benchmark::State& state, const char* name) {
+    ReaderFonts fonts;
+    Pix window;
+    createPix(window, 640, 400);
+    for (auto _ : state) {
+        auto article = std::make_unique<Article>(name, 0);
+        article->setWindow(window);
+        benchmark::DoNotOptimize(article->pageCount);
+    }
+    freePix(window);
+}
+
+void BM_ArticleOpen100K(benchmark::State& state) { openArticle(state, "DATA/arts/a100k.art"); }
+BENCHMARK(BM_ArticleOpen100K)->Unit(benchmark::kMicrosecond);
+
+void BM_ArticleOpen1M(benchmark::State& state) { openArticle(state, "DATA/arts/a1m.art"); }
+BENCHMARK(BM_ArticleOpen1M)->Unit(benchmark::kMicrosecond);
+
+void BM_ArticleDrawPage(benchmark::State& state) {
+    ReaderFonts fonts;
+    Pix window;
+    createPix(window, 640, 400);
+    {
+        Article article("DATA/arts/a100k.art", 0);
+        article.setWindow(window);
+        article.setMouse(100, 100);
+        article.draw(0, 1, 1, 1);
+        article.pageDown();
+        for (auto _ : state) {
+            article.draw(0, 1, 1, 1);
+            benchmark::DoNotOptimize(window.pixels);
+            benchmark::ClobberMemory();
+        }
+    }
+    freePix(window);
+}
+BENCHMARK(BM_ArticleDrawPage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
