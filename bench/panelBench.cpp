@@ -50,7 +50,7 @@ Article* makeArticle() {
     if (!copyFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "sans.ttf")) std::abort();
     fontPool = new FontPool;
     fontPool->addFont("DATA/fonts/sans.ttf");
-    std::string text = "<#FACENAME:DATA/fonts/sans.ttf#><#SIZE:011:11#><#TITLE#>The panel benchmark<#END#>";
+    std::string text = "<#FACENAME:DATA/fonts/sans.ttf#><#SIZE:014:14#><#TITLE#>The panel benchmark<#END#>";
     for (int i = 0; i < 60; ++i)
         text += "Line " + std::to_string(i) + " of a page of text that fills the article area from side to side.\n";
     writeText("bench.art", text);

@@ -1,10 +1,11 @@
 // The text operations of the font pool: drawing, measuring and hit-testing with any glyph set.
+#include <immintrin.h>
+
 #include <algorithm>
 
 #include "gfx/FontPool.h"
 #include "gfx/glyphBits.h"
-
-#include <immintrin.h>
+#include "gfx/textDrawPaths.h"
 #include "shell/debug.h"
 
 namespace {
@@ -14,9 +15,7 @@ constexpr const char* EXTENT_PROBE = "TAPiry-jpg";
 constexpr int MAX_GRID_GLYPH = 56;  // its bits, shifted by up to 7, still fit in 64
 
 bool isEmpty(const char* text) { return !text || !*text; }
-}  // namespace
 
-namespace {
 // One glyph's rows: strip bytes from `solid` (and `half`, null without half-tone) onto `rows`
 // destination rows starting at `out`. Everything goes over as plain numbers: a record filled
 // field by field and then copied whole makes the processor wait for its own stores.
@@ -80,7 +79,11 @@ __attribute__((target("avx2"))) void drawGridAvx2(GLYPH_ROWS, int shift, uint64_
 }
 
 using GridPainter = void (*)(GLYPH_ROWS, int, uint64_t, int);
-const GridPainter drawGrid = __builtin_cpu_supports("avx2") ? drawGridAvx2 : drawGridSse2;
+bool hasAvx2() {
+    __builtin_cpu_init();  // may run before the library's own start-up code
+    return __builtin_cpu_supports("avx2");
+}
+GridPainter drawGrid = hasAvx2() ? drawGridAvx2 : drawGridSse2;
 
 // Glyphs cut by the destination's left or right edge, or too wide for the grid: pixel by pixel,
 // columns k0 ... k1 - 1 of the glyph (`out` is its column 0).
@@ -123,6 +126,12 @@ inline void paintGlyph(uint32_t colour, const GlyphSet& set, int c, int x, int y
         drawClipped(colour, solid, half, set.stripPitch, rows, row + x, dst.width, std::max(0, -x), std::min(w, dst.width - x));
 }
 }  // namespace
+
+bool useAvx2Glyphs(bool wanted) {
+    const bool avx2 = wanted && hasAvx2();
+    drawGrid = avx2 ? drawGridAvx2 : drawGridSse2;
+    return avx2;
+}
 
 void FontPool::drawGlyph(uint32_t colour, const GlyphSet* set, int c, int x, int y, Pix& dst, int wholeGlyphsOnly,
                          int halfTone) {

@@ -1,6 +1,9 @@
 // The panel set: loading panels.txt, selecting a numbered panel and cycling with the panel key.
+#include "article/Article.h"
 #include "engine/panelSet.h"
 #include "panel/Panel.h"
+#include "resfs/ResourceFile.h"
+#include "support/testFonts.h"
 #include "support/TestDir.h"
 #include "support/fixturePictures.h"
 
@@ -115,4 +118,29 @@ TEST_F(PanelSetTest, SwitchingEndsTheNewPanelsScrollbarDrag) {
     second.scrollRequest = 1;
     nextPanel(state, set);
     EXPECT_EQ(second.dragging + second.scrollRequest, 0);
+}
+
+TEST_F(PanelSetTest, SwitchingLaysTheArticleOutForTheNewAreaFromItsBeginning) {
+    makePanels(2);
+    Pix background;
+    createPix(background, 640, 480);
+    delete set.panelTable[1];
+    set.panelTable[1] = new Panel(background, 100, 400);  // a 300-row area
+    startTestFonts();
+    std::string text;
+    for (int i = 0; i < 80; ++i) text += "line\n";
+    writeFile("a.art", text);
+    {
+        Article article("DATA/arts/a.art", 0);
+        article.setWindow(set.panelTable[0]->bufferA);
+        article.pageDown();
+        ASSERT_GT(article.leftTop, 0);
+        state.currentArticle = &article;
+        selectPanel(1, state, set);
+        EXPECT_EQ(article.leftTop, 0);
+        EXPECT_EQ(article.window.pixels, set.panelTable[1]->bufferA.pixels);
+        EXPECT_EQ(article.window.height, 300);
+    }
+    stopTestFonts();
+    ResourceFile::close();
 }

@@ -3,6 +3,7 @@
 
 #include "font_support.h"
 #include "gfx/FontPool.h"
+#include "gfx/textDrawPaths.h"
 
 namespace {
 constexpr uint32_t WHITE = 0xffffff;
@@ -115,24 +116,30 @@ TEST_F(TextOps, WideGlyphsAreClippedAtBothSides) {
 }
 
 // Every placement of an irregular glyph, against the rule written out pixel by pixel: the fast
-// paths (whole groups on the picture's grid) and the clipped one must agree with it everywhere.
+// paths (whole groups on the picture's grid, with either group painter) and the clipped one must
+// agree with it everywhere.
 TEST_F(TextOps, EveryPlacementMatchesThePixelRule) {
     const std::vector<std::string> rows = {"#+*..+#..#++#", "+...#########", ".*+.#...+...#"};
     HandGlyphs g(3);
     g.add('q', rows, 14, 1);
     const int W = 21, H = 7;
-    for (int y = -2; y <= H + 3; ++y)
-        for (int x = -14; x <= W + 1; ++x) {
-            Canvas canvas(W, H, BG);
-            pool.drawGlyph(WHITE, &g.set, 'q', x, y, canvas.pix, 0, 1);
-            for (int py = 0; py < H; ++py)
-                for (int px = 0; px < W; ++px) {
-                    int r = py - (y - 4), k = px - x;
-                    char ch = r >= 0 && r < 3 && k >= 0 && k < 13 ? rows[r][k] : '.';
-                    uint32_t expected = ch == '#' || ch == '*' ? WHITE : ch == '+' ? 0x8f9fafu : BG;
-                    ASSERT_EQ(canvas.at(px, py), expected) << "glyph at " << x << "," << y << " pixel " << px << "," << py;
-                }
-        }
+    for (bool avx2 : {false, true}) {
+        if (useAvx2Glyphs(avx2) != avx2) continue;  // a processor without AVX2
+        for (int y = -2; y <= H + 3; ++y)
+            for (int x = -14; x <= W + 1; ++x) {
+                Canvas canvas(W, H, BG);
+                pool.drawGlyph(WHITE, &g.set, 'q', x, y, canvas.pix, 0, 1);
+                for (int py = 0; py < H; ++py)
+                    for (int px = 0; px < W; ++px) {
+                        int r = py - (y - 4), k = px - x;
+                        char ch = r >= 0 && r < 3 && k >= 0 && k < 13 ? rows[r][k] : '.';
+                        uint32_t expected = ch == '#' || ch == '*' ? WHITE : ch == '+' ? 0x8f9fafu : BG;
+                        ASSERT_EQ(canvas.at(px, py), expected)
+                            << "avx2 " << avx2 << " glyph at " << x << "," << y << " pixel " << px << "," << py;
+                    }
+            }
+    }
+    useAvx2Glyphs(true);
 }
 
 TEST_F(TextOps, HalfToneAveragesWithTheBackgroundWhereNoSolidBitIs) {

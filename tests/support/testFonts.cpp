@@ -1,0 +1,25 @@
+#include "support/testFonts.h"
+
+#include <filesystem>
+#include <string>
+
+#include "gfx/FixedFont.h"
+#include "gfx/FontPool.h"
+#include "support/TestDir.h"
+
+void startTestFonts() {
+    writeFile("fixed.fnt", std::string(4096, '\xff'));
+    fixedFont = new FixedFont;
+    fixedFont->load("DATA/fonts/fixed.fnt");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "sans.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    fontPool = new FontPool;
+    fontPool->addFont("DATA/fonts/sans.ttf");
+}
+
+void stopTestFonts() {
+    delete fontPool;
+    fontPool = nullptr;
+    delete fixedFont;
+    fixedFont = nullptr;
+}
