@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gfx/clip.h"
+#include "gfx/pixelRows.h"
 #include "shell/SetupSettings.h"
 #include "shell/debug.h"
 
@@ -35,11 +36,6 @@ void copyPixels(uint32_t* dst, const uint32_t* src, int count) {
     }
 }
 
-void keyedRow(uint32_t* dst, const uint32_t* src, int count) {
-    // A select keeps the loop branch-free; a key pixel writes back what was there.
-    for (int i = 0; i < count; ++i) dst[i] = src[i] != COLOUR_KEY ? src[i] : dst[i];
-}
-
 // trunc(alpha * i) and trunc(i * (1 - alpha)), in single precision.
 void buildBlendTables(float alpha) {
     float inverse = 1.0f - alpha;
@@ -62,6 +58,19 @@ void blendRow(uint32_t* dst, const uint32_t* src, int count) {
 
 void blendRowColour(uint32_t* dst, uint32_t colour, int count) {
     for (int i = 0; i < count; ++i) dst[i] = blendPixel(dst[i], colour);
+}
+
+// Most alphas have 16-bit fixed-point multipliers that reproduce both tables exactly; the rows
+// are then blended many pixels at a time. Otherwise the tables are used pixel by pixel.
+struct BlendMultipliers {
+    int alpha;
+    int inverse;
+    bool usable() const { return alpha >= 0 && inverse >= 0; }
+};
+
+BlendMultipliers prepareBlend(float alpha) {
+    buildBlendTables(alpha);
+    return {findBlendMultiplier(alphaTable, alpha), findBlendMultiplier(inverseTable, 1.0f - alpha)};
 }
 
 void fillRow(uint32_t* dst, uint32_t value, int count) {
@@ -143,8 +152,13 @@ void blit(const Pix& src, int x, int y, Pix& dst, int type, float alpha) {
             blitOpaque(src, x, y, dst);
             return;
         }
-        buildBlendTables(alpha);
-        forEachRow(src, x, y, dst, blendRow);
+        if (BlendMultipliers m = prepareBlend(alpha); m.usable()) {
+            forEachRow(src, x, y, dst, [m](uint32_t* d, const uint32_t* s, int n) {
+                blendRowFixed(d, s, n, uint16_t(m.alpha), uint16_t(m.inverse));
+            });
+        } else {
+            forEachRow(src, x, y, dst, blendRow);
+        }
         return;
     default:
         KW_LOG("Unsupported blit type [%i]", type);
@@ -162,8 +176,13 @@ void clearRect(uint32_t colour, int x, int y, int w, int h, Pix& dst, int type, 
             clearSolid(colour, x, y, w, h, dst);
             return;
         }
-        buildBlendTables(alpha);
-        forEachRectRow(x, y, w, h, dst, [colour](uint32_t* d, int n) { blendRowColour(d, colour, n); });
+        if (BlendMultipliers m = prepareBlend(alpha); m.usable()) {
+            forEachRectRow(x, y, w, h, dst, [colour, m](uint32_t* d, int n) {
+                blendRowColourFixed(d, colour, n, uint16_t(m.alpha), uint16_t(m.inverse));
+            });
+        } else {
+            forEachRectRow(x, y, w, h, dst, [colour](uint32_t* d, int n) { blendRowColour(d, colour, n); });
+        }
         return;
     default:
         KW_LOG("Unsupported clear type [%i]", type);

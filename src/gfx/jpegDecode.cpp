@@ -4,7 +4,6 @@
 #include <jerror.h>
 
 #include <csetjmp>
-#include <cstdlib>
 
 #include "gfx/pictureDecoders.h"
 
@@ -35,17 +34,17 @@ void limitScans(j_common_ptr cinfo) {
 }
 
 struct JpegJob {
-    const uint8_t* data;
-    size_t size;
+    FILE* file;
+    uint64_t size;
     uint32_t* pixels;  // owned by the caller once set, also after a failure
     int width;
     int height;
 };
 
-bool sizeJustified(const jpeg_decompress_struct& cinfo, size_t fileSize) {
+bool sizeJustified(const jpeg_decompress_struct& cinfo, uint64_t fileSize) {
     uint64_t pixels = uint64_t(cinfo.image_width) * cinfo.image_height;
     uint64_t perByte = cinfo.arith_code ? kPixelsPerByteArithmetic : kPixelsPerByteHuffman;
-    return pixels <= uint64_t(kMaxPicturePixels) && pixels <= uint64_t(fileSize) * perByte;
+    return pixels <= uint64_t(kMaxPicturePixels) && pixels <= fileSize * perByte;
 }
 
 // setjmp lives here: no object with a destructor in this scope.
@@ -63,7 +62,7 @@ bool runJpeg(JpegJob* job) {
     jpeg_create_decompress(&cinfo);
     progress.progress_monitor = limitScans;
     cinfo.progress = &progress;
-    jpeg_mem_src(&cinfo, job->data, static_cast<unsigned long>(job->size));
+    jpeg_stdio_src(&cinfo, job->file);
     jpeg_read_header(&cinfo, TRUE);
     if (!sizeJustified(cinfo, job->size)) failQuietly(reinterpret_cast<j_common_ptr>(&cinfo));
     cinfo.out_color_space = JCS_EXT_BGRX;
@@ -72,7 +71,7 @@ bool runJpeg(JpegJob* job) {
     if (cinfo.output_components != 4 || w == 0 || h == 0) failQuietly(reinterpret_cast<j_common_ptr>(&cinfo));
     job->width = int(w);
     job->height = int(h);
-    job->pixels = static_cast<uint32_t*>(std::malloc(size_t(w) * h * 4));
+    job->pixels = allocatePictureBlock(int(w), int(h));
     if (!job->pixels) failQuietly(reinterpret_cast<j_common_ptr>(&cinfo));
     while (cinfo.output_scanline < h) {
         JSAMPROW rows[8];
@@ -87,10 +86,10 @@ bool runJpeg(JpegJob* job) {
 
 }  // namespace
 
-uint32_t* decodeJpeg(const uint8_t* data, size_t size, int* width, int* height) {
-    JpegJob job{data, size, nullptr, 0, 0};
+uint32_t* decodeJpeg(FILE* file, uint64_t size, int* width, int* height) {
+    JpegJob job{file, size, nullptr, 0, 0};
     if (!runJpeg(&job)) {
-        std::free(job.pixels);
+        freePictureBlock(job.pixels);
         return nullptr;
     }
     *width = job.width;

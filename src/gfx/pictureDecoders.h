@@ -1,13 +1,19 @@
-// The decoders behind the picture-loader layer. Each takes the whole file in memory and returns
-// a malloc'd block of width x height pixels (B, G, R, X bytes: 0x..RRGGBB on this little-endian
-// machine), or null when the file does not decode. Every failure is contained: no crash, no
-// leak, and no allocation that the file's size cannot justify.
+// The decoders behind the picture-loader layer. Each reads the open file (of the given size)
+// and returns a picture block (below) of width x height pixels (B, G, R, X bytes: 0x..RRGGBB
+// on this little-endian machine), or null when the file does not decode. Every failure is
+// contained: no crash, no leak, and no allocation that the file's size cannot justify.
 #pragma once
-#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
-uint32_t* decodePng(const uint8_t* data, size_t size, int* width, int* height);
-uint32_t* decodeJpeg(const uint8_t* data, size_t size, int* width, int* height);
+uint32_t* decodePng(FILE* file, uint64_t fileSize, int* width, int* height);
+uint32_t* decodeJpeg(FILE* file, uint64_t fileSize, int* width, int* height);
 
 // The largest picture the loader hands out: one that createPix can still address.
 constexpr int64_t kMaxPicturePixels = (INT32_MAX - 32) / 4;
+
+// Picture blocks are laid out as a Pix's block (width x height x 4 + 32 bytes from the debug
+// allocator, accounted to the pictures' header, the first pixel on a 16-byte boundary), so that
+// loadPix can keep the block as the picture's own instead of copying it.
+uint32_t* allocatePictureBlock(int width, int height);
+void freePictureBlock(uint32_t* block);

@@ -19,19 +19,23 @@ bool hasJpgName(const char* name) {
 }  // namespace
 
 // JPEG pictures get the lowest blue bit forced to 1 so that none of their pixels is the colour
-// key; every picture loses the top byte.
+// key; every picture loses the top byte. The loader's blocks have the layout and accounting of
+// a picture's block (width x height x 4 + 32 bytes, first pixel aligned to 16), so the block
+// becomes the picture's own: handing it over takes the place of copying it and releasing it.
 void adoptLoadedPicture(const char* name, int ok, int width, int height, uint32_t* block, Pix* pix) {
     if (!ok) KW_FATAL("Cannot load [%s] !", name);
     if (width < 1 || height < 1) KW_FATAL("Internal error !");
-    createPix(*pix, width, height);
+    pix->raw = block;
+    pix->pixels = block;
+    pix->width = width;
+    pix->height = height;
     size_t count = size_t(width) * size_t(height);
     uint32_t* out = pix->pixels;
     if (hasJpgName(name)) {
-        for (size_t i = 0; i < count; ++i) out[i] = (block[i] & 0xfffffe) | 1;
+        for (size_t i = 0; i < count; ++i) out[i] = (out[i] & 0xfffffe) | 1;
     } else {
-        for (size_t i = 0; i < count; ++i) out[i] = block[i] & 0xffffff;
+        for (size_t i = 0; i < count; ++i) out[i] &= 0xffffff;
     }
-    kwFreePicture(block);
 }
 
 void loadPixFromPath(const char* path, const char* name, Pix* pix) {

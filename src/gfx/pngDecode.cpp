@@ -5,7 +5,6 @@
 #include <bit>
 #include <csetjmp>
 #include <cstdlib>
-#include <cstring>
 
 #include "gfx/pictureDecoders.h"
 
@@ -17,21 +16,13 @@ constexpr png_uint_32 kMaxSide = 32767;
 constexpr uint64_t kMaxInflateRatio = 1040;
 
 struct PngJob {
-    const uint8_t* data;
-    size_t size;
-    size_t pos;
-    uint32_t* pixels;   // owned by the caller once set, also after a failure
+    FILE* file;
+    uint64_t size;
+    uint32_t* pixels;  // owned by the caller once set, also after a failure
     png_bytep* rows;
     int width;
     int height;
 };
-
-void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
-    auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
-    if (count > job->size - job->pos) png_error(png, "truncated");
-    std::memcpy(out, job->data + job->pos, count);
-    job->pos += count;
-}
 
 void failQuietly(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void ignoreWarning(png_structp, png_const_charp) {}
@@ -56,7 +47,7 @@ bool sizeJustified(png_structp png, png_infop info, const PngJob* job) {
     uint64_t w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     if (w * h > uint64_t(kMaxPicturePixels)) return false;
     uint64_t raw = h * (uint64_t(png_get_rowbytes(png, info)) + 1);
-    return raw <= uint64_t(job->size) * kMaxInflateRatio + 4096;
+    return raw <= job->size * kMaxInflateRatio + 4096;
 }
 
 // setjmp lives here: no object with a destructor in this scope.
@@ -78,7 +69,7 @@ bool runPng(PngJob* job) {
     // Only the chunks that make the picture are read; every ancillary one (text, profiles,
     // gamma, ...) is skipped unread, so its declared length cannot make libpng allocate.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    png_set_read_fn(png, job, readFromMemory);
+    png_init_io(png, job->file);  // a short read is an error
     png_read_info(png, info);
     if (!sizeJustified(png, info, job)) png_error(png, "size not justified by the file");
     requestBgrx(png, info);
@@ -88,7 +79,7 @@ bool runPng(PngJob* job) {
     if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unexpected row layout");
     job->width = int(w);
     job->height = int(h);
-    job->pixels = static_cast<uint32_t*>(std::malloc(size_t(w) * h * 4));
+    job->pixels = allocatePictureBlock(int(w), int(h));
     job->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * h));
     if (!job->pixels || !job->rows) png_error(png, "out of memory");
     for (png_uint_32 y = 0; y < h; ++y) job->rows[y] = reinterpret_cast<png_bytep>(job->pixels + size_t(y) * w);
@@ -99,12 +90,12 @@ bool runPng(PngJob* job) {
 
 }  // namespace
 
-uint32_t* decodePng(const uint8_t* data, size_t size, int* width, int* height) {
-    PngJob job{data, size, 0, nullptr, nullptr, 0, 0};
+uint32_t* decodePng(FILE* file, uint64_t size, int* width, int* height) {
+    PngJob job{file, size, nullptr, nullptr, 0, 0};
     bool ok = runPng(&job);
     std::free(job.rows);
     if (!ok) {
-        std::free(job.pixels);
+        freePictureBlock(job.pixels);
         return nullptr;
     }
     *width = job.width;

@@ -7,6 +7,7 @@
 
 #include "gfx/clip.h"
 #include "gfx/gfx.h"
+#include "gfx/pixelRows.h"
 #include "gfx/screen.h"
 #include "shell/MouseState.h"
 #include "shell/SetupSettings.h"
@@ -14,20 +15,15 @@
 
 namespace {
 
-template <uint16_t (*convert)(uint32_t)>
+// A destination off a 4-byte boundary gets its first pixel alone; the rest goes in pairs.
+template <uint16_t (*convert)(uint32_t), void (*pairs)(const uint32_t*, uint16_t*, int)>
 void convertRow(const uint32_t* src, uint16_t* dst, int count) {
     if (count <= 0) return;
     if (reinterpret_cast<uintptr_t>(dst) & 2) {
         *dst++ = convert(*src++);
         --count;
     }
-    int pairs = count / 2;
-    auto* out = reinterpret_cast<uint8_t*>(dst);
-    for (int i = 0; i < pairs; ++i) {
-        uint32_t word = uint32_t(convert(src[2 * i])) | (uint32_t(convert(src[2 * i + 1])) << 16);
-        std::memcpy(out + 4 * size_t(i), &word, 4);
-    }
-    if (count & 1) dst[count - 1] = convert(src[count - 1]);
+    pairs(src, dst, count);
 }
 
 uint8_t* surfaceRow(SDL_Surface* s, int y) { return static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch; }
@@ -92,8 +88,12 @@ void finishFrame(SDL_Surface* s) {
 
 }  // namespace
 
-void convertRow565(const uint32_t* src, uint16_t* dst, int count) { convertRow<toRgb565>(src, dst, count); }
-void convertRow555(const uint32_t* src, uint16_t* dst, int count) { convertRow<toRgb555>(src, dst, count); }
+void convertRow565(const uint32_t* src, uint16_t* dst, int count) {
+    convertRow<toRgb565, convertPairs565>(src, dst, count);
+}
+void convertRow555(const uint32_t* src, uint16_t* dst, int count) {
+    convertRow<toRgb555, convertPairs555>(src, dst, count);
+}
 
 void presentPix(const Pix& pix, int x, int y) {
     SDL_Surface* s = theVideo.screenSurface;

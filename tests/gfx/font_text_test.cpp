@@ -1,4 +1,5 @@
 // Drawing, measuring and hit-testing text with hand-made glyph sets.
+#include <random>
 #include <string>
 
 #include "font_support.h"
@@ -138,6 +139,44 @@ TEST_F(TextOps, EveryPlacementMatchesThePixelRule) {
                             << "avx2 " << avx2 << " glyph at " << x << "," << y << " pixel " << px << "," << py;
                     }
             }
+    }
+    useAvx2Glyphs(true);
+}
+
+// Whatever the glyphs, spacing (negative spacing makes glyphs overlap), placement and painter,
+// drawText must equal drawing the glyphs one by one in order at the rounded pen positions.
+TEST_F(TextOps, DrawTextEqualsDrawingGlyphByGlyph) {
+    std::mt19937 random(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    HandGlyphs g(9, 512);
+    const std::string letters = "abcdefgh";
+    for (char c : letters) {
+        int width = c == 'h' ? 70 : pick(1, 30), height = pick(1, 9);
+        std::vector<std::string> rows(height, std::string(width, '.'));
+        for (auto& row : rows)
+            for (auto& px : row) px = ".#+*"[pick(0, 3)];
+        g.add(c, rows, width + pick(1, 3), pick(-3, 3));
+    }
+    g.add(' ', {"#"}, 4);
+    for (bool avx2 : {false, true}) {
+        if (useAvx2Glyphs(avx2) != avx2) continue;
+        for (int run = 0; run < 300; ++run) {
+            std::string text;
+            for (int n = pick(1, 12); n > 0; --n) text += (letters + " ")[pick(0, 8)];
+            const int x = pick(-40, 90), y = pick(-5, 30), whole = pick(0, 1), halfTone = pick(0, 1);
+            pool.charSpacing = pick(0, 3) == 0 ? -pick(0, 12) * 0.5f : pick(0, 4) * 0.25f;
+            pool.spaceSpacing = pick(-2, 3);
+            Canvas fast(pick(60, 130), 30, BG), slow(fast.pix.width, 30, BG);
+            pool.drawText(text.c_str(), x, y, WHITE, &g.set, fast.pix, whole, halfTone);
+            float pen = (float)x;
+            for (unsigned char c : text) {
+                if (c != ' ') pool.drawGlyph(WHITE, &g.set, c, (int)(pen + 0.5f), y, slow.pix, whole, halfTone);
+                pen += pool.charSpacing + (c == ' ' ? pool.spaceSpacing : 0.0f) + (float)g.set.advance[c];
+            }
+            for (int i = 0; i < fast.pix.width * fast.pix.height; ++i)
+                ASSERT_EQ(fast.pix.pixels[i], slow.pix.pixels[i]) << "avx2 " << avx2 << " run " << run << " text '" << text
+                                                                 << "' at " << x << "," << y << " pixel " << i;
+        }
     }
     useAvx2Glyphs(true);
 }
