@@ -92,15 +92,8 @@ void Article::freeEverything() {
         strokes = s->next;
         KW_FREE(s);
     }
-    while (TextLine* line = lines) {
-        lines = line->next;
-        while (TextRun* r = line->runs) {
-            line->runs = r->next;
-            KW_FREE(r->text);
-            KW_FREE(r);
-        }
-        KW_FREE(line);
-    }
+    lines = nullptr;
+    records.release();  // every line with its runs and their texts
 }
 
 void Article::prepareAltColours() {
@@ -213,12 +206,10 @@ void Article::draw(int ox, int hoverMode, int drawLeft, int drawRight) {
         int id = linkHitAt(ox, subWrap(0, leftTop));
         if (id == -1 && twoPage) id = linkHitAt(addWrap(ox, 320), rightOffset);
         clearHover();
-        for (LinkTarget* l = links; l && id != -1; l = l->next)
-            if (l->id == id) {
-                hoverLinkId = id;
-                hoverTarget = l->target;
-                break;
-            }
+        if (LinkTarget* l = linkWithId(id)) {
+            hoverLinkId = id;
+            hoverTarget = l->target;
+        }
     }
     if (drawLeft) drawPage(ox, subWrap(0, leftTop));
     if (twoPage && drawRight) drawPage(addWrap(ox, 320), rightOffset);

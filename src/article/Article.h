@@ -3,9 +3,12 @@
 // opens and deletes it before opening the next; the destructor appends to the links history.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "article/LinksTable.h"
+#include "article/RecordArena.h"
 #include "article/TextLine.h"
 #include "gfx/gfx.h"
 
@@ -146,6 +149,8 @@ public:
     LineStroke* strokes = nullptr;
     int rightOffset = 0;
     int firstDraw = 1;
+    // Holds the lines, runs and run texts.
+    RecordArena records;
 
 private:
     // Lines as looked up by paging and drawing, built once the layout is fixed, so that no step
@@ -183,6 +188,11 @@ private:
     int64_t topOfLineAcross(int64_t above, int64_t below) const;
     int lastPage() const;
 
+    LinkTarget* linkWithId(int id) const;
+
     LineIndex index;
     std::vector<int> scratchIds;
+    // Look-ups of the link targets by text and by id.
+    std::unordered_map<std::string, int> linkIds;
+    std::vector<LinkTarget*> linksById;
 };

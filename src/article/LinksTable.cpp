@@ -14,12 +14,10 @@ constexpr const char* kHistoryFile = "history.tmp";
 }
 
 int Article::registerLink(const char* target) {
-    int id = 0;
-    for (LinkTarget* l = links; l; l = l->next) {
-        if (std::strcmp(l->target, target) == 0) return l->id;
-        // Ids are never removed, so the next free one is one past the largest.
-        id = std::max(id, l->id + 1);
-    }
+    auto found = linkIds.find(target);
+    if (found != linkIds.end()) return found->second;
+    // Ids are never removed, so the smallest free one is the count of targets so far.
+    int id = static_cast<int>(linksById.size());
     auto* link = static_cast<LinkTarget*>(KW_MALLOC(sizeof(LinkTarget)));
     size_t length = std::strlen(target);
     link->target = static_cast<char*>(KW_MALLOC(static_cast<int>(length + 1)));
@@ -27,19 +25,19 @@ int Article::registerLink(const char* target) {
     link->id = id;
     link->next = links;
     links = link;
+    linkIds.emplace(link->target, id);
+    linksById.push_back(link);
     return id;
+}
+
+LinkTarget* Article::linkWithId(int id) const {
+    return id >= 0 && id < static_cast<int>(linksById.size()) ? linksById[id] : nullptr;
 }
 
 void Article::resolveRunLinks() {
     for (TextLine* line = lines; line; line = line->next)
-        for (TextRun* r = line->runs; r; r = r->next) {
-            if (!r->isLink) continue;
-            for (LinkTarget* l = links; l; l = l->next)
-                if (l->id == r->linkId) {
-                    r->link = l;
-                    break;
-                }
-        }
+        for (TextRun* r = line->runs; r; r = r->next)
+            if (r->isLink) r->link = linkWithId(r->linkId);
 }
 
 void Article::buildLinksTable() {
@@ -136,12 +134,10 @@ int Article::lastVisibleLink() const {
 void Article::selectLink(int index) {
     if (index < 0 || index >= linkCount) return;
     clearHover();
-    for (LinkTarget* l = links; l; l = l->next)
-        if (l->id == linksTable[index].linkId) {
-            hoverLinkId = l->id;
-            hoverTarget = l->target;
-            return;
-        }
+    if (LinkTarget* l = linkWithId(linksTable[index].linkId)) {
+        hoverLinkId = l->id;
+        hoverTarget = l->target;
+    }
 }
 
 int Article::linkIdAt(int index) const {

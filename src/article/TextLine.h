@@ -1,6 +1,7 @@
 // Display lines and the styled runs of text they hold, in the article's own pixel space (x from
-// its left edge, y from its top, growing downwards). Both records come from the debug allocator
-// and belong to the Article; a run owns its text.
+// its left edge, y from its top, growing downwards). Both records come zero-filled from the
+// article's record arena (large blocks of the debug allocator) and belong to the Article; a run's
+// text is part of the run's record.
 #pragma once
 #include <cstdint>
 

@@ -82,9 +82,10 @@ void ParseState::updateFont() {
 
 int ParseState::spaceWidth() { return measureText(currentFont, " ").width; }
 
-TextRun* ParseState::makeRun(const char* text, int length, int mode) {
-    auto* run = static_cast<TextRun*>(KW_MALLOC(sizeof(TextRun)));
-    run->text = static_cast<char*>(KW_MALLOC(length + 1));
+TextRun* ParseState::makeRun(const char* text, int length, int mode, const TextSize* knownSize) {
+    // The run and its text are one record.
+    auto* run = static_cast<TextRun*>(art.records.allocate(sizeof(TextRun) + length + 1));
+    run->text = reinterpret_cast<char*>(run + 1);
     std::memcpy(run->text, text, length);
     run->text[length] = 0;
     run->justifyMode = mode;
@@ -94,14 +95,14 @@ TextRun* ParseState::makeRun(const char* text, int length, int mode) {
     run->font = currentFont;
     run->isLink = currentLink != -1;
     run->linkId = currentLink != -1 ? currentLink : -1;
-    TextSize size = measureText(currentFont, run->text);
+    TextSize size = knownSize ? *knownSize : measureText(currentFont, run->text);
     run->width = size.width;
     run->height = size.height;
     return run;
 }
 
 TextLine* ParseState::newLine(int x, int y) {
-    auto* line = static_cast<TextLine*>(KW_MALLOC(sizeof(TextLine)));
+    auto* line = static_cast<TextLine*>(art.records.allocate(sizeof(TextLine)));
     line->x = x;
     line->y = y;
     line->next = art.lines;
@@ -158,8 +159,8 @@ void ParseState::placePlainLine(const char* text) {
     }
 }
 
-void ParseState::appendRun(const char* text, int length) {
-    TextRun* run = makeRun(text, length, justifyMode);
+void ParseState::appendRun(const char* text, int length, const TextSize* knownSize) {
+    TextRun* run = makeRun(text, length, justifyMode, knownSize);
     run->x = cursorPosition;
     run->y = cursorY;
     if (openLineTail) openLineTail->next = run;
@@ -203,16 +204,17 @@ void ParseState::placeSegment(const char* text, int textLength) {
         appendRun(segment, length);
         return;
     }
-    int w = measureText(currentFont, segment).width;
+    TextSize size = measureText(currentFont, segment);
+    int w = size.width;
     if (static_cast<int64_t>(cursorPosition) + w < justificationLimit) {
-        appendRun(segment, length);
+        appendRun(segment, length, &size);
         return;
     }
     if (cursorPosition >= justificationLimit) {
         endLineByBreak();
         openLine = newLine(0, cursorY);
         if (w < justificationLimit) {
-            appendRun(segment, length);
+            appendRun(segment, length, &size);
             return;
         }
     }

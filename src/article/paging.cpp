@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numeric>
 
 #include "article/Article.h"
 #include "article/wrapInt.h"
@@ -27,24 +26,23 @@ void Article::buildLineIndex() {
         ix.lineOrder.push_back(line);
         ix.tallest = std::max(ix.tallest, line->height);
     }
-    size_t n = ix.lineOrder.size();
+    const int n = static_cast<int>(ix.lineOrder.size());
+    // Keys with their positions, oldest line first: the lines were made mostly top to bottom.
+    std::vector<std::pair<int64_t, int>> keys(n);
+    for (int k = 0; k < n; k++) keys[k] = {ix.lineOrder[n - 1 - k]->y, n - 1 - k};
+    std::sort(keys.begin(), keys.end());
     ix.byTop.resize(n);
-    std::iota(ix.byTop.begin(), ix.byTop.end(), 0);
-    ix.byBottom = ix.byTop;
-    const auto& order = ix.lineOrder;
-    std::stable_sort(ix.byTop.begin(), ix.byTop.end(), [&](int a, int b) { return order[a]->y < order[b]->y; });
-    std::stable_sort(ix.byBottom.begin(), ix.byBottom.end(),
-                     [&](int a, int b) { return bottomOf(order[a]) < bottomOf(order[b]); });
     ix.tops.resize(n);
+    for (int k = 0; k < n; k++) ix.byTop[k] = keys[k].second, ix.tops[k] = static_cast<int>(keys[k].first);
+    for (int k = 0; k < n; k++) keys[k] = {bottomOf(ix.lineOrder[n - 1 - k]), n - 1 - k};
+    std::sort(keys.begin(), keys.end());
+    ix.byBottom.resize(n);
     ix.bottoms.resize(n);
-    for (size_t i = 0; i < n; i++) {
-        ix.tops[i] = order[ix.byTop[i]]->y;
-        ix.bottoms[i] = bottomOf(order[ix.byBottom[i]]);
-    }
+    for (int k = 0; k < n; k++) ix.byBottom[k] = keys[k].second, ix.bottoms[k] = keys[k].first;
     ix.minBottomFrom.assign(n + 1, INT64_MAX);
     ix.stepFrom.assign(n + 1, 0);
-    for (size_t i = n; i-- > 0;) {
-        const TextLine* line = order[ix.byTop[i]];
+    for (int i = n; i-- > 0;) {
+        const TextLine* line = ix.lineOrder[ix.byTop[i]];
         int64_t b = bottomOf(line);
         if (b < ix.minBottomFrom[i + 1]) {
             ix.minBottomFrom[i] = b;

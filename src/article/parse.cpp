@@ -34,7 +34,8 @@ const char* const kKeywords[] = {
 
 Tag matchTag(const char* kw) {
     for (int i = 0; i < TAG_UNKNOWN; i++)
-        if (std::strncmp(kw, kKeywords[i], std::strlen(kKeywords[i])) == 0) return static_cast<Tag>(i);
+        if (kw[0] == kKeywords[i][0] && std::strncmp(kw, kKeywords[i], std::strlen(kKeywords[i])) == 0)
+            return static_cast<Tag>(i);
     return TAG_UNKNOWN;
 }
 

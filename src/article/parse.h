@@ -76,10 +76,10 @@ private:
     void setStyle(int& flag, int value);
 
     // layout.cpp
-    TextRun* makeRun(const char* text, int length, int mode);
+    TextRun* makeRun(const char* text, int length, int mode, const TextSize* knownSize = nullptr);
     TextLine* newLine(int x, int y);
     void lineOfItsOwn(int x, const char* text, int length, int mode);
-    void appendRun(const char* text, int length);
+    void appendRun(const char* text, int length, const TextSize* knownSize = nullptr);
     void endLineByBreak();
     void placeRest(char* rest);
     int spaceWidth();
