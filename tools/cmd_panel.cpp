@@ -79,9 +79,9 @@ void drawPreview(const PanelPreview& p, Pix& screen) {
         article->setWindow(panel->bufferA);
     }
     panel->setMouse(p.mouseX, p.mouseY);
-    // A first frame at the build time starts hovers and rewinds; the one drawn `elapsed` later is
-    // the one written.
-    for (uint32_t at : {BUILD_TICKS, BUILD_TICKS + p.elapsed}) {
+    // A first frame at the build time starts hovers and rewinds; the frame `elapsed` later moves
+    // them on (a rewind steps after drawing), and the one drawn again at that instant is written.
+    for (uint32_t at : {BUILD_TICKS, BUILD_TICKS + p.elapsed, BUILD_TICKS + p.elapsed}) {
         previewNow = at;
         panel->drawArticle(article, 1, screen);
         panel->draw(article, screen, 0, 0, 0, 0);

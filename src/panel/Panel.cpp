@@ -10,8 +10,8 @@
 #include "article/Article.h"
 #include "gfx/gifload.h"
 #include "gfx/pixload.h"
-#include "shell/clock.h"
 #include "resfs/ResourceFile.h"
+#include "shell/clock.h"
 #include "shell/debug.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The panel clock: hours and minutes of the local time in the fixed font, the colon shown during
 // even seconds only.
+#include <climits>
 #include <cstdio>
 
 #include "gfx/FixedFont.h"
@@ -14,6 +15,9 @@ void Panel::setClock(int x, int y) {
 
 void Panel::drawClock(Pix& screen) {
     if (!fixedFont) return;  // nothing to write with before the engine loaded its font
+    // A position so far right or down that the text's own arithmetic would overflow is off the
+    // screen anyway.
+    if (clockX > INT_MAX - 64 || clockY > INT_MAX - 64) return;
     constexpr uint32_t CLOCK_COLOUR = 0xFF00;
     const TimeOfDay now = panelLocalTime();
     char text[16];

@@ -12,10 +12,13 @@ protected:
         writeBackground();
         std::vector<uint8_t> mask(640 * 480, 0);
         for (int y = 10; y < 50; ++y)
-            for (int x = 20; x < 120; ++x) mask[y * 640 + x] = 1;
+            for (int x = 20; x < 200; ++x) mask[y * 640 + x] = x < 120 ? 1 : 2;
         writeGif("mask.gif", 640, 480, mask);
         writeSolidPng("button.png", 100, 40, HIGHLIGHT);
         for (int i = 0; i < 4; ++i) writeSolidPng(numberedPng("c", i), 8, 8, 0x000010u * uint32_t(i + 1));
+        writeSolidPng("a0.png", 8, 8, 0x400000);
+        writeSolidPng("a1.png", 8, 8, 0x800000);
+        writeFile("spin.ani", "a0.png\na1.png\n");
         writeFile("chain.txt", "4 250 300 20\nc0.png\nc1.png\nc2.png\nc3.png\n");
         // The fixed font stores its leftmost pixel in the top bit: ':' fills its bottom row.
         std::string font(4096, '\0');
@@ -23,7 +26,7 @@ protected:
         writeFile("fixed.fnt", font);
         writeFile("fonts.txt", "");
         writeFile("p.pan",
-                  "DATA/panels/bg.png\n0\n400\n0\n0\n0\n1\nmask.gif\n1\nbutton.png\n20\n10\n1\n5\n"
+                  "DATA/panels/bg.png\n0\n400\n0\n0\n0\n1\nmask.gif\n2\nbutton.png\n20\n10\n1\n5\nspin.ani\n150\n10\n2\n6\n"
                   "1\n1\nchain.txt\n0\n1\n500\n440\n");
     }
 
@@ -58,6 +61,16 @@ TEST_F(PanelTool, DrawsTheHoveredButtonTheClockAndTheChainsMoment) {
     ASSERT_EQ(run("--time 09:05:05 --mouse -1 -1", plain), 0);
     EXPECT_EQ(pixel(plain, 513, 457), rowColour(457));
     freePix(plain);
+}
+
+TEST_F(PanelTool, AnimatedButtonsStandAsTheyDoAfterTheElapsedTime) {
+    struct Case { const char* arguments; uint32_t shown; };
+    for (Case c : {Case{"", 0x400000}, Case{"--elapsed 500", rowColour(10)}, Case{"--mouse 160 20 --elapsed 130", 0x800000}}) {
+        Pix out;
+        ASSERT_EQ(run(c.arguments, out), 0) << c.arguments;
+        EXPECT_EQ(pixel(out, 150, 10), c.shown) << c.arguments;
+        freePix(out);
+    }
 }
 
 TEST_F(PanelTool, BadArgumentsGiveTheUsageAndBadPanelsTheirMessage) {

@@ -157,3 +157,25 @@ TEST_F(ClockTest, ShowsHoursAndMinutesWithTheColonOnEvenSeconds) {
     timeOfDay = {23, 59, 58};
     EXPECT_EQ(clockText(panel), "23:59");
 }
+
+TEST_F(ClockTest, ExtremePositionsDrawNothingAndReachNothingOutside) {
+    // Every control of a panel file that lies about its place: drawing and hit tests stay inside
+    // the pictures (the sanitizer run checks the arithmetic too).
+    writeSolidPng("knob.png", 10, 10, KNOB);
+    writeSolidPng("track.png", 10, 100, FULL);
+    std::vector<uint8_t> mask(640 * 480, 0);
+    writeGif("mask.gif", 640, 480, mask);
+    for (int far : {2147483647, -2147483647 - 1}) {
+        Panel panel("bg.png", 0, 400, "mask.gif");
+        panel.setProgressBar("knob.png", far, far, 1, far);
+        panel.setScrollbar("track.png", "knob.png", far, far);
+        panel.setClock(far, far);
+        panel.setAltBox(far, far, 10, 10);
+        panel.addButton("knob.png", far, far, 0, 1);
+        for (float f : {0.0f, 0.5f, 1.0f}) drawAt(panel, f);
+        panel.setMouse(far, far);
+        panel.dragKnob();
+        EXPECT_EQ(panel.knobHit() + panel.trackHit() + panel.buttonAction(), 0);
+        for (int y = 0; y < 400; ++y) ASSERT_EQ(at(320, y), 0u);
+    }
+}
