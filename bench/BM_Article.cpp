@@ -111,6 +111,11 @@ public:
     fs::path previous;
 };
 
+// Every iteration builds and frees a whole Article from the file, as the reader does when it opens
+// an article. The font pool lives across iterations, as it does in the reader, so from the second
+// iteration on the pool's glyph-set cache is warm: the article's glyph sets are copied from it
+// instead of being rendered again, which is what every article after the first one costs in the
+// reader.
 void openArticle(benchmark::State& state, const char* name) {
     ReaderFonts fonts;
     Pix window;

@@ -53,6 +53,7 @@ FontPool::FontPool() : engine(nullptr), rasterMap{}, fontCount(0), fonts(nullptr
 }
 
 FontPool::~FontPool() {
+    glyphCache.clear();
     for (int i = 0; i < fontCount; ++i) delete fonts[i];
     delete[] fonts;
     fonts = nullptr;
@@ -98,6 +99,13 @@ GlyphSet* FontPool::makeGlyphSet(const char* name, int pointWidth, int pointHeig
         if (fnamecmp(fonts[i]->name, faceName) == 0) font = fonts[i];
     if (!font) return nullptr;
 
+    GlyphSetKey key{font, {0, 1, 2, 3, 4}, pointWidth, pointHeight, bold, italic, underline};
+    if (masked) paletteFromMask(mask, key.palette);
+    if (GlyphSet* copy = glyphCache.copyOf(key)) {
+        logStripMemory(copy->stripPitch, copy->stripHeight, 1);  // the log reads as if it was built
+        return copy;
+    }
+
     auto* set = (GlyphSet*)KW_MALLOC(sizeof(GlyphSet));
     set->pointWidth = pointWidth;
     set->pointHeight = pointHeight;
@@ -105,10 +113,8 @@ GlyphSet* FontPool::makeGlyphSet(const char* name, int pointWidth, int pointHeig
     set->italic = italic;
     set->underline = underline;
     set->isBitmap = 0;
-
-    uint8_t palette[5] = {0, 1, 2, 3, 4};
-    if (masked) paletteFromMask(mask, palette);
-    buildGlyphSet(*font, *set, rasterMap, 1, palette);
+    buildGlyphSet(*font, *set, rasterMap, 1, key.palette);
+    glyphCache.keep(key, *set);
     return set;
 }
 

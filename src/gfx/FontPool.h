@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "gfx/GlyphSet.h"
+#include "gfx/GlyphSetCache.h"
 #include "gfx/gfx.h"
 
 struct FT_LibraryRec_;
@@ -32,7 +33,8 @@ public:
 
     // Builds the glyph set of a face (name, optionally followed by ":MSK:" and a hexadecimal
     // coverage mask) or of a bitmap font script (name ending in ".BMF"). Null when no face has
-    // that name (or the script cannot be opened). Free it with freeGlyphSet.
+    // that name (or the script cannot be opened). Free it with freeGlyphSet. A TrueType set the
+    // pool has built before is copied from glyphCache rather than rendered again.
     GlyphSet* makeGlyphSet(const char* name, int pointWidth, int pointHeight, int bold, int italic, int underline);
     static void freeGlyphSet(GlyphSet* set);  // null is fine
 
@@ -54,6 +56,7 @@ public:
     TtfFont** fonts;
     float charSpacing;   // extra advance after every character
     float spaceSpacing;  // further extra advance after every space (code 32)
+    GlyphSetCache glyphCache;  // emptied when the pool is destroyed
 };
 
 // The engine's font pool: created at engine start after the fixed font, deleted at shut-down.

@@ -168,12 +168,8 @@ void buildGlyphSet(TtfFont& font, GlyphSet& set, RasterMap& raster, int halfTone
     set.stripHeight = H;
     if (W < 256 || H < 4) KW_FATAL("Internal error !");
     set.bits = (uint8_t*)KW_MALLOC(W * H + 8);
-    if (halfTone) {
-        set.halfBits = (uint8_t*)KW_MALLOC(W * H + 8);
-        KW_LOG("WASTED: %i memory for antialiased glyphs.", 2 * W * H);
-    } else {
-        KW_LOG("WASTED: %i memory for glyphs.", W * H);
-    }
+    if (halfTone) set.halfBits = (uint8_t*)KW_MALLOC(W * H + 8);
+    logStripMemory(W, H, halfTone);
     std::memset(raster.bitmap, 0, (size_t)raster.size);
     uint8_t levels[256];
     grayLevels(palette, levels);
@@ -189,6 +185,11 @@ void buildGlyphSet(TtfFont& font, GlyphSet& set, RasterMap& raster, int halfTone
     }
     flipRows(set.bits, W, H);
     if (set.halfBits) flipRows(set.halfBits, W, H);
+}
+
+void logStripMemory(int pitch, int height, int halfTone) {
+    if (halfTone) KW_LOG("WASTED: %i memory for antialiased glyphs.", 2 * pitch * height);
+    else KW_LOG("WASTED: %i memory for glyphs.", pitch * height);
 }
 
 void packGlyph(int c, int xMin, int yMin, int xMax, int yMax, const RasterMap& raster, GlyphSet& set, int halfTone) {

@@ -12,5 +12,8 @@ class TtfFont;
 // coverage levels (0 outside ... 4 inside) becomes. Fatal on every failure; leaves `raster` zero.
 void buildGlyphSet(TtfFont& font, GlyphSet& set, RasterMap& raster, int halfTone, const uint8_t palette[5]);
 
+// Logs the memory the two strips of a set (pitch x height bytes each) take.
+void logStripMemory(int pitch, int height, int halfTone);
+
 // Moves the glyph of code c, rendered in `raster` inside the pixel box, into the strips.
 void packGlyph(int c, int xMin, int yMin, int xMax, int yMax, const RasterMap& raster, GlyphSet& set, int halfTone);
