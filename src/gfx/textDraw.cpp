@@ -5,6 +5,7 @@
 
 #include "gfx/FontPool.h"
 #include "gfx/glyphBits.h"
+#include "gfx/glyphInk.h"
 #include "gfx/textDrawPaths.h"
 #include "shell/debug.h"
 
@@ -45,6 +46,21 @@ void drawGridSse2(GLYPH_ROWS, int shift, uint64_t widthMask, int groups) {
     drawGridRows(GlyphPen8(colour), solid, half, stripPitch, rows, out, pitch, shift, widthMask, groups);
 }
 
+// The same on the grid from a glyph's ink rows (solid and half-tone mask of each row, glyphInk.h):
+// `rows` rows from `masks` onto destination rows from `out`; the groups end with the row's ink.
+#define INK_ROWS uint32_t colour, const uint64_t *masks, int rows, uint32_t *out, long pitch, int shift, int halfTone
+template <typename Pen>
+inline void drawInkRows(const Pen& pen, const uint64_t* masks, int rows, uint32_t* out, long pitch, int shift,
+                        int halfTone) {
+    for (int r = 0; r < rows; ++r, masks += 2, out += pitch) {
+        uint64_t s = masks[0] << shift, h = halfTone ? masks[1] << shift : 0;
+        for (uint32_t* group = out; s | h; s >>= 8, h >>= 8, group += 8)
+            if ((s | h) & 0xff) pen.draw(group, (unsigned)s & 0xff, (unsigned)h & 0xff);
+    }
+}
+
+void drawInkSse2(INK_ROWS) { drawInkRows(GlyphPen8(colour), masks, rows, out, pitch, shift, halfTone); }
+
 // Eight lanes in one register, for processors that have them.
 struct GlyphPen8Avx2 {
     __attribute__((target("avx2"))) explicit GlyphPen8Avx2(uint32_t c)
@@ -78,12 +94,24 @@ __attribute__((target("avx2"))) void drawGridAvx2(GLYPH_ROWS, int shift, uint64_
     }
 }
 
+__attribute__((target("avx2"))) void drawInkAvx2(INK_ROWS) {
+    const GlyphPen8Avx2 pen(colour);
+    for (int r = 0; r < rows; ++r, masks += 2, out += pitch) {
+        uint64_t s = masks[0] << shift, h = halfTone ? masks[1] << shift : 0;
+        for (uint32_t* group = out; s | h; s >>= 8, h >>= 8, group += 8)
+            if ((s | h) & 0xff) pen.draw(group, (unsigned)s & 0xff, (unsigned)h & 0xff);
+    }
+}
+
 using GridPainter = void (*)(GLYPH_ROWS, int, uint64_t, int);
+using InkPainter = void (*)(INK_ROWS);
 bool hasAvx2() {
     __builtin_cpu_init();  // may run before the library's own start-up code
     return __builtin_cpu_supports("avx2");
 }
 GridPainter drawGrid = hasAvx2() ? drawGridAvx2 : drawGridSse2;
+InkPainter drawInk = hasAvx2() ? drawInkAvx2 : drawInkSse2;
+#undef INK_ROWS
 
 // Glyphs cut by the destination's left or right edge, or too wide for the grid: pixel by pixel,
 // columns k0 ... k1 - 1 of the glyph (`out` is its column 0).
@@ -120,9 +148,18 @@ inline void paintGlyph(uint32_t colour, const GlyphSet& set, int c, int x, int y
     const int groups = (shift + w + 7) / 8;
     const uint32_t* pictureEnd = dst.pixels + (long)dst.width * dst.height;
     if (x >= 0 && x + w <= dst.width && w <= MAX_GRID_GLYPH && first >= dst.pixels &&
-        first + 8 * groups + (long)(rows - 1) * dst.width <= pictureEnd)
-        drawGrid(colour, solid, half, set.stripPitch, rows, first, dst.width, shift, bitRange(0, w), groups);
-    else
+        first + 8 * groups + (long)(rows - 1) * dst.width <= pictureEnd) {
+        const GlyphInkRows* ink = set.ink ? &set.ink->glyph[c] : nullptr;
+        if (!ink || ink->rows < 0) {
+            drawGrid(colour, solid, half, set.stripPitch, rows, first, dst.width, shift, bitRange(0, w), groups);
+            return;
+        }
+        // Only the ink rows that fall on the picture.
+        const int from = std::max(ink->first, r0), to = std::min(ink->first + ink->rows, r0 + rows);
+        if (from < to)
+            drawInk(colour, set.ink->masks + ink->start + 2 * (from - ink->first), to - from,
+                    first + (long)(from - r0) * dst.width, dst.width, shift, halfTone);
+    } else
         drawClipped(colour, solid, half, set.stripPitch, rows, row + x, dst.width, std::max(0, -x), std::min(w, dst.width - x));
 }
 }  // namespace
@@ -130,6 +167,7 @@ inline void paintGlyph(uint32_t colour, const GlyphSet& set, int c, int x, int y
 bool useAvx2Glyphs(bool wanted) {
     const bool avx2 = wanted && hasAvx2();
     drawGrid = avx2 ? drawGridAvx2 : drawGridSse2;
+    drawInk = avx2 ? drawInkAvx2 : drawInkSse2;
     return avx2;
 }
 

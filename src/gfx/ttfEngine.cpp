@@ -22,6 +22,7 @@
 #include FT_SIZES_H
 
 #include "gfx/TtfFont.h"
+#include "gfx/glyphInk.h"
 #include "shell/debug.h"
 
 namespace {
@@ -189,6 +190,7 @@ void buildGlyphSet(TtfFont& font, GlyphSet& set, RasterMap& raster, int halfTone
     }
     flipRows(set.bits, W, H);
     if (set.halfBits) flipRows(set.halfBits, W, H);
+    deriveGlyphInk(set);
 }
 
 void packGlyph(int c, int xMin, int yMin, int xMax, int yMax, const RasterMap& raster, GlyphSet& set, int halfTone) {

@@ -117,15 +117,17 @@ TEST_F(TextOps, WideGlyphsAreClippedAtBothSides) {
 }
 
 // Every placement of an irregular glyph, against the rule written out pixel by pixel: the fast
-// paths (whole groups on the picture's grid, with either group painter) and the clipped one must
-// agree with it everywhere.
+// paths (whole groups on the picture's grid, with either group painter, from the strips or from
+// the ink rows) and the clipped one must agree with it everywhere.
 TEST_F(TextOps, EveryPlacementMatchesThePixelRule) {
-    const std::vector<std::string> rows = {"#+*..+#..#++#", "+...#########", ".*+.#...+...#"};
-    HandGlyphs g(3);
-    g.add('q', rows, 14, 1);
+    const std::vector<std::string> rows = {"#+*..+#..#++#", "+...#########", ".*+.#...+...#", "............."};
+    HandGlyphs g(5);  // an empty row above and below the ink
+    g.add('q', rows, 14, 0);
     const int W = 21, H = 7;
-    for (bool avx2 : {false, true}) {
+    for (int variant = 0; variant < 4; ++variant) {
+        const bool avx2 = variant & 1, inkRows = variant & 2;
         if (useAvx2Glyphs(avx2) != avx2) continue;  // a processor without AVX2
+        g.useInkRows(inkRows);
         for (int y = -2; y <= H + 3; ++y)
             for (int x = -14; x <= W + 1; ++x) {
                 Canvas canvas(W, H, BG);
@@ -136,7 +138,7 @@ TEST_F(TextOps, EveryPlacementMatchesThePixelRule) {
                         char ch = r >= 0 && r < 3 && k >= 0 && k < 13 ? rows[r][k] : '.';
                         uint32_t expected = ch == '#' || ch == '*' ? WHITE : ch == '+' ? 0x8f9fafu : BG;
                         ASSERT_EQ(canvas.at(px, py), expected)
-                            << "avx2 " << avx2 << " glyph at " << x << "," << y << " pixel " << px << "," << py;
+                            << "avx2 " << avx2 << " ink rows " << inkRows << " glyph at " << x << "," << y << " pixel " << px << "," << py;
                     }
             }
     }
@@ -158,8 +160,10 @@ TEST_F(TextOps, DrawTextEqualsDrawingGlyphByGlyph) {
         g.add(c, rows, width + pick(1, 3), pick(-3, 3));
     }
     g.add(' ', {"#"}, 4);
-    for (bool avx2 : {false, true}) {
+    for (int variant = 0; variant < 4; ++variant) {
+        const bool avx2 = variant & 1, inkRows = variant & 2;
         if (useAvx2Glyphs(avx2) != avx2) continue;
+        g.useInkRows(inkRows);
         for (int run = 0; run < 300; ++run) {
             std::string text;
             for (int n = pick(1, 12); n > 0; --n) text += (letters + " ")[pick(0, 8)];
@@ -174,7 +178,7 @@ TEST_F(TextOps, DrawTextEqualsDrawingGlyphByGlyph) {
                 pen += pool.charSpacing + (c == ' ' ? pool.spaceSpacing : 0.0f) + (float)g.set.advance[c];
             }
             for (int i = 0; i < fast.pix.width * fast.pix.height; ++i)
-                ASSERT_EQ(fast.pix.pixels[i], slow.pix.pixels[i]) << "avx2 " << avx2 << " run " << run << " text '" << text
+                ASSERT_EQ(fast.pix.pixels[i], slow.pix.pixels[i]) << "avx2 " << avx2 << " ink rows " << inkRows << " run " << run << " text '" << text
                                                                  << "' at " << x << "," << y << " pixel " << i;
         }
     }
