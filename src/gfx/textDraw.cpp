@@ -103,14 +103,51 @@ __attribute__((target("avx2"))) void drawInkAvx2(INK_ROWS) {
     }
 }
 
+// Sixteen lanes with mask registers, on the grid of 64-byte addresses: one group holds most
+// letters of text sizes, and the bits select the lanes directly.
+#define AVX512 __attribute__((target("avx512f,avx512vl,avx512bw")))
+AVX512 void drawInkAvx512(INK_ROWS) {
+    const __m512i ink = _mm512_set1_epi32((int)colour), halfInk = _mm512_set1_epi32((int)(colour & 0xfefefe)),
+                  even = _mm512_set1_epi32(0xfefefe);
+    for (int r = 0; r < rows; ++r, masks += 2, out += pitch) {
+        uint64_t s = masks[0] << shift, h = halfTone ? masks[1] << shift : 0;
+        for (uint32_t* group = out; s | h; s >>= 16, h >>= 16, group += 16) {
+            const __mmask16 solid = (__mmask16)s, half = (__mmask16)h;
+            if (!(solid | half)) continue;
+            __m512i d = _mm512_loadu_si512(group);
+            d = _mm512_mask_srli_epi32(d, half, _mm512_add_epi32(_mm512_and_si512(d, even), halfInk), 1);
+            d = _mm512_mask_mov_epi32(d, solid, ink);
+            _mm512_storeu_si512(group, d);
+        }
+    }
+}
+#undef AVX512
+
 using GridPainter = void (*)(GLYPH_ROWS, int, uint64_t, int);
 using InkPainter = void (*)(INK_ROWS);
-bool hasAvx2() {
+struct Painters {
+    GridPainter grid;  // from the strips, eight-pixel groups
+    InkPainter ink;    // from the ink rows, groups of inkGroup pixels
+    int inkGroup;
+};
+bool has(GlyphPainter p) {
     __builtin_cpu_init();  // may run before the library's own start-up code
-    return __builtin_cpu_supports("avx2");
+    if (p == GlyphPainter::AVX512)
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512bw");
+    return p == GlyphPainter::SSE2 || __builtin_cpu_supports("avx2");
 }
-GridPainter drawGrid = hasAvx2() ? drawGridAvx2 : drawGridSse2;
-InkPainter drawInk = hasAvx2() ? drawInkAvx2 : drawInkSse2;
+Painters paintersFor(GlyphPainter p) {
+    if (p == GlyphPainter::AVX512) return {drawGridAvx2, drawInkAvx512, 16};
+    if (p == GlyphPainter::AVX2) return {drawGridAvx2, drawInkAvx2, 8};
+    return {drawGridSse2, drawInkSse2, 8};
+}
+GlyphPainter bestPainter() {
+    for (GlyphPainter p : {GlyphPainter::AVX512, GlyphPainter::AVX2})
+        if (has(p)) return p;
+    return GlyphPainter::SSE2;
+}
+Painters painters = paintersFor(bestPainter());
 #undef INK_ROWS
 
 // Glyphs cut by the destination's left or right edge, or too wide for the grid: pixel by pixel,
@@ -142,34 +179,38 @@ inline void paintGlyph(uint32_t colour, const GlyphSet& set, int c, int x, int y
     const uint8_t* solid = set.bits + start;
     const uint8_t* half = halfTone ? set.halfBits + start : nullptr;
     uint32_t* row = dst.pixels + (long)(top + r0) * dst.width;
-    // Grid groups may reach into the neighbouring rows, never outside the picture.
-    const int shift = (int)(((uintptr_t)(row + x) >> 2) & 7);
+    const GlyphInkRows* ink =
+        set.ink && set.ink->glyph[c].rows >= 0 && w <= 65 - painters.inkGroup ? &set.ink->glyph[c] : nullptr;
+    // Grid groups may reach into the neighbouring rows, never outside the picture; the glyph's
+    // bits, moved onto the grid, fit in 64.
+    const int group = ink ? painters.inkGroup : 8;
+    const int shift = (int)(((uintptr_t)(row + x) >> 2) & (group - 1));
     uint32_t* first = row + x - shift;
-    const int groups = (shift + w + 7) / 8;
+    const int groups = (shift + w + group - 1) / group;
     const uint32_t* pictureEnd = dst.pixels + (long)dst.width * dst.height;
-    if (x >= 0 && x + w <= dst.width && w <= MAX_GRID_GLYPH && first >= dst.pixels &&
-        first + 8 * groups + (long)(rows - 1) * dst.width <= pictureEnd) {
-        const GlyphInkRows* ink = set.ink ? &set.ink->glyph[c] : nullptr;
-        if (!ink || ink->rows < 0) {
-            drawGrid(colour, solid, half, set.stripPitch, rows, first, dst.width, shift, bitRange(0, w), groups);
+    if (x >= 0 && x + w <= dst.width && w <= std::min(MAX_GRID_GLYPH, 65 - group) && first >= dst.pixels &&
+        first + group * groups + (long)(rows - 1) * dst.width <= pictureEnd) {
+        if (!ink) {
+            painters.grid(colour, solid, half, set.stripPitch, rows, first, dst.width, shift, bitRange(0, w), groups);
             return;
         }
         // Only the ink rows that fall on the picture.
         const int from = std::max(ink->first, r0), to = std::min(ink->first + ink->rows, r0 + rows);
         if (from < to)
-            drawInk(colour, set.ink->masks + ink->start + 2 * (from - ink->first), to - from,
-                    first + (long)(from - r0) * dst.width, dst.width, shift, halfTone);
+            painters.ink(colour, set.ink->masks + ink->start + 2 * (from - ink->first), to - from,
+                         first + (long)(from - r0) * dst.width, dst.width, shift, halfTone);
     } else
         drawClipped(colour, solid, half, set.stripPitch, rows, row + x, dst.width, std::max(0, -x), std::min(w, dst.width - x));
 }
 }  // namespace
 
-bool useAvx2Glyphs(bool wanted) {
-    const bool avx2 = wanted && hasAvx2();
-    drawGrid = avx2 ? drawGridAvx2 : drawGridSse2;
-    drawInk = avx2 ? drawInkAvx2 : drawInkSse2;
-    return avx2;
+bool useGlyphPainter(GlyphPainter p) {
+    if (!has(p)) return false;
+    painters = paintersFor(p);
+    return true;
 }
+
+void useBestGlyphPainter() { painters = paintersFor(bestPainter()); }
 
 void FontPool::drawGlyph(uint32_t colour, const GlyphSet* set, int c, int x, int y, Pix& dst, int wholeGlyphsOnly,
                          int halfTone) {
