@@ -1,6 +1,7 @@
 // Deriving the ink rows of a glyph set from its strips.
 #include "gfx/glyphInk.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -27,10 +28,15 @@ void deriveGlyphInk(GlyphSet& set) {
     if (!set.bits || set.stripHeight < 1 || set.stripPitch < 1) return;
     GlyphInkRows glyph[256];
     std::vector<uint64_t> masks;
+    long stripFromY = 0, stripToY = 0;
     for (int c = 0; c < 256; ++c) {
         const int w = set.glyphWidth[c];
-        glyph[c] = {0, 0, 0};
+        glyph[c] = {0, 0, 0, 0};
         if (w < 1) continue;
+        // Where drawing puts the strip: rows y - (bottom + height) ... y - bottom - 1.
+        const long top = -((long)set.bottom[c] + set.stripHeight);
+        stripFromY = std::min(stripFromY, top);
+        stripToY = std::max(stripToY, -(long)set.bottom[c] - 1);
         if (w > MAX_INK_GLYPH || set.offset[c] < 0 || set.offset[c] + (w + 7) / 8 > set.stripPitch) {
             glyph[c].rows = -1;
             continue;
@@ -49,12 +55,15 @@ void deriveGlyphInk(GlyphSet& set) {
             }
         }
         if (first < 0) continue;
-        glyph[c] = {first, last - first + 1, (int32_t)masks.size()};
+        glyph[c] = {first, last - first + 1, (int32_t)masks.size(), (int32_t)(top + first)};
         masks.insert(masks.end(), rows.begin() + 2 * first, rows.begin() + 2 * (last + 1));
     }
-    if (masks.size() > (size_t)(INT_MAX / 2) / sizeof(uint64_t)) return;  // a huge bitmap font: draw from the strips
+    if (masks.size() > (size_t)(INT_MAX / 2) / sizeof(uint64_t) || stripFromY < INT_MIN / 4 || stripToY > INT_MAX / 4)
+        return;  // sizes beyond any real font: draw from the strips
     auto* ink = (GlyphInk*)KW_MALLOC((int)(sizeof(GlyphInk) + masks.size() * sizeof(uint64_t)));
     for (int c = 0; c < 256; ++c) ink->glyph[c] = glyph[c];
+    ink->stripFromY = (int32_t)stripFromY;
+    ink->stripToY = (int32_t)stripToY;
     ink->masks = (uint64_t*)(ink + 1);
     for (size_t i = 0; i < masks.size(); ++i) ink->masks[i] = masks[i];
     set.ink = ink;

@@ -12,14 +12,19 @@ constexpr int MAX_INK_GLYPH = 56;
 // The ink of one code. `rows` 0: nothing to draw. `rows` -1: no ink rows (a wide glyph); draw from
 // the strips. Otherwise masks[start + 2 i] and masks[start + 2 i + 1] are strip row first + i:
 // the solid bits, and the half-tone bits where no solid bit is (pixel k of the glyph = bit k).
+// Strip row first lands on destination row y + fromY of text drawn at y.
 struct GlyphInkRows {
     int32_t first;
     int32_t rows;
     int32_t start;
+    int32_t fromY;
 };
 
 struct GlyphInk {
     GlyphInkRows glyph[256];
+    // Over every code with a glyph: the strip's first and last destination rows lie within
+    // y + stripFromY ... y + stripToY of text drawn at y.
+    int32_t stripFromY, stripToY;
     uint64_t* masks;  // in the same block, after this record
 };
 

@@ -127,8 +127,8 @@ using GridPainter = void (*)(GLYPH_ROWS, int, uint64_t, int);
 using InkPainter = void (*)(INK_ROWS);
 struct Painters {
     GridPainter grid;  // from the strips, eight-pixel groups
-    InkPainter ink;    // from the ink rows, groups of inkGroup pixels
-    int inkGroup;
+    InkPainter ink;    // from the ink rows, groups of 1 << inkGroupLog pixels
+    int inkGroupLog;
 };
 bool has(GlyphPainter p) {
     __builtin_cpu_init();  // may run before the library's own start-up code
@@ -138,9 +138,9 @@ bool has(GlyphPainter p) {
     return p == GlyphPainter::SSE2 || __builtin_cpu_supports("avx2");
 }
 Painters paintersFor(GlyphPainter p) {
-    if (p == GlyphPainter::AVX512) return {drawGridAvx2, drawInkAvx512, 16};
-    if (p == GlyphPainter::AVX2) return {drawGridAvx2, drawInkAvx2, 8};
-    return {drawGridSse2, drawInkSse2, 8};
+    if (p == GlyphPainter::AVX512) return {drawGridAvx2, drawInkAvx512, 4};
+    if (p == GlyphPainter::AVX2) return {drawGridAvx2, drawInkAvx2, 3};
+    return {drawGridSse2, drawInkSse2, 3};
 }
 GlyphPainter bestPainter() {
     for (GlyphPainter p : {GlyphPainter::AVX512, GlyphPainter::AVX2})
@@ -179,14 +179,15 @@ inline void paintGlyph(uint32_t colour, const GlyphSet& set, int c, int x, int y
     const uint8_t* solid = set.bits + start;
     const uint8_t* half = halfTone ? set.halfBits + start : nullptr;
     uint32_t* row = dst.pixels + (long)(top + r0) * dst.width;
-    const GlyphInkRows* ink =
-        set.ink && set.ink->glyph[c].rows >= 0 && w <= 65 - painters.inkGroup ? &set.ink->glyph[c] : nullptr;
+    const GlyphInkRows* ink = set.ink && set.ink->glyph[c].rows >= 0 && w <= 65 - (1 << painters.inkGroupLog)
+                                  ? &set.ink->glyph[c]
+                                  : nullptr;
     // Grid groups may reach into the neighbouring rows, never outside the picture; the glyph's
     // bits, moved onto the grid, fit in 64.
-    const int group = ink ? painters.inkGroup : 8;
+    const int groupLog = ink ? painters.inkGroupLog : 3, group = 1 << groupLog;
     const int shift = (int)(((uintptr_t)(row + x) >> 2) & (group - 1));
     uint32_t* first = row + x - shift;
-    const int groups = (shift + w + group - 1) / group;
+    const int groups = (shift + w + group - 1) >> groupLog;
     const uint32_t* pictureEnd = dst.pixels + (long)dst.width * dst.height;
     if (x >= 0 && x + w <= dst.width && w <= std::min(MAX_GRID_GLYPH, 65 - group) && first >= dst.pixels &&
         first + group * groups + (long)(rows - 1) * dst.width <= pictureEnd) {
@@ -201,6 +202,36 @@ inline void paintGlyph(uint32_t colour, const GlyphSet& set, int c, int x, int y
                          first + (long)(from - r0) * dst.width, dst.width, shift, halfTone);
     } else
         drawClipped(colour, solid, half, set.stripPitch, rows, row + x, dst.width, std::max(0, -x), std::min(w, dst.width - x));
+}
+
+// A text line whose every glyph strip, at any x, lies wholly inside the picture with a row to
+// spare above and below (so that grid groups never leave the picture, and no glyph is cut at the
+// top or bottom): glyphs with ink rows that are not cut at the sides go straight to the painter.
+struct LineBand {
+    const GlyphInk* ink = nullptr;  // null: every glyph takes paintGlyph
+    int widest = 0;                 // widest glyph that fits the painter's groups
+
+    bool paint(uint32_t colour, const GlyphSet& set, int c, int x, int y, Pix& dst, int halfTone) const {
+        if (!ink) return false;
+        const GlyphInkRows& g = ink->glyph[c];
+        const int w = set.glyphWidth[c];
+        if (g.rows < 0 || x < 0 || x + w > dst.width || w > widest) return false;
+        if (g.rows == 0) return true;  // nothing inked
+        uint32_t* out = dst.pixels + (long)(y + g.fromY) * dst.width + x;
+        const int shift = (int)(((uintptr_t)out >> 2) & ((1 << painters.inkGroupLog) - 1));
+        painters.ink(colour, ink->masks + g.start, g.rows, out - shift, dst.width, shift, halfTone);
+        return true;
+    }
+};
+
+LineBand lineBand(const GlyphSet& set, int y, const Pix& dst) {
+    LineBand band;
+    const GlyphInk* ink = set.ink;
+    if (ink && dst.pixels && dst.width >= 64 && (long)y + ink->stripFromY >= 1 && (long)y + ink->stripToY <= dst.height - 2) {
+        band.ink = ink;
+        band.widest = std::min(MAX_GRID_GLYPH, 65 - (1 << painters.inkGroupLog));
+    }
+    return band;
 }
 }  // namespace
 
@@ -223,10 +254,14 @@ int FontPool::drawText(const char* text, int x, int y, uint32_t colour, const Gl
     if (isEmpty(text) || !set) return 0;
     if (halfTone && !set->halfBits) KW_FATAL("Antialiasing with NULL table !");
     float pen = (float)x, width = 0;
+    const LineBand band = lineBand(*set, y, dst);
     for (const unsigned char* s = (const unsigned char*)text; *s; ++s) {
         int c = *s;
-        if (c != SPACE && c != INVISIBLE && dst.pixels)
-            paintGlyph(colour, *set, c, (int)(pen + 0.5f), y, dst, wholeGlyphsOnly, halfTone);
+        if (c != SPACE && c != INVISIBLE && dst.pixels) {
+            const int at = (int)(pen + 0.5f);
+            if (!band.paint(colour, *set, c, at, y, dst, halfTone))
+                paintGlyph(colour, *set, c, at, y, dst, wholeGlyphsOnly, halfTone);
+        }
         pen += charSpacing;
         width += charSpacing;
         if (c == SPACE) {
