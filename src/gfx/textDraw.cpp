@@ -48,7 +48,8 @@ void drawGridSse2(GLYPH_ROWS, int shift, uint64_t widthMask, int groups) {
 
 // The same on the grid from a glyph's ink rows (solid and half-tone mask of each row, glyphInk.h):
 // `rows` rows from `masks` onto destination rows from `out`; the groups end with the row's ink.
-#define INK_ROWS uint32_t colour, const uint64_t *masks, int rows, uint32_t *out, long pitch, int shift, int halfTone
+#define INK_ROWS \
+    uint32_t colour, const uint64_t *masks, int rows, uint32_t *out, long pitch, int shift, int width, int halfTone
 template <typename Pen>
 inline void drawInkRows(const Pen& pen, const uint64_t* masks, int rows, uint32_t* out, long pitch, int shift,
                         int halfTone) {
@@ -59,7 +60,10 @@ inline void drawInkRows(const Pen& pen, const uint64_t* masks, int rows, uint32_
     }
 }
 
-void drawInkSse2(INK_ROWS) { drawInkRows(GlyphPen8(colour), masks, rows, out, pitch, shift, halfTone); }
+void drawInkSse2(INK_ROWS) {
+    (void)width;
+    drawInkRows(GlyphPen8(colour), masks, rows, out, pitch, shift, halfTone);
+}
 
 // Eight lanes in one register, for processors that have them.
 struct GlyphPen8Avx2 {
@@ -95,6 +99,7 @@ __attribute__((target("avx2"))) void drawGridAvx2(GLYPH_ROWS, int shift, uint64_
 }
 
 __attribute__((target("avx2"))) void drawInkAvx2(INK_ROWS) {
+    (void)width;
     const GlyphPen8Avx2 pen(colour);
     for (int r = 0; r < rows; ++r, masks += 2, out += pitch) {
         uint64_t s = masks[0] << shift, h = halfTone ? masks[1] << shift : 0;
@@ -106,19 +111,31 @@ __attribute__((target("avx2"))) void drawInkAvx2(INK_ROWS) {
 // Sixteen lanes with mask registers, on the grid of 64-byte addresses: one group holds most
 // letters of text sizes, and the bits select the lanes directly.
 #define AVX512 __attribute__((target("avx512f,avx512vl,avx512bw")))
+struct Pen16 {
+    AVX512 explicit Pen16(uint32_t c)
+        : ink(_mm512_set1_epi32((int)c)), halfInk(_mm512_set1_epi32((int)(c & 0xfefefe))),
+          even(_mm512_set1_epi32(0xfefefe)) {}
+    AVX512 __attribute__((always_inline)) inline void draw(uint32_t* group, __mmask16 solid, __mmask16 half) const {
+        __m512i d = _mm512_loadu_si512(group);
+        d = _mm512_mask_srli_epi32(d, half, _mm512_add_epi32(_mm512_and_si512(d, even), halfInk), 1);
+        d = _mm512_mask_mov_epi32(d, solid, ink);
+        _mm512_storeu_si512(group, d);
+    }
+    __m512i ink, halfInk, even;
+};
+
 AVX512 void drawInkAvx512(INK_ROWS) {
-    const __m512i ink = _mm512_set1_epi32((int)colour), halfInk = _mm512_set1_epi32((int)(colour & 0xfefefe)),
-                  even = _mm512_set1_epi32(0xfefefe);
+    const Pen16 pen(colour);
+    const uint64_t halfMask = halfTone ? ~0ull : 0;
+    if (shift + width <= 16) {  // most letters of text sizes: one group a row
+        for (int r = 0; r < rows; ++r, masks += 2, out += pitch)
+            pen.draw(out, (__mmask16)(masks[0] << shift), (__mmask16)((masks[1] & halfMask) << shift));
+        return;
+    }
     for (int r = 0; r < rows; ++r, masks += 2, out += pitch) {
-        uint64_t s = masks[0] << shift, h = halfTone ? masks[1] << shift : 0;
-        for (uint32_t* group = out; s | h; s >>= 16, h >>= 16, group += 16) {
-            const __mmask16 solid = (__mmask16)s, half = (__mmask16)h;
-            if (!(solid | half)) continue;
-            __m512i d = _mm512_loadu_si512(group);
-            d = _mm512_mask_srli_epi32(d, half, _mm512_add_epi32(_mm512_and_si512(d, even), halfInk), 1);
-            d = _mm512_mask_mov_epi32(d, solid, ink);
-            _mm512_storeu_si512(group, d);
-        }
+        uint64_t s = masks[0] << shift, h = (masks[1] & halfMask) << shift;
+        for (uint32_t* group = out; s | h; s >>= 16, h >>= 16, group += 16)
+            if ((s | h) & 0xffff) pen.draw(group, (__mmask16)s, (__mmask16)h);
     }
 }
 #undef AVX512
@@ -199,7 +216,7 @@ inline void paintGlyph(uint32_t colour, const GlyphSet& set, int c, int x, int y
         const int from = std::max(ink->first, r0), to = std::min(ink->first + ink->rows, r0 + rows);
         if (from < to)
             painters.ink(colour, set.ink->masks + ink->start + 2 * (from - ink->first), to - from,
-                         first + (long)(from - r0) * dst.width, dst.width, shift, halfTone);
+                         first + (long)(from - r0) * dst.width, dst.width, shift, w, halfTone);
     } else
         drawClipped(colour, solid, half, set.stripPitch, rows, row + x, dst.width, std::max(0, -x), std::min(w, dst.width - x));
 }
@@ -219,7 +236,7 @@ struct LineBand {
         if (g.rows == 0) return true;  // nothing inked
         uint32_t* out = dst.pixels + (long)(y + g.fromY) * dst.width + x;
         const int shift = (int)(((uintptr_t)out >> 2) & ((1 << painters.inkGroupLog) - 1));
-        painters.ink(colour, ink->masks + g.start, g.rows, out - shift, dst.width, shift, halfTone);
+        painters.ink(colour, ink->masks + g.start, g.rows, out - shift, dst.width, shift, w, halfTone);
         return true;
     }
 };
