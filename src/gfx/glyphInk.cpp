@@ -27,7 +27,7 @@ void deriveGlyphInk(GlyphSet& set) {
     freeGlyphInk(set);
     if (!set.bits || set.stripHeight < 1 || set.stripPitch < 1) return;
     GlyphInkRows glyph[256];
-    std::vector<uint64_t> masks;
+    std::vector<uint64_t> masks, rows;  // rows: the current glyph's masks, every strip row
     long stripFromY = 0, stripToY = 0;
     for (int c = 0; c < 256; ++c) {
         const int w = set.glyphWidth[c];
@@ -42,7 +42,7 @@ void deriveGlyphInk(GlyphSet& set) {
             continue;
         }
         int first = -1, last = -1;
-        std::vector<uint64_t> rows;
+        rows.clear();
         for (int r = 0; r < set.stripHeight; ++r) {
             const long at = (long)r * set.stripPitch + set.offset[c];
             const uint64_t solid = rowBits(set.bits, at, w);
