@@ -6,7 +6,6 @@
 
 static void BM_CrossFade(benchmark::State& state) {
     PanelBench& b = panelBench();
-    PlainCopies plain;
     for (auto _ : state) {
         b.panel->crossFade(0.5f, b.screen);
         benchmark::ClobberMemory();

@@ -6,7 +6,6 @@
 
 static void BM_PageTurn(benchmark::State& state) {
     PanelBench& b = panelBench();
-    PlainCopies plain;
     for (auto _ : state) {
         b.panel->pageTurn(0.5f, b.screen, 0);
         benchmark::ClobberMemory();

@@ -7,7 +7,6 @@
 
 static void BM_PanelDraw(benchmark::State& state) {
     PanelBench& b = panelBench();
-    PlainCopies plain;
     for (auto _ : state) {
         b.panel->draw(b.article, b.screen, 0, 0.0f, 0.0f, 0.0f);
         benchmark::ClobberMemory();

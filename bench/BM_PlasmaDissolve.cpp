@@ -6,7 +6,6 @@
 
 static void BM_PlasmaDissolve(benchmark::State& state) {
     PanelBench& b = panelBench();
-    PlainCopies plain;
     for (auto _ : state) {
         b.panel->plasmaDissolve(0.5f, b.screen, b.plasma);
         benchmark::ClobberMemory();

@@ -8,7 +8,6 @@
 
 static void BM_SlideLeftFull(benchmark::State& state) {
     PanelBench& b = panelBench();
-    PlainCopies plain;
     for (auto _ : state) {
         b.panel->slideLeftFull(b.article, 0, 0, NO_PAGE, b.pageTwoTop, NO_PAGE, 0.5f, b.screen);
         benchmark::ClobberMemory();

@@ -136,12 +136,3 @@ PanelBench& panelBench() {
     return *bench;
 }
 
-PlainCopies::PlainCopies() : simd_(theSetup.useSimd), mmx_(theSetup.useMmx) {
-    theSetup.useSimd = 0;
-    theSetup.useMmx = 0;
-}
-
-PlainCopies::~PlainCopies() {
-    theSetup.useSimd = simd_;
-    theSetup.useMmx = mmx_;
-}

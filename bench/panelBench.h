@@ -19,14 +19,3 @@ struct PanelBench {
 // Built on first use, kept for the whole run.
 PanelBench& panelBench();
 
-// The panel benchmarks measure the panel's own work with the plain block copy: the streaming
-// copy that the processor settings may choose bypasses the cache on purpose, which a picture
-// drawn again and again from cache does not show fairly. Restores the settings when it ends.
-class PlainCopies {
-public:
-    PlainCopies();
-    ~PlainCopies();
-
-private:
-    int simd_, mmx_;
-};

@@ -15,11 +15,12 @@
 #include "shell/debug.h"
 
 namespace {
+// A whole decimal number from low to 16384 (a picture of that size still fits in memory).
 bool readNumber(const char* text, int low, int& out) {
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(text, &end, 10);
-    if (errno || end == text || *end || v < low || v > 100000) return false;
+    if (errno || end == text || *end || v < low || v > 16384) return false;
     out = static_cast<int>(v);
     return true;
 }

@@ -242,12 +242,13 @@ int runLayout(int argc, char** argv) {
     if (!parseArticleOptions(argc, argv, false, false, options)) return usageError("layout");
     startArticleServices();
     auto article = std::make_unique<Article>(options.name, options.oneColumn);
+    // Paging needs only the window's size; nothing is drawn.
     Pix view;
-    createPix(view, options.width, options.height);
+    view.width = options.width;
+    view.height = options.height;
     article->setWindow(view);
     LayoutWriter(*article).write();
     article.reset();
-    freePix(view);
     stopArticleServices();
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "shell/SetupSettings.h"
 
 namespace {
+constexpr int STREAMING_MIN_BYTES = 4 << 20;
+
 void copyBytes(const uint8_t* s, uint8_t* d, int count) {
     for (int i = 0; i < count; ++i) d[i] = s[i];
 }
@@ -49,6 +51,13 @@ void simdCopy(const void* src, void* dst, int bytes) {
     if (bytes <= 0) return;
     if (bytes <= 31) {
         copyBytes(s, d, bytes);
+        return;
+    }
+    // Streaming stores only pay off for blocks far beyond what the caches keep: every picture
+    // the program copies (rows, article areas, the whole frame) is read again at once, and a
+    // store that bypasses the cache would make that read go to memory. Same bytes either way.
+    if (bytes < STREAMING_MIN_BYTES) {
+        std::memcpy(d, s, size_t(bytes));
         return;
     }
     // Streaming stores are fastest when they fill whole 64-byte lines, so the single bytes

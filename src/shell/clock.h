@@ -3,7 +3,11 @@
 #pragma once
 #include <cstdint>
 
-// Milliseconds from the media layer, or from the clock a test installed.
+// Milliseconds from the installed test clock, else from the media clock.
 uint32_t kwTicks();
-// Installs a clock; null puts the media layer's ticks back.
+// Installs a clock; null puts the media clock back.
 void setClock(uint32_t (*clock)());
+// The media layer's ticks, installed by the reader once the media layer is up. Until then (and in
+// the editors' tool, which never starts the media layer) a monotonic clock counts from its first
+// reading. Null puts that monotonic clock back.
+void setMediaClock(uint32_t (*clock)());

@@ -12,6 +12,7 @@
 #include "shell/Keyboard.h"
 #include "shell/MouseState.h"
 #include "shell/SetupSettings.h"
+#include "shell/clock.h"
 #include "shell/debug.h"
 #include "shell/eventLoop.h"
 #include "shell/inputScript.h"
@@ -34,6 +35,7 @@ void startMediaLayer(const SetupSettings& s) {
     UncountedNews mediaLayer;
     if (SDL_Init(SDL_INIT_VIDEO) < 0) KW_FATAL("SDL: Cannot init !");
     std::atexit(SDL_Quit);
+    setMediaClock(SDL_GetTicks);
     setWindowIcon();
     theVideo.screenSurface = openVideoMode(640, 480, s.bitsPerPixel, theVideo.videoFlags, &theVideo.displaySurface);
     if (!theVideo.screenSurface) KW_FATAL("SDL: Cannot set video !");

@@ -51,6 +51,18 @@ TEST_F(PagingTest, DivisionCases) {
     }
 }
 
+TEST_F(PagingTest, PicturesReachTheContentHeightThroughTheClosingLine) {
+    writePng("tall.png", 10, 300, std::vector<uint32_t>(3000, 0xFF));
+    writePng("taller.png", 10, 330, std::vector<uint32_t>(3300, 0xFF));
+    auto a = loadInWindow("<#PICTURE:DATA/tall.png#>", 640, 200);
+    EXPECT_EQ(a->docHeight, 320);
+    EXPECT_EQ(describeAll(*a), std::vector<std::string>{"0,320,1,1:"});
+    EXPECT_EQ(pageTopsOf(*a), (std::vector<int>{0, 320}));
+    // A picture link's alter picture counts when it is taller.
+    auto b = load("<#PICLINK:DATA/tall.png:DATA/taller.png:ART:x#>");
+    EXPECT_EQ(b->docHeight, 350);
+}
+
 TEST_F(PagingTest, WindowHeightChangeDividesAgainWithoutMoving) {
     auto a = loadInWindow(repeatLine("x\n", 30), 640, 100);
     a->pageDown();

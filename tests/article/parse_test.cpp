@@ -117,6 +117,15 @@ TEST_F(ParseTest, BrokenArticlesStopWithTheirMessage) {
     EXPECT_EXIT(Article("DATA/none.art", 0), ::testing::ExitedWithCode(1), literal("Cannot open none.art file !"));
 }
 
+TEST_F(ParseTest, TabExpansionIsCutAtTheSegmentBuffer) {
+    for (const char* tag : {"", "<#BOLD#>"}) {
+        auto a = load(std::string(tag) + "a" + std::string(2000, '\t') + "b\n");
+        const std::string text = firstRun(*a)->text;
+        EXPECT_EQ(text.size(), 1u) << tag;  // 9999 bytes, trimmed at the end of the file
+        EXPECT_EQ(linesMade(*a).front()->width, 8 * 9999) << tag;
+    }
+}
+
 TEST_F(ParseTest, ScrollValuesOfTheSecondGroupAreCheckedOnlyWhenRead) {
     auto a = load("<#SCROLL:1:1:1:1:x#>a\n");
     EXPECT_EQ(a->lineScroll, 1);

@@ -138,6 +138,21 @@ TEST_F(Pictures, BlockCopiesAreByteIdenticalAtAnyLengthAndAlignment) {
     }
 }
 
+// Blocks of several megabytes take the streaming stores; their head, lines and tail must still
+// land exactly, whatever the alignment.
+TEST_F(Pictures, StreamingCopyOfLargeBlocksIsByteIdentical) {
+    const int big = (4 << 20) + 77;
+    std::vector<uint8_t> src(big + 64), dst(big + 128);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i * 131 + (i >> 9));
+    for (int dstOff : {0, 1, 16, 33, 63}) {
+        std::fill(dst.begin(), dst.end(), 0xee);
+        simdCopy(src.data() + 3, dst.data() + dstOff, big);
+        ASSERT_EQ(std::memcmp(dst.data() + dstOff, src.data() + 3, big), 0) << dstOff;
+        for (int i = 0; i < dstOff; ++i) ASSERT_EQ(dst[i], 0xee);
+        for (size_t i = size_t(dstOff) + big; i < dst.size(); ++i) ASSERT_EQ(dst[i], 0xee);
+    }
+}
+
 TEST_F(Pictures, KeyedBlitSkipsOnlyTheColourKey) {
     Pix dst = filled(4, 1, 0x00ff0000);
     Pix allKey = filled(4, 1, COLOUR_KEY);

@@ -13,7 +13,19 @@
 
 #include "shell/debug.h"
 
+// A fatal error ends the process with exit(1) and leaves its blocks behind on purpose; a leak
+// report then keeps that exit status, so death tests still see 1 (and a leak in an ordinary test
+// still fails it). Only read when the program runs under LeakSanitizer.
+extern "C" const char* __lsan_default_options() { return "exitcode=1"; }
+
 namespace {
+// Tests never open a real window or sound device, whoever runs them.
+const bool gHeadless = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
 void removeTree(const std::string& path) {
     if (DIR* d = opendir(path.c_str())) {
         while (dirent* e = readdir(d)) {
