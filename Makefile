@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: deps build test test-asan test-fuzz bench run clean
+.PHONY: deps build test test-asan test-fuzz bench clean
 
 deps:
 	@scripts/install-deps
@@ -34,9 +34,6 @@ test-fuzz: deps
 
 bench: build
 	@$(BUILD)/bin/quillwort-bench
-
-run: build
-	@scripts/run-demo $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

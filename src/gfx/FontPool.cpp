@@ -8,6 +8,7 @@
 
 #include "gfx/TtfFont.h"
 #include "gfx/bfont.h"
+#include "gfx/glyphInk.h"
 #include "gfx/ttfEngine.h"
 #include "resfs/ResourceFile.h"
 #include "shell/debug.h"
@@ -122,6 +123,7 @@ void FontPool::freeGlyphSet(GlyphSet* set) {
     if (!set) return;
     if (set->bits) KW_FREE(set->bits);
     if (set->halfBits) KW_FREE(set->halfBits);
+    freeGlyphInk(*set);
     KW_FREE(set);
 }
 

@@ -9,7 +9,7 @@
 // is the lowest row of every glyph; bottom[c] says where that row lies relative to the baseline.
 // The record owns both strips (from the debug allocator, each with 8 spare bytes after its last row
 // so that drawing may read a row eight bytes at a time); a plain copy (to change `underline` alone)
-// shares them.
+// shares them (and the derived `ink`).
 struct GlyphSet {
     int32_t isBitmap;      // 0 TrueType, 1 bitmap font
     uint8_t* bits;         // solid strip
@@ -25,6 +25,9 @@ struct GlyphSet {
     int32_t italic;
     int32_t underline;     // drawText underlines
     int32_t bold;
+    // Derived when the set is built: ready row masks for fast drawing (glyphInk.h). Null in a
+    // record made by hand; drawing then reads the strips. Owned and shared like the strips.
+    struct GlyphInk* ink;
 };
 
 // Width and height of a text, as the measuring operations give them.

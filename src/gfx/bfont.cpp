@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/gfx.h"
+#include "gfx/glyphInk.h"
 #include "gfx/pixload.h"
 #include "resfs/ResourceFile.h"
 #include "shell/debug.h"
@@ -167,6 +168,7 @@ GlyphSet* loadBitmapFont(const char* name, int pointWidth, int pointHeight, int 
     set->bits = (uint8_t*)KW_MALLOC((int)(pitch * pic.height) + 8);
     set->halfBits = (uint8_t*)KW_MALLOC((int)(pitch * pic.height) + 8);
     buildFrames(pic, charset, script, *set);
+    deriveGlyphInk(*set);
     freePix(pic);
     return set;
 }

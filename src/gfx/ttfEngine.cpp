@@ -22,6 +22,7 @@
 #include FT_SIZES_H
 
 #include "gfx/TtfFont.h"
+#include "gfx/glyphInk.h"
 #include "shell/debug.h"
 
 namespace {
@@ -185,6 +186,7 @@ void buildGlyphSet(TtfFont& font, GlyphSet& set, RasterMap& raster, int halfTone
     }
     flipRows(set.bits, W, H);
     if (set.halfBits) flipRows(set.halfBits, W, H);
+    deriveGlyphInk(set);
 }
 
 void logStripMemory(int pitch, int height, int halfTone) {

@@ -97,6 +97,16 @@ TEST_F(BitmapFonts, DrawsThroughThePoolWithHalfToneAndTheCellOnTheRowAboveY) {
     EXPECT_EQ(canvas.at(2, 8), INK);  // the underline
 }
 
+TEST_F(BitmapFonts, InkRowsDrawLikeTheStrips) {
+    for (const char* proportional : {"0", "1"}) {
+        script(proportional);
+        FontPool pool;
+        FontPool::freeGlyphSet(set);
+        ASSERT_NE(load(), nullptr);
+        expectInkRowsDrawLikeStrips(pool, *set);
+    }
+}
+
 TEST_F(BitmapFonts, BrokenScriptsAreFatal) {
     const char* scripts[] = {
         "DATA/fonts/font.png\n1\nDATA/fonts/chars.txt\n8\n",   // a line missing

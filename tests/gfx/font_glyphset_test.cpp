@@ -178,6 +178,19 @@ TEST_F(GlyphSets, GlyphsTooLargeForTheRasterAreFatal) {
     EXPECT_EXIT(pool.makeGlyphSet(SANS, 12, 600, 0, 0, 0), ::testing::ExitedWithCode(1), "Glyph is too large \\(Y\\)!");
 }
 
+// Sets from both faces, every style, a mask and glyphs too wide for ink rows (the large size).
+TEST_F(GlyphSets, InkRowsDrawLikeTheStrips) {
+    struct Case {
+        const char* face;
+        int size, bold, italic;
+    } cases[] = {{SANS, 7, 0, 0}, {SANS, 12, 1, 1}, {SERIF, 10, 0, 1}, {SERIF, 50, 1, 0},
+                 {"DATA/fonts/LiberationSans-Regular.ttf:MSK:1E00", 9, 0, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.face) + " " + std::to_string(k.size));
+        expectInkRowsDrawLikeStrips(pool, make(k.face, k.size, k.size, k.bold, k.italic));
+    }
+}
+
 TEST_F(GlyphSets, BuildLeavesTheRasterEmpty) {
     make(SERIF, 30, 30, 1, 1);
     for (int i = 0; i < pool.rasterMap.size; ++i) ASSERT_EQ(pool.rasterMap.bitmap[i], 0) << i;

@@ -1,10 +1,12 @@
 #include "font_support.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstring>
 #include <fstream>
 
+#include "gfx/glyphInk.h"
 #include "resfs/ResourceFile.h"
 #include "shell/debug.h"
 
@@ -16,8 +18,14 @@ HandGlyphs::HandGlyphs(int stripHeight, int pitch) {
 }
 
 HandGlyphs::~HandGlyphs() {
+    freeGlyphInk(set);
     KW_FREE(set.bits);
     KW_FREE(set.halfBits);
+}
+
+void HandGlyphs::useInkRows(bool on) {
+    if (on) deriveGlyphInk(set);
+    else freeGlyphInk(set);
 }
 
 void HandGlyphs::add(int c, const std::vector<std::string>& rows, int advance, int bottom) {
@@ -126,4 +134,29 @@ void writePng(const std::string& path, int w, int h, const std::vector<uint32_t>
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
+}
+
+void expectInkRowsDrawLikeStrips(FontPool& pool, const GlyphSet& set) {
+    ASSERT_NE(set.ink, nullptr);
+    GlyphSet stripsOnly = set;  // shares the strips, as a copy made to change the underline does
+    stripsOnly.ink = nullptr;
+    std::string text;
+    for (int c = 1; c < 256; ++c) text += (char)c;
+    const int height = 3 * set.stripHeight + 8;
+    for (int halfTone : {0, 1})
+        for (int shift : {-5, 0, 3, 7}) {
+            int lines = 0;
+            Canvas fast(640, height, 0x204060), slow(640, height, 0x204060);
+            for (size_t from = 0; from < text.size(); ++lines) {
+                const int y = set.stripHeight + 4 + lines % 2 * set.stripHeight;  // lines overlap
+                const int fits = pool.charsFitting(text.c_str() + from, &set, 600);
+                const std::string line = text.substr(from, (size_t)fits);
+                pool.drawText(line.c_str(), shift, y, 0xffffff, &set, fast.pix, 0, halfTone);
+                pool.drawText(line.c_str(), shift, y, 0xffffff, &stripsOnly, slow.pix, 0, halfTone);
+                from += (size_t)fits;
+            }
+            for (int i = 0; i < 640 * height; ++i)
+                ASSERT_EQ(fast.pix.pixels[i], slow.pix.pixels[i])
+                    << "half-tone " << halfTone << " shift " << shift << " pixel " << i % 640 << "," << i / 640;
+        }
 }

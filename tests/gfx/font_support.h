@@ -21,6 +21,8 @@ public:
     HandGlyphs& operator=(const HandGlyphs&) = delete;
     // Rows shorter than stripHeight are aligned to the bottom of the strip.
     void add(int c, const std::vector<std::string>& rows, int advance, int bottom = 0);
+    // Derives the set's ink rows from the glyphs added so far (true), or drops them (false).
+    void useInkRows(bool on);
     GlyphSet set{};
 
 private:
@@ -53,6 +55,10 @@ protected:
     static int halfBits(const GlyphSet& set, int c);
     static std::vector<uint8_t> glyphBits(const GlyphSet& set, const uint8_t* strip, int c);
 };
+
+// A built set must carry ink rows, and text drawn with them (every code, several placements, with
+// and without half-tone) must equal text drawn from the strips alone.
+void expectInkRowsDrawLikeStrips(FontPool& pool, const GlyphSet& set);
 
 // Writes an 8-bit RGB PNG of w x h pixels (0x00RRGGBB, rows top first).
 void writePng(const std::string& path, int w, int h, const std::vector<uint32_t>& pixels);

@@ -117,30 +117,33 @@ TEST_F(TextOps, WideGlyphsAreClippedAtBothSides) {
 }
 
 // Every placement of an irregular glyph, against the rule written out pixel by pixel: the fast
-// paths (whole groups on the picture's grid, with either group painter) and the clipped one must
-// agree with it everywhere.
+// paths (whole groups on the picture's grid, with either group painter, from the strips or from
+// the ink rows) and the clipped one must agree with it everywhere.
 TEST_F(TextOps, EveryPlacementMatchesThePixelRule) {
-    const std::vector<std::string> rows = {"#+*..+#..#++#", "+...#########", ".*+.#...+...#"};
-    HandGlyphs g(3);
-    g.add('q', rows, 14, 1);
+    const std::vector<std::string> rows = {"#+*..+#..#++#", "+...#########", ".*+.#...+...#", "............."};
+    HandGlyphs g(5);  // an empty row above and below the ink
+    g.add('q', rows, 14, 0);
     const int W = 21, H = 7;
-    for (bool avx2 : {false, true}) {
-        if (useAvx2Glyphs(avx2) != avx2) continue;  // a processor without AVX2
-        for (int y = -2; y <= H + 3; ++y)
-            for (int x = -14; x <= W + 1; ++x) {
-                Canvas canvas(W, H, BG);
-                pool.drawGlyph(WHITE, &g.set, 'q', x, y, canvas.pix, 0, 1);
-                for (int py = 0; py < H; ++py)
-                    for (int px = 0; px < W; ++px) {
-                        int r = py - (y - 4), k = px - x;
-                        char ch = r >= 0 && r < 3 && k >= 0 && k < 13 ? rows[r][k] : '.';
-                        uint32_t expected = ch == '#' || ch == '*' ? WHITE : ch == '+' ? 0x8f9fafu : BG;
-                        ASSERT_EQ(canvas.at(px, py), expected)
-                            << "avx2 " << avx2 << " glyph at " << x << "," << y << " pixel " << px << "," << py;
-                    }
-            }
-    }
-    useAvx2Glyphs(true);
+    for (GlyphPainter painter : ALL_GLYPH_PAINTERS)
+        for (bool inkRows : {false, true}) {
+            if (!useGlyphPainter(painter)) continue;  // a processor without it
+            g.useInkRows(inkRows);
+            for (int y = -2; y <= H + 3; ++y)
+                for (int x = -14; x <= W + 1; ++x) {
+                    Canvas canvas(W, H, BG);
+                    pool.drawGlyph(WHITE, &g.set, 'q', x, y, canvas.pix, 0, 1);
+                    for (int py = 0; py < H; ++py)
+                        for (int px = 0; px < W; ++px) {
+                            int r = py - (y - 4), k = px - x;
+                            char ch = r >= 0 && r < 3 && k >= 0 && k < 13 ? rows[r][k] : '.';
+                            uint32_t expected = ch == '#' || ch == '*' ? WHITE : ch == '+' ? 0x8f9fafu : BG;
+                            ASSERT_EQ(canvas.at(px, py), expected)
+                                << "painter " << (int)painter << " ink rows " << inkRows << " glyph at " << x << ","
+                                << y << " pixel " << px << "," << py;
+                        }
+                }
+        }
+    useBestGlyphPainter();
 }
 
 // Whatever the glyphs, spacing (negative spacing makes glyphs overlap), placement and painter,
@@ -158,27 +161,30 @@ TEST_F(TextOps, DrawTextEqualsDrawingGlyphByGlyph) {
         g.add(c, rows, width + pick(1, 3), pick(-3, 3));
     }
     g.add(' ', {"#"}, 4);
-    for (bool avx2 : {false, true}) {
-        if (useAvx2Glyphs(avx2) != avx2) continue;
-        for (int run = 0; run < 300; ++run) {
-            std::string text;
-            for (int n = pick(1, 12); n > 0; --n) text += (letters + " ")[pick(0, 8)];
-            const int x = pick(-40, 90), y = pick(-5, 30), whole = pick(0, 1), halfTone = pick(0, 1);
-            pool.charSpacing = pick(0, 3) == 0 ? -pick(0, 12) * 0.5f : pick(0, 4) * 0.25f;
-            pool.spaceSpacing = pick(-2, 3);
-            Canvas fast(pick(60, 130), 30, BG), slow(fast.pix.width, 30, BG);
-            pool.drawText(text.c_str(), x, y, WHITE, &g.set, fast.pix, whole, halfTone);
-            float pen = (float)x;
-            for (unsigned char c : text) {
-                if (c != ' ') pool.drawGlyph(WHITE, &g.set, c, (int)(pen + 0.5f), y, slow.pix, whole, halfTone);
-                pen += pool.charSpacing + (c == ' ' ? pool.spaceSpacing : 0.0f) + (float)g.set.advance[c];
+    for (GlyphPainter painter : ALL_GLYPH_PAINTERS)
+        for (bool inkRows : {false, true}) {
+            if (!useGlyphPainter(painter)) continue;
+            g.useInkRows(inkRows);
+            for (int run = 0; run < 300; ++run) {
+                std::string text;
+                for (int n = pick(1, 12); n > 0; --n) text += (letters + " ")[pick(0, 8)];
+                const int x = pick(-40, 90), y = pick(-5, 30), whole = pick(0, 1), halfTone = pick(0, 1);
+                pool.charSpacing = pick(0, 3) == 0 ? -pick(0, 12) * 0.5f : pick(0, 4) * 0.25f;
+                pool.spaceSpacing = pick(-2, 3);
+                Canvas fast(pick(60, 130), 30, BG), slow(fast.pix.width, 30, BG);
+                pool.drawText(text.c_str(), x, y, WHITE, &g.set, fast.pix, whole, halfTone);
+                float pen = (float)x;
+                for (unsigned char c : text) {
+                    if (c != ' ') pool.drawGlyph(WHITE, &g.set, c, (int)(pen + 0.5f), y, slow.pix, whole, halfTone);
+                    pen += pool.charSpacing + (c == ' ' ? pool.spaceSpacing : 0.0f) + (float)g.set.advance[c];
+                }
+                for (int i = 0; i < fast.pix.width * fast.pix.height; ++i)
+                    ASSERT_EQ(fast.pix.pixels[i], slow.pix.pixels[i])
+                        << "painter " << (int)painter << " ink rows " << inkRows << " run " << run << " text '" << text
+                        << "' at " << x << "," << y << " pixel " << i;
             }
-            for (int i = 0; i < fast.pix.width * fast.pix.height; ++i)
-                ASSERT_EQ(fast.pix.pixels[i], slow.pix.pixels[i]) << "avx2 " << avx2 << " run " << run << " text '" << text
-                                                                 << "' at " << x << "," << y << " pixel " << i;
         }
-    }
-    useAvx2Glyphs(true);
+    useBestGlyphPainter();
 }
 
 TEST_F(TextOps, HalfToneAveragesWithTheBackgroundWhereNoSolidBitIs) {
