@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gfx/FontPool.h"
+#include "gfx/glyphInk.h"
 #include "shell/debug.h"
 
 namespace {
@@ -18,7 +19,8 @@ uint8_t* copyStrip(const uint8_t* strip, int64_t bytes) {
 }
 
 int64_t footprint(const GlyphSet& set) {
-    return (int64_t)sizeof(GlyphSet) + (set.bits ? stripBytes(set) : 0) + (set.halfBits ? stripBytes(set) : 0);
+    int64_t strips = (set.bits ? 1 : 0) + (set.halfBits ? 1 : 0);
+    return (int64_t)sizeof(GlyphSet) + strips * stripBytes(set) + glyphInkBytes(set);
 }
 }  // namespace
 
@@ -32,6 +34,7 @@ GlyphSet* copyGlyphSet(const GlyphSet& set) {
     std::memcpy(copy, &set, sizeof(GlyphSet));
     copy->bits = copyStrip(set.bits, stripBytes(set));
     copy->halfBits = copyStrip(set.halfBits, stripBytes(set));
+    copyGlyphInk(set, *copy);
     return copy;
 }
 

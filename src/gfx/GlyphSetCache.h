@@ -1,8 +1,8 @@
 // The TrueType glyph sets a font pool has built, kept so that a later request for the same face,
 // coverage palette, size and style is answered with a copy instead of rendering all 256 glyphs
 // again: the reader opens one article after another, and they use the same few styles. Whoever
-// asks gets a copy of their own (record and strips) and frees it with FontPool::freeGlyphSet as
-// before; the kept sets belong to the cache alone. Bounded in number and in bytes: the least
+// asks gets a copy of their own (record, strips and ink rows) and frees it with
+// FontPool::freeGlyphSet as before; the kept sets belong to the cache alone. Bounded in number and in bytes: the least
 // recently used set goes first. Bitmap-font sets are not kept.
 #pragma once
 #include <cstdint>
@@ -24,7 +24,7 @@ struct GlyphSetKey {
     bool operator==(const GlyphSetKey& other) const;
 };
 
-// A copy of `set` with its own record and strips, from the debug allocator.
+// A copy of `set` with its own record, strips and ink rows, from the debug allocator.
 GlyphSet* copyGlyphSet(const GlyphSet& set);
 
 class GlyphSetCache {

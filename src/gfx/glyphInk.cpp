@@ -23,6 +23,30 @@ void freeGlyphInk(GlyphSet& set) {
     set.ink = nullptr;
 }
 
+namespace {
+long maskCount(const GlyphInk& ink) {
+    long masks = 0;
+    for (const GlyphInkRows& g : ink.glyph)
+        if (g.rows > 0) masks = std::max(masks, (long)g.start + 2L * g.rows);
+    return masks;
+}
+}  // namespace
+
+long glyphInkBytes(const GlyphSet& set) {
+    return set.ink ? (long)sizeof(GlyphInk) + maskCount(*set.ink) * (long)sizeof(uint64_t) : 0;
+}
+
+void copyGlyphInk(const GlyphSet& from, GlyphSet& to) {
+    to.ink = nullptr;
+    if (!from.ink) return;
+    const long masks = maskCount(*from.ink);
+    auto* ink = (GlyphInk*)KW_MALLOC((int)(sizeof(GlyphInk) + masks * sizeof(uint64_t)));
+    *ink = *from.ink;
+    ink->masks = (uint64_t*)(ink + 1);
+    std::copy(from.ink->masks, from.ink->masks + masks, ink->masks);
+    to.ink = ink;
+}
+
 void deriveGlyphInk(GlyphSet& set) {
     freeGlyphInk(set);
     if (!set.bits || set.stripHeight < 1 || set.stripPitch < 1) return;

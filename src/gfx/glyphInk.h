@@ -31,5 +31,9 @@ struct GlyphInk {
 // Derives set.ink from the strips and tables (replacing any earlier ink rows). Call it whenever a
 // set's strips are complete; a set without ink rows still draws correctly, only slower.
 void deriveGlyphInk(GlyphSet& set);
+// Bytes the ink rows of `set` take (0 when it has none).
+long glyphInkBytes(const GlyphSet& set);
+// Gives `to` ink rows of its own equal to those of `from` (none when `from` has none).
+void copyGlyphInk(const GlyphSet& from, GlyphSet& to);
 // Frees set.ink (if any) and clears the pointer.
 void freeGlyphInk(GlyphSet& set);

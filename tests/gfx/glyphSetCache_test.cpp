@@ -47,6 +47,8 @@ void expectSameSet(const GlyphSet& a, const GlyphSet& b) {
     ASSERT_TRUE(a.bits && b.bits && a.halfBits && b.halfBits);
     EXPECT_NE(a.bits, b.bits);
     EXPECT_NE(a.halfBits, b.halfBits);
+    EXPECT_TRUE(a.ink && b.ink);
+    EXPECT_NE(a.ink, b.ink);
     if (a.stripPitch != b.stripPitch || a.stripHeight != b.stripHeight) return;
     size_t bytes = (size_t)a.stripPitch * a.stripHeight;
     EXPECT_EQ(std::memcmp(a.bits, b.bits, bytes), 0);
