@@ -11,6 +11,7 @@
 #include <string>
 
 #include "article/Article.h"
+#include "article/RecordArena.h"
 #include "gfx/FixedFont.h"
 #include "gfx/FontPool.h"
 #include "gfx/pixload.h"
@@ -99,6 +100,7 @@ public:
         fontPool->addFont("DATA/fonts/serif.ttf");
     }
     ~ReaderFonts() {
+        RecordArena::releaseSpares();
         delete fontPool;
         fontPool = nullptr;
         delete fixedFont;
@@ -114,8 +116,8 @@ public:
 // Every iteration builds and frees a whole Article from the file, as the reader does when it opens
 // an article. The font pool lives across iterations, as it does in the reader, so from the second
 // iteration on the pool's glyph-set cache is warm: the article's glyph sets are copied from it
-// instead of being rendered again, which is what every article after the first one costs in the
-// reader.
+// instead of being rendered again, and the record blocks the previous article freed are reused:
+// which is what every article after the first one costs in the reader.
 void openArticle(benchmark::State& state, const char* name) {
     ReaderFonts fonts;
     Pix window;

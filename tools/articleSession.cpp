@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "article/RecordArena.h"
 #include "gfx/FixedFont.h"
 #include "gfx/FontPool.h"
 #include "gfx/pixload.h"
@@ -63,6 +64,7 @@ void startArticleServices() {
 }
 
 void stopArticleServices() {
+    RecordArena::releaseSpares();
     delete fontPool;
     fontPool = nullptr;
     delete fixedFont;

@@ -22,35 +22,46 @@ int clampToInt(int64_t v) {
 void Article::buildLineIndex() {
     LineIndex& ix = index;
     ix = LineIndex();
+    // One walk over the line records, which lie scattered among the runs; every step after it reads
+    // these packed copies of the tops and heights instead (index: position in list order).
+    std::vector<int> ys, heights;
     for (TextLine* line = lines; line; line = line->next) {
         ix.lineOrder.push_back(line);
+        ys.push_back(line->y);
+        heights.push_back(line->height);
         ix.tallest = std::max(ix.tallest, line->height);
     }
     const int n = static_cast<int>(ix.lineOrder.size());
-    // Keys with their positions, oldest line first: the lines were made mostly top to bottom.
-    std::vector<std::pair<int64_t, int>> keys(n);
-    for (int k = 0; k < n; k++) keys[k] = {ix.lineOrder[n - 1 - k]->y, n - 1 - k};
-    std::sort(keys.begin(), keys.end());
+    // Keys with their positions, oldest line first. The lines were made mostly top to bottom, so
+    // the keys often come sorted already; sorting is only needed when they do not.
+    std::vector<std::pair<int64_t, int>> keys;
+    keys.reserve(n);
+    auto sortKeys = [&keys] {
+        if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
+    };
+    for (int p = n; p-- > 0;) keys.emplace_back(ys[p], p);
+    sortKeys();
     ix.byTop.resize(n);
     ix.tops.resize(n);
     for (int k = 0; k < n; k++) ix.byTop[k] = keys[k].second, ix.tops[k] = static_cast<int>(keys[k].first);
-    for (int k = 0; k < n; k++) keys[k] = {bottomOf(ix.lineOrder[n - 1 - k]), n - 1 - k};
-    std::sort(keys.begin(), keys.end());
+    keys.clear();
+    for (int p = n; p-- > 0;) keys.emplace_back(static_cast<int64_t>(ys[p]) + heights[p], p);
+    sortKeys();
     ix.byBottom.resize(n);
     ix.bottoms.resize(n);
     for (int k = 0; k < n; k++) ix.byBottom[k] = keys[k].second, ix.bottoms[k] = keys[k].first;
     ix.minBottomFrom.assign(n + 1, INT64_MAX);
     ix.stepFrom.assign(n + 1, 0);
     for (int i = n; i-- > 0;) {
-        const TextLine* line = ix.lineOrder[ix.byTop[i]];
-        int64_t b = bottomOf(line);
+        const int p = ix.byTop[i];
+        const int64_t b = static_cast<int64_t>(ys[p]) + heights[p];
         if (b < ix.minBottomFrom[i + 1]) {
             ix.minBottomFrom[i] = b;
-            ix.stepFrom[i] = line->height;
+            ix.stepFrom[i] = heights[p];
         } else {
             ix.minBottomFrom[i] = ix.minBottomFrom[i + 1];
             ix.stepFrom[i] = ix.stepFrom[i + 1];
-            if (b == ix.minBottomFrom[i + 1]) ix.stepFrom[i] = std::max(ix.stepFrom[i], line->height);
+            if (b == ix.minBottomFrom[i + 1]) ix.stepFrom[i] = std::max(ix.stepFrom[i], heights[p]);
         }
     }
 }

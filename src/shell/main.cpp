@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "article/RecordArena.h"
 #include "engine/engine.h"
 #include "gfx/pixload.h"
 #include "gfx/screen.h"
@@ -61,6 +62,7 @@ void engineFrame() { runEngine(ENGINE_FRAME); }
 
 void shutDown() {
     runEngine(ENGINE_STOP);
+    RecordArena::releaseSpares();  // the blocks the articles kept for one another
     delete theMouse;
     theMouse = nullptr;
     delete theKeyboard;
