@@ -1,4 +1,5 @@
 #include "gfx/gfx.h"
+#include "gfx/lineWalk.h"
 
 #include <cstddef>
 #include <cstring>
@@ -191,43 +192,7 @@ void clearRect(uint32_t colour, int x, int y, int w, int h, Pix& dst, int type, 
 
 void drawLine(int x0, int x1, int y0, int y1, uint32_t colour, Pix& dst) {
     if (!dst.pixels) return;
-    auto plot = [&](int px, int py) {
+    walkLine(x0, y0, x1, y1, [&](int px, int py) {
         if (px >= 0 && px < dst.width && py >= 0 && py < dst.height) dst.pixels[size_t(py) * dst.width + px] = colour;
-    };
-    int dx = x1 - x0, dy = y1 - y0;
-    if (dx < 0) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-        dx = -dx;
-        dy = -dy;
-    }
-    int ystep = 1;
-    if (dy < 0) {
-        ystep = -1;
-        dy = -dy;
-    }
-    int x = x0, y = y0;
-    if (dx > dy) {
-        int error = dx >> 1;
-        for (int i = 0; i <= dx; ++i) {
-            plot(x, y);
-            error -= dy;
-            if (error < 0) {
-                error += dx;
-                y += ystep;
-            }
-            ++x;
-        }
-    } else {
-        int error = dy >> 1;
-        for (int i = 0; i <= dy; ++i) {
-            plot(x, y);
-            error -= dx;
-            if (error < 0) {
-                error += dy;
-                ++x;
-            }
-            y += ystep;
-        }
-    }
+    });
 }

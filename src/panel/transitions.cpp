@@ -9,6 +9,7 @@
 #endif
 
 #include "article/Article.h"
+#include "gfx/lineWalk.h"
 #include "panel/Panel.h"
 #include "panel/fadeBlend.h"
 #include "shell/debug.h"
@@ -229,41 +230,11 @@ void drawWipeLine(int x0, int y0, int x1, int y1, Pix& dst, const Pix& first, co
     if (!dst.pixels || !first.pixels || !second.pixels || first.width != dst.width || second.width != dst.width ||
         first.height < dst.height || second.height < dst.height)
         KW_FATAL("Internal !");
-    if (x1 < x0) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-    }
-    const int dx = x1 - x0, dy = y1 > y0 ? y1 - y0 : y0 - y1;
-    const int ystep = y1 >= y0 ? 1 : -1;
-    auto visit = [&](int x, int y) {
+    walkLine(x0, y0, x1, y1, [&](int x, int y) {
         if (y < 0 || y >= dst.height) return;
         if (mode == 0) splitRow(x, y, dst, first, second);
         else foldColumn(x, y, dst, second);
-    };
-    int x = x0, y = y0;
-    if (dx > dy) {
-        int error = dx / 2;
-        for (int i = 0; i <= dx; ++i) {
-            visit(x, y);
-            error -= dy;
-            if (error < 0) {
-                error += dx;
-                y += ystep;
-            }
-            ++x;
-        }
-    } else {
-        int error = dy / 2;
-        for (int i = 0; i <= dy; ++i) {
-            visit(x, y);
-            error -= dx;
-            if (error < 0) {
-                error += dy;
-                ++x;
-            }
-            y += ystep;
-        }
-    }
+    });
 }
 
 namespace {

@@ -89,39 +89,34 @@ void writeLine(const std::string& message) {
 void debugLineSet(int line) { gLine = line; }
 void debugFileSet(const char* file) { gFile = file ? file : "?"; }
 
+// The message of a printf-style entry point, formatted from its own variadic arguments.
+#define FORMATTED_MESSAGE(fmt, message) \
+    va_list args;                        \
+    va_start(args, fmt);                 \
+    std::string message = format(fmt, args); \
+    va_end(args)
+
 void kwLogger(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    std::string message = format(fmt, args);
-    va_end(args);
+    FORMATTED_MESSAGE(fmt, message);
     writeLine(message);
 }
 
 void fuckedError(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    std::string message = format(fmt, args);
-    va_end(args);
+    FORMATTED_MESSAGE(fmt, message);
     fatal(message);
 }
 
 void kwLogAt(const char* file, int line, const char* fmt, ...) {
     debugLineSet(line);
     debugFileSet(file);
-    va_list args;
-    va_start(args, fmt);
-    std::string message = format(fmt, args);
-    va_end(args);
+    FORMATTED_MESSAGE(fmt, message);
     writeLine(message);
 }
 
 void kwFatalAt(const char* file, int line, const char* fmt, ...) {
     debugLineSet(line);
     debugFileSet(file);
-    va_list args;
-    va_start(args, fmt);
-    std::string message = format(fmt, args);
-    va_end(args);
+    FORMATTED_MESSAGE(fmt, message);
     fatal(message);
 }
 
