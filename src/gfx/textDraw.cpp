@@ -297,11 +297,30 @@ int FontPool::drawText(const char* text, int x, int y, uint32_t colour, const Gl
 
 namespace {
 // The advances of the first n characters (all when n < 0) with the pool's spacing, as a double.
+// Without spacing (how the layout measures) every partial sum is a whole number, which a double
+// holds exactly as long as it stays below 2^53: summing integers then gives the very same values
+// without a floating-point addition chained to the next. Advances are 32-bit, so 2^21 characters
+// keep the sum within that; a longer text goes on in double from there.
+constexpr int EXACT_INTEGER_CHARS = 1 << 21;
+
 template <typename Stop>
 int accumulate(const char* text, const GlyphSet* set, float charSpacing, float spaceSpacing, double& sum, Stop stop) {
     sum = 0;
     int count = 0;
-    for (const unsigned char* s = (const unsigned char*)text; *s; ++s) {
+    const unsigned char* s = (const unsigned char*)text;
+    if (charSpacing == 0 && spaceSpacing == 0) {
+        int64_t whole = 0;
+        for (; *s && count < EXACT_INTEGER_CHARS; ++s) {
+            ++count;
+            whole += set->advance[*s];
+            if (stop((double)whole)) {
+                sum = (double)whole;
+                return count;
+            }
+        }
+        sum = (double)whole;
+    }
+    for (; *s; ++s) {
         ++count;
         sum += set->advance[*s] + (double)charSpacing;
         if (*s == SPACE) sum += spaceSpacing;
