@@ -16,6 +16,9 @@ static void BM_GlyphSetBuild(benchmark::State& state) {
         GlyphSet* set = pool.makeGlyphSet(BENCH_FACE, 12, 12, 0, 0, 0);
         benchmark::DoNotOptimize(set->bits);
         FontPool::freeGlyphSet(set);
+        // The pool keeps what it built; forgetting it makes every pass a real build (its cost
+        // of keeping a copy included).
+        pool.glyphCache.clear();
     }
 }
 BENCHMARK(BM_GlyphSetBuild)->Unit(benchmark::kMicrosecond);
