@@ -125,6 +125,20 @@ void ParseState::lineOfItsOwn(int x, const char* text, int length, int mode) {
     docHeightFollows();
 }
 
+// Cuts the first piece of `rest` that the measured count n allows (at the last space before it,
+// or at least one character) onto a line of its own at x0; rest and length move past it.
+void ParseState::breakOffPiece(char*& rest, int& length, int n, int x0) {
+    if (n == 0) n = 1;
+    else if (int space = lastSpaceBefore(rest, n)) n = space;
+    int pieceLength = n;
+    std::memcpy(piece, rest, n);
+    piece[n] = 0;
+    char* p = trim(piece, pieceLength);
+    rest += n;
+    length -= n;
+    lineOfItsOwn(x0, p, pieceLength, breakMode());
+}
+
 void ParseState::placePlainLine(const char* text) {
     int length = expandTabs(text, LINE_BUFFER_SIZE, segment);
     int x0 = cursorPosition;
@@ -147,15 +161,7 @@ void ParseState::placePlainLine(const char* text) {
             lineOfItsOwn(x0, rest, length, justifyMode);
             return;
         }
-        if (n == 0) n = 1;
-        else if (int space = lastSpaceBefore(rest, n)) n = space;
-        int pieceLength = n;
-        std::memcpy(piece, rest, n);
-        piece[n] = 0;
-        char* p = trim(piece, pieceLength);
-        rest += n;
-        length -= n;
-        lineOfItsOwn(x0, p, pieceLength, breakMode());
+        breakOffPiece(rest, length, n, x0);
     }
 }
 
@@ -259,15 +265,7 @@ void ParseState::placeRest(char* rest) {
             }
             return;
         }
-        if (n == 0) n = 1;
-        else if (int space = lastSpaceBefore(rest, n)) n = space;
-        int pieceLength = n;
-        std::memcpy(piece, rest, n);
-        piece[n] = 0;
-        char* p = trim(piece, pieceLength);
-        rest += n;
-        length -= n;
-        lineOfItsOwn(0, p, pieceLength, breakMode());
+        breakOffPiece(rest, length, n, 0);
     }
 }
 

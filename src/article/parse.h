@@ -82,6 +82,7 @@ private:
     void appendRun(const char* text, int length, const TextSize* knownSize = nullptr);
     void endLineByBreak();
     void placeRest(char* rest);
+    void breakOffPiece(char*& rest, int& length, int n, int x0);
     int spaceWidth();
     int breakMode() const { return justifyMode != 0 ? justifyMode : breakJustifyMode; }
 
