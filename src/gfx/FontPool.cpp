@@ -107,13 +107,7 @@ GlyphSet* FontPool::makeGlyphSet(const char* name, int pointWidth, int pointHeig
         return copy;
     }
 
-    auto* set = (GlyphSet*)KW_MALLOC(sizeof(GlyphSet));
-    set->pointWidth = pointWidth;
-    set->pointHeight = pointHeight;
-    set->bold = bold;
-    set->italic = italic;
-    set->underline = underline;
-    set->isBitmap = 0;
+    GlyphSet* set = newGlyphSet(pointWidth, pointHeight, bold, italic, underline, 0);
     buildGlyphSet(*font, *set, rasterMap, 1, key.palette);
     glyphCache.keep(key, *set);
     return set;
@@ -138,4 +132,15 @@ void loadFontList(FontPool& pool, const char* listName) {
     }
     std::fclose(f);
     ResourceFile::unlock(path);
+}
+
+GlyphSet* newGlyphSet(int pointWidth, int pointHeight, int bold, int italic, int underline, int isBitmap) {
+    auto* set = (GlyphSet*)KW_MALLOC(sizeof(GlyphSet));  // zero-filled: all tables start at 0
+    set->pointWidth = pointWidth;
+    set->pointHeight = pointHeight;
+    set->bold = bold;
+    set->italic = italic;
+    set->underline = underline;
+    set->isBitmap = isBitmap;
+    return set;
 }

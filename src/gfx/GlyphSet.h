@@ -35,3 +35,7 @@ struct TextSize {
     int width;
     int height;
 };
+
+// A new zero-filled set (from the debug allocator, freed with FontPool::freeGlyphSet) holding the
+// request it answers; the builders fill in the strips and tables.
+GlyphSet* newGlyphSet(int pointWidth, int pointHeight, int bold, int italic, int underline, int isBitmap);

@@ -156,13 +156,7 @@ GlyphSet* loadBitmapFont(const char* name, int pointWidth, int pointHeight, int 
     if (pic.width < pitch) KW_FATAL("BitmapFont image is too small for current data !");
     if (pitch * pic.height > INT_MAX - 8) KW_FATAL("Internal error !");
 
-    auto* set = (GlyphSet*)KW_MALLOC(sizeof(GlyphSet));  // zero-filled: all tables start at 0
-    set->pointWidth = pointWidth;
-    set->pointHeight = pointHeight;
-    set->bold = bold;
-    set->italic = italic;
-    set->underline = underline;
-    set->isBitmap = 1;
+    GlyphSet* set = newGlyphSet(pointWidth, pointHeight, bold, italic, underline, 1);
     set->stripPitch = (int)pitch;
     set->stripHeight = pic.height;
     set->bits = (uint8_t*)KW_MALLOC((int)(pitch * pic.height) + 8);
