@@ -12,11 +12,11 @@
 
 #include "article/Article.h"
 #include "article/RecordArena.h"
-#include "gfx/FixedFont.h"
-#include "gfx/FontPool.h"
+#include "font/FixedFont.h"
+#include "font/FontPool.h"
 #include "gfx/pixload.h"
 #include "resfs/ResourceFile.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 

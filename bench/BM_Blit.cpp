@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gfx/gfx.h"
-#include "shell/SetupSettings.h"
+#include "input/SetupSettings.h"
 
 namespace {
 

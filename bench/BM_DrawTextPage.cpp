@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fontBench.h"
-#include "gfx/FontPool.h"
+#include "font/FontPool.h"
 #include "gfx/gfx.h"
 
 static void BM_DrawTextPage(benchmark::State& state) {

@@ -6,7 +6,7 @@
 #include FT_FREETYPE_H
 
 #include "fontBench.h"
-#include "gfx/FontPool.h"
+#include "font/FontPool.h"
 
 static void BM_GlyphSetBuild(benchmark::State& state) {
     enterFontBenchFolder();

@@ -15,7 +15,7 @@
 
 #include "gfx/gifload.h"
 #include "gfx/pixload.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 

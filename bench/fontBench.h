@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/debug.h"
+#include "base/debug.h"
 
 constexpr const char* BENCH_FACE_FILE = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 constexpr const char* BENCH_FACE = "DATA/fonts/LiberationSans-Regular.ttf";

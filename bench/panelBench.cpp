@@ -7,11 +7,11 @@
 #include <string>
 
 #include "article/Article.h"
-#include "gfx/FixedFont.h"
-#include "gfx/FontPool.h"
+#include "font/FixedFont.h"
+#include "font/FontPool.h"
 #include "gfx/pixload.h"
 #include "panel/Panel.h"
-#include "shell/SetupSettings.h"
+#include "input/SetupSettings.h"
 
 namespace {
 void fillPix(Pix& pix, int width, int height, uint32_t colour) {

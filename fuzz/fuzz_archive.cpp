@@ -10,7 +10,7 @@
 
 #include "resfs/HuffmanDecoder.h"
 #include "resfs/ResourceArchive.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "article/Article.h"
-#include "gfx/FixedFont.h"
-#include "gfx/FontPool.h"
+#include "font/FixedFont.h"
+#include "font/FontPool.h"
 #include "gfx/pixload.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 

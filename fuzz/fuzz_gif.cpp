@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "gfx/gifload.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 // An empty picture size is a fatal error by design (the process ends); such inputs are skipped.

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "gfx/pixload.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (debugSetLogPath(""), true);

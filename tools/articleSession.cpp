@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "article/RecordArena.h"
-#include "gfx/FixedFont.h"
-#include "gfx/FontPool.h"
+#include "font/FixedFont.h"
+#include "font/FontPool.h"
 #include "gfx/pixload.h"
 #include "resfs/ResourceFile.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 // A whole decimal number from low to 16384 (a picture of that size still fits in memory).

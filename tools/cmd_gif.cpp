@@ -4,7 +4,7 @@
 
 #include "ToolCommand.h"
 #include "gfx/gifload.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "ToolCommand.h"
 #include "article/Article.h"
 #include "articleSession.h"
-#include "gfx/GlyphSet.h"
+#include "font/GlyphSet.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "panel/Panel.h"
 #include "panel/panelFile.h"
 #include "panel/panelTime.h"
-#include "shell/SetupSettings.h"
-#include "shell/clock.h"
+#include "input/SetupSettings.h"
+#include "base/clock.h"
 
 namespace {
 struct PanelPreview {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "ToolCommand.h"
-#include "gfx/FixedFont.h"
-#include "gfx/FontPool.h"
+#include "font/FixedFont.h"
+#include "font/FontPool.h"
 #include "gfx/gfx.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 constexpr const char* NAME = "text";

@@ -5,7 +5,7 @@
 
 #include "ToolCommand.h"
 #include "resfs/ResourceArchive.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 

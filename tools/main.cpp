@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ToolCommand.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 std::vector<const ToolCommand*>& commands() {

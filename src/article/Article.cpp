@@ -9,10 +9,10 @@
 
 #include "article/textMetrics.h"
 #include "article/wrapInt.h"
-#include "gfx/FontPool.h"
+#include "font/FontPool.h"
 #include "gfx/pixload.h"
-#include "shell/clock.h"
-#include "shell/debug.h"
+#include "base/clock.h"
+#include "base/debug.h"
 
 namespace {
 

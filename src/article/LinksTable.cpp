@@ -6,8 +6,8 @@
 
 #include "article/Article.h"
 #include "article/wrapInt.h"
-#include "gfx/GlyphSet.h"
-#include "shell/debug.h"
+#include "font/GlyphSet.h"
+#include "base/debug.h"
 
 namespace {
 constexpr const char* kHistoryFile = "history.tmp";

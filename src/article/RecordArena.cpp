@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 constexpr size_t kBlockBytes = 64 * 1024;

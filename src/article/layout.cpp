@@ -8,7 +8,7 @@
 #include "article/parse.h"
 #include "article/textMetrics.h"
 #include "article/wrapInt.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 

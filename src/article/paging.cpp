@@ -10,7 +10,7 @@
 
 #include "article/Article.h"
 #include "article/wrapInt.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 int64_t bottomOf(const TextLine* line) { return static_cast<int64_t>(line->y) + line->height; }

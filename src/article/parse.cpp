@@ -11,7 +11,7 @@
 #include "article/textMetrics.h"
 #include "article/wrapInt.h"
 #include "resfs/ResourceFile.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "article/Article.h"
-#include "gfx/GlyphSet.h"
+#include "font/GlyphSet.h"
 
 constexpr int LINE_BUFFER_SIZE = 10000;  // input lines, segments, pieces and the pending text
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "article/Article.h"
-#include "shell/clock.h"
-#include "shell/debug.h"
+#include "base/clock.h"
+#include "base/debug.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "gfx/FixedFont.h"
-#include "gfx/FontPool.h"
+#include "font/FixedFont.h"
+#include "font/FontPool.h"
 
 namespace {
 void setSpacing(float letterSpacing, float wordSpacing) {

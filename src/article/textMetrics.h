@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "gfx/GlyphSet.h"
+#include "font/GlyphSet.h"
 #include "gfx/gfx.h"
 
 // (width, height) of the text with no extra spacing; (0, 0) for an empty text.

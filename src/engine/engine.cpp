@@ -5,12 +5,12 @@
 // this file.
 #include "engine/engine.h"
 
+#include "article/RecordArena.h"
 #include "gfx/gfx.h"
-#include "shell/Keyboard.h"
-#include "shell/MouseState.h"
-#include "shell/clock.h"
-#include "shell/debug.h"
-#include "shell/eventLoop.h"
+#include "input/Keyboard.h"
+#include "input/MouseState.h"
+#include "base/clock.h"
+#include "base/debug.h"
 
 namespace {
 
@@ -18,10 +18,14 @@ Pix backBuffer;
 bool closing = false;
 uint32_t closingStart = 0;
 
-void startClosing() {
+}  // namespace
+
+void startEndCover() {
     closing = true;
     closingStart = kwTicks();
 }
+
+namespace {
 
 // Reads every action once per frame, as the viewer would, and logs the ones that fired.
 void logActions() {
@@ -75,14 +79,13 @@ void runEngine(int code) {
     case ENGINE_START:
         createPix(backBuffer, 640, 480);
         closing = false;
-        setClosingCoverHook(startClosing);
         break;
     case ENGINE_FRAME:
         drawFrame();
         break;
     case ENGINE_STOP:
-        setClosingCoverHook(nullptr);
         freePix(backBuffer);
+        RecordArena::releaseSpares();
         break;
     default:
         break;

@@ -5,3 +5,6 @@
 enum { ENGINE_START = 1, ENGINE_FRAME = 2, ENGINE_STOP = 3 };
 
 void runEngine(int code);
+
+// Starts the closing cover (the first quit request).
+void startEndCover();

@@ -7,7 +7,7 @@
 #include "panel/lineFile.h"
 #include "panel/panelFile.h"
 #include "resfs/ResourceFile.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 PanelSet thePanelSet;
 

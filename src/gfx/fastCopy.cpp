@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "gfx/gfx.h"
-#include "shell/SetupSettings.h"
+#include "input/SetupSettings.h"
 
 namespace {
 constexpr int STREAMING_MIN_BYTES = 4 << 20;

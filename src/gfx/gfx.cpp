@@ -6,8 +6,8 @@
 
 #include "gfx/clip.h"
 #include "gfx/pixelRows.h"
-#include "shell/SetupSettings.h"
-#include "shell/debug.h"
+#include "input/SetupSettings.h"
+#include "base/debug.h"
 
 uint8_t alphaTable[256];
 uint8_t inverseTable[256];

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // loadPix: a DATA/ name through the file-access layer into a Pix.
 #include "gfx/pixload.h"
 #include "resfs/ResourceFile.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 void loadPix(const char* name, Pix* pix) {
     KW_LOG("PIX: %s ", name);

@@ -6,7 +6,7 @@
 
 #include "gfx/pictureDecoders.h"
 #include "gfx/pixload.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 

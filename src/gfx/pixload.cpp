@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 

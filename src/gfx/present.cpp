@@ -9,9 +9,9 @@
 #include "gfx/gfx.h"
 #include "gfx/pixelRows.h"
 #include "gfx/screen.h"
-#include "shell/MouseState.h"
-#include "shell/SetupSettings.h"
-#include "shell/eventSource.h"
+#include "input/MouseState.h"
+#include "input/SetupSettings.h"
+#include "input/eventSource.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "shell/newCount.h"
+#include "base/newCount.h"
 
 VideoState theVideo;
 

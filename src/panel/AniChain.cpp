@@ -6,7 +6,7 @@
 #include "panel/Panel.h"
 #include "panel/lineFile.h"
 #include "resfs/ResourceFile.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 int AniChain::frameAt(uint32_t elapsed) const {
     return int((elapsed / uint32_t(frameTime)) % uint32_t(frameCount));

@@ -11,8 +11,8 @@
 #include "gfx/gifload.h"
 #include "gfx/pixload.h"
 #include "resfs/ResourceFile.h"
-#include "shell/clock.h"
-#include "shell/debug.h"
+#include "base/clock.h"
+#include "base/debug.h"
 
 namespace {
 // A new picture holding `rows` rows of the background from row `firstRow` on.

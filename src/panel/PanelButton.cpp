@@ -6,7 +6,7 @@
 #include "panel/Panel.h"
 #include "panel/lineFile.h"
 #include "resfs/ResourceFile.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 constexpr uint32_t FRAME_MS = 120;

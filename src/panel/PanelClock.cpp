@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "gfx/FixedFont.h"
+#include "font/FixedFont.h"
 #include "panel/Panel.h"
 #include "panel/panelTime.h"
 

@@ -5,7 +5,7 @@
 
 #include "gfx/pixload.h"
 #include "panel/Panel.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 void Panel::setProgressBar(const char* picture, int x, int y, int slider, int travel) {
     if (slider && travel == 0) KW_FATAL("Internal error !");

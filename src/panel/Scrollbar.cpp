@@ -4,7 +4,7 @@
 
 #include "gfx/pixload.h"
 #include "panel/Panel.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 void Panel::setScrollbar(const char* trackName, const char* knobName, int x, int y) {
     hasScrollbar = 1;

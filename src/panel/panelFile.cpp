@@ -5,7 +5,7 @@
 #include "panel/Panel.h"
 #include "panel/lineFile.h"
 #include "resfs/ResourceFile.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 class ItemReader {

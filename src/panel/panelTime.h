@@ -1,5 +1,5 @@
 // The panel clock's time of day. Animation times come from the program's one clock (kwTicks in
-// shell/clock.h); the local time is read here so that tests and the editors' tool can set it.
+// base/clock.h); the local time is read here so that tests and the editors' tool can set it.
 #pragma once
 
 struct TimeOfDay {

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "resfs/HuffmanDecoder.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 

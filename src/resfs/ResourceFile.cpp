@@ -11,7 +11,7 @@
 #include <new>
 
 #include "resfs/ResourceArchive.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "shell/clock.h"
+#include "base/clock.h"
 #include "shell/formDraw.h"
 #include "shell/formWindow.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "shell/SetupSettings.h"
+#include "input/SetupSettings.h"
 
 enum FormControlKind { FORM_GROUP, FORM_RADIO, FORM_CHECK, FORM_LABEL, FORM_NUMBER, FORM_TEXT, FORM_BUTTON };
 

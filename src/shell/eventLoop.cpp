@@ -1,8 +1,8 @@
 #include "shell/eventLoop.h"
 
-#include "shell/Keyboard.h"
-#include "shell/MouseState.h"
-#include "shell/eventSource.h"
+#include "input/Keyboard.h"
+#include "input/MouseState.h"
+#include "input/eventSource.h"
 
 int endCoverStarted = 0;
 

@@ -1,7 +1,7 @@
 #include "shell/formWindow.h"
 
-#include "shell/eventSource.h"
-#include "shell/newCount.h"
+#include "input/eventSource.h"
+#include "base/newCount.h"
 
 void showCanvas(SDL_Surface* screen, const FormCanvas& canvas) {
     UncountedNews mediaLayer;

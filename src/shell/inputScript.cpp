@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/clock.h"
-#include "shell/eventSource.h"
+#include "base/clock.h"
+#include "input/eventSource.h"
 
 namespace {
 

@@ -5,19 +5,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "article/RecordArena.h"
 #include "engine/engine.h"
 #include "gfx/pixload.h"
 #include "gfx/screen.h"
 #include "resfs/ResourceFile.h"
-#include "shell/Keyboard.h"
-#include "shell/MouseState.h"
-#include "shell/SetupSettings.h"
-#include "shell/clock.h"
-#include "shell/debug.h"
+#include "input/Keyboard.h"
+#include "input/MouseState.h"
+#include "input/SetupSettings.h"
+#include "base/clock.h"
+#include "base/debug.h"
 #include "shell/eventLoop.h"
 #include "shell/inputScript.h"
-#include "shell/newCount.h"
+#include "base/newCount.h"
 #include "shell/shadowScreen.h"
 #include "shell/startup.h"
 
@@ -62,7 +61,6 @@ void engineFrame() { runEngine(ENGINE_FRAME); }
 
 void shutDown() {
     runEngine(ENGINE_STOP);
-    RecordArena::releaseSpares();  // the blocks the articles kept for one another
     delete theMouse;
     theMouse = nullptr;
     delete theKeyboard;
@@ -90,6 +88,7 @@ int main() {
     theMouse = new MouseState();
     theKeyboard = new Keyboard();
     SDL_EnableKeyRepeat(1000, 10);
+    setClosingCoverHook(startEndCover);
     runEngine(ENGINE_START);
     runEventLoop(engineFrame);
     shutDown();

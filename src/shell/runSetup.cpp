@@ -1,7 +1,7 @@
 #include <cstdlib>
 
 #include "shell/SetupForm.h"
-#include "shell/SetupSettings.h"
+#include "input/SetupSettings.h"
 
 namespace {
 void (*gRunner)(SetupForm&) = runSetupWindow;

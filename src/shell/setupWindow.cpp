@@ -6,10 +6,10 @@
 
 #include "shell/FileChooser.h"
 #include "shell/SetupForm.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 #include "shell/formDraw.h"
 #include "shell/formWindow.h"
-#include "shell/newCount.h"
+#include "base/newCount.h"
 #include "shell/setupLogo.h"
 
 namespace {

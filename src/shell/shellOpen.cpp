@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/debug.h"
+#include "base/debug.h"
 
 extern char** environ;
 

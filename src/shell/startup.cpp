@@ -1,7 +1,7 @@
 #include "shell/startup.h"
 
 #include "resfs/ResourceFile.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 void printSettingsSummary(const SetupSettings& s, FILE* out) {
     std::fprintf(out, "\n -------------------------------------------------- ");

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "shell/SetupSettings.h"
+#include "input/SetupSettings.h"
 
 // The summary of the settings, as printed on standard output before the media layer starts.
 void printSettingsSummary(const SetupSettings& s, FILE* out);

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "gfx/FixedFont.h"
-#include "gfx/FontPool.h"
+#include "font/FixedFont.h"
+#include "font/FontPool.h"
 #include "resfs/ResourceFile.h"
-#include "shell/clock.h"
+#include "base/clock.h"
 
 namespace {
 uint32_t gNow = 0;

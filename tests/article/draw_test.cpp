@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "articleFixture.h"
-#include "gfx/FontPool.h"
+#include "font/FontPool.h"
 
 namespace {
 

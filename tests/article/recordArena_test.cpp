@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "article/RecordArena.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 
 TEST(RecordArena, ReusedBlocksStartZeroFilledAndAreFreedAtShutDown) {
     RecordArena::releaseSpares();

@@ -5,7 +5,7 @@
 
 #include "gfx/gifload.h"
 #include "pictureFixtures.h"
-#include "shell/debug.h"
+#include "base/debug.h"
 #include "support/TestDir.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "gfx/gfx.h"
-#include "shell/SetupSettings.h"
-#include "shell/debug.h"
+#include "input/SetupSettings.h"
+#include "base/debug.h"
 #include "support/TestDir.h"
 
 namespace {

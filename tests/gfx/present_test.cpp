@@ -9,8 +9,8 @@
 
 #include "gfx/gfx.h"
 #include "gfx/screen.h"
-#include "shell/MouseState.h"
-#include "shell/SetupSettings.h"
+#include "input/MouseState.h"
+#include "input/SetupSettings.h"
 #include "support/TestDir.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Progress bar, interactive scrollbar and clock.
-#include "gfx/FixedFont.h"
+#include "font/FixedFont.h"
 #include "panelFixture.h"
 
 namespace {

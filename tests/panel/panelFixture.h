@@ -9,7 +9,7 @@
 #include "gfx/gfx.h"
 #include "panel/Panel.h"
 #include "panel/panelTime.h"
-#include "shell/clock.h"
+#include "base/clock.h"
 #include "support/TestDir.h"
 #include "support/fixturePictures.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "resfs/ResourceFile.h"
-#include "shell/Keyboard.h"
-#include "shell/MouseState.h"
-#include "shell/SetupSettings.h"
+#include "input/Keyboard.h"
+#include "input/MouseState.h"
+#include "input/SetupSettings.h"
 #include "shell/inputScript.h"
 #include "support/TestDir.h"
 

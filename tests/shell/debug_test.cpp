@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "shell/debug.h"
-#include "shell/newCount.h"
+#include "base/debug.h"
+#include "base/newCount.h"
 #include "support/TestDir.h"
 
 using DebugServices = InTempDir;

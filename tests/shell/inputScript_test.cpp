@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
-#include "shell/clock.h"
-#include "shell/eventSource.h"
+#include "base/clock.h"
+#include "input/eventSource.h"
 
 using InputScriptTest = ShellTest;
 

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "ShellFixture.h"
-#include "shell/keyCodes.h"
+#include "input/keyCodes.h"
 
 using KeyboardTest = ShellTest;
 

@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "shell/newCount.h"
+#include "base/newCount.h"
 #include "support/TestDir.h"
 
 TEST(NewCount, BlocksOfTheMediaLayerStayOutOfTheCountUntilTheirDelete) {

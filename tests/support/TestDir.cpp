@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/debug.h"
+#include "base/debug.h"
 
 // A fatal error ends the process with exit(1) and leaves its blocks behind on purpose; a leak
 // report then keeps that exit status, so death tests still see 1 (and a leak in an ordinary test

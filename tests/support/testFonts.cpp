@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "gfx/FixedFont.h"
-#include "gfx/FontPool.h"
+#include "font/FixedFont.h"
+#include "font/FontPool.h"
 #include "support/TestDir.h"
 
 void startTestFonts() {

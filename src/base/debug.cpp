@@ -1,0 +1,175 @@
+#include "base/debug.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string gLogPath = "debug.log";
+FILE* gLog = nullptr;
+bool gLogFailed = false;
+const char* gFile = "?";
+int gLine = 0;
+void (*gFatalHook)(const char*) = nullptr;
+
+// Every debug block carries this header in front of it; the live blocks form a list so that
+// the final report can name each leak. 32 bytes keep the block 16-byte aligned.
+struct alignas(16) BlockHeader {
+    BlockHeader* prev;
+    BlockHeader* next;
+    const char* file;
+    int line;
+    int size;
+};
+static_assert(sizeof(BlockHeader) == 32);
+
+BlockHeader* gBlocks = nullptr;
+int gLiveBlocks = 0;
+
+FILE* logFile() {
+    if (gLog || gLogFailed || gLogPath.empty()) return gLog;
+    gLog = std::fopen(gLogPath.c_str(), "a");
+    if (!gLog) gLogFailed = true;
+    return gLog;
+}
+
+// One report per line: a message's own leading or trailing line breaks are dropped.
+void trimLineBreaks(std::string& text) {
+    size_t b = text.find_first_not_of("\r\n");
+    if (b == std::string::npos) {
+        text.clear();
+        return;
+    }
+    size_t e = text.find_last_not_of("\r\n");
+    text = text.substr(b, e - b + 1);
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+}
+
+std::string format(const char* fmt, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    if (n < 0) return fmt;
+    std::string out(size_t(n) + 1, '\0');
+    std::vsnprintf(out.data(), out.size(), fmt, args);
+    out.resize(size_t(n));
+    return out;
+}
+
+void writeLine(const std::string& message) {
+    FILE* f = logFile();
+    if (!f) return;
+    std::string text = message;
+    trimLineBreaks(text);
+    std::fprintf(f, "%s:%i: %s\n", gFile, gLine, text.c_str());
+    std::fflush(f);
+}
+
+[[noreturn]] void fatal(const std::string& message) {
+    writeLine(message);
+    std::string text = message;
+    trimLineBreaks(text);
+    if (gFatalHook) {
+        gFatalHook(text.c_str());
+    } else {
+        std::fprintf(stderr, "%s:%i: %s\n", gFile, gLine, text.c_str());
+    }
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+}  // namespace
+
+void debugLineSet(int line) { gLine = line; }
+void debugFileSet(const char* file) { gFile = file ? file : "?"; }
+
+// The message of a printf-style entry point, formatted from its own variadic arguments.
+#define FORMATTED_MESSAGE(fmt, message) \
+    va_list args;                        \
+    va_start(args, fmt);                 \
+    std::string message = format(fmt, args); \
+    va_end(args)
+
+void kwLogger(const char* fmt, ...) {
+    FORMATTED_MESSAGE(fmt, message);
+    writeLine(message);
+}
+
+void fuckedError(const char* fmt, ...) {
+    FORMATTED_MESSAGE(fmt, message);
+    fatal(message);
+}
+
+void kwLogAt(const char* file, int line, const char* fmt, ...) {
+    debugLineSet(line);
+    debugFileSet(file);
+    FORMATTED_MESSAGE(fmt, message);
+    writeLine(message);
+}
+
+void kwFatalAt(const char* file, int line, const char* fmt, ...) {
+    debugLineSet(line);
+    debugFileSet(file);
+    FORMATTED_MESSAGE(fmt, message);
+    fatal(message);
+}
+
+void* mallocDebug(int size, int line, const char* file) {
+    size_t bytes = size > 0 ? size_t(size) : 0;
+    auto* h = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + bytes));
+    if (!h) kwFatalAt(file, line, "Out of memory ! [%i bytes]", size);
+    h->file = file;
+    h->line = line;
+    h->size = size;
+    h->next = gBlocks;
+    if (gBlocks) gBlocks->prev = h;
+    gBlocks = h;
+    ++gLiveBlocks;
+    return h + 1;
+}
+
+void freeDebug(void* block, int line, const char* file) {
+    if (!block) return;
+    (void)line;
+    (void)file;
+    auto* h = static_cast<BlockHeader*>(block) - 1;
+    if (h->prev) h->prev->next = h->next;
+    else gBlocks = h->next;
+    if (h->next) h->next->prev = h->prev;
+    --gLiveBlocks;
+    std::free(h);
+}
+
+void FinalAllocRaport() {
+    for (BlockHeader* h = gBlocks; h; h = h->next)
+        kwLogAt(h->file, h->line, "LEAK: debug block of %i bytes never freed", h->size);
+    KW_LOG("Debug allocator: %i block(s) still allocated", gLiveBlocks);
+}
+
+int debugLiveBlocks() { return gLiveBlocks; }
+
+int fnamecmp(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        int ca = std::toupper(static_cast<unsigned char>(*a));
+        int cb = std::toupper(static_cast<unsigned char>(*b));
+        if (ca == '\\') ca = '/';
+        if (cb == '\\') cb = '/';
+        if (ca != cb) return ca < cb ? -1 : 1;
+        if (ca == 0) return 0;
+    }
+}
+
+void debugSetLogPath(const char* path) {
+    if (gLog) std::fclose(gLog);
+    gLog = nullptr;
+    gLogFailed = false;
+    gLogPath = path ? path : "";
+}
+
+void debugSetFatalHook(void (*hook)(const char*)) { gFatalHook = hook; }

@@ -1,0 +1,77 @@
+#include "font/FixedFont.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "font/glyphBits.h"
+#include "resfs/ResourceFile.h"
+#include "base/debug.h"
+
+FixedFont* fixedFont = nullptr;
+
+namespace {
+constexpr int CELL_W = 8;
+constexpr int CELL_H = 16;
+constexpr int ASCENT = 12;  // rows of the cell above y
+constexpr int FILE_SIZE = 256 * CELL_H;
+
+uint8_t reverseBits(uint8_t b) {
+    b = (uint8_t)((b & 0xf0) >> 4 | (b & 0x0f) << 4);
+    b = (uint8_t)((b & 0xcc) >> 2 | (b & 0x33) << 2);
+    return (uint8_t)((b & 0xaa) >> 1 | (b & 0x55) << 1);
+}
+
+bool isEmpty(const char* text) { return !text || !*text; }
+}  // namespace
+
+// The file keeps each row's leftmost pixel in the most significant bit; drawing wants it in bit 0.
+void FixedFont::load(const char* name) {
+    const char* path = ResourceFile::lock(name);
+    FILE* f = std::fopen(path, "rb");
+    if (!f) KW_FATAL("Cannot open *.FNT file !");
+    size_t got = std::fread(glyphs, 1, FILE_SIZE, f);
+    if (got < (size_t)FILE_SIZE) KW_FATAL("Internal error !");
+    std::fclose(f);
+    ResourceFile::unlock(path);
+    for (uint8_t& b : glyphs) b = reverseBits(b);
+}
+
+void FixedFont::drawChar(uint32_t colour, int c, int x, int y, Pix& dst, int wholeGlyphsOnly) {
+    if (!dst.pixels || c < 0 || c > 255) return;
+    const int top = y - ASCENT;
+    if (x + CELL_W < 0 || y + (CELL_H - ASCENT) < 0 || x >= dst.width || top >= dst.height) return;
+    if (wholeGlyphsOnly && (top < 0 || y + (CELL_H - ASCENT) >= dst.height)) return;
+    const int r0 = std::max(0, -top), r1 = std::min(CELL_H, dst.height - top);
+    const uint64_t columns = bitRange(std::max(0, -x), std::min(CELL_W, dst.width - x));
+    const uint8_t* rows = glyphs + CELL_H * c;
+    for (int r = r0; r < r1; ++r)
+        writeSolid(dst.pixels + (long)(top + r) * dst.width + x, rows[r] & columns, colour);
+}
+
+int FixedFont::drawText(const char* text, int x, int y, uint32_t colour, Pix& dst, int wholeGlyphsOnly) {
+    if (isEmpty(text)) return 0;
+    int n = 0;
+    for (const unsigned char* s = (const unsigned char*)text; *s; ++s, ++n)
+        if (*s != ' ') drawChar(colour, *s, x + CELL_W * n, y, dst, wholeGlyphsOnly);
+    return CELL_W * n;
+}
+
+int FixedFont::charsFitting(const char* text, int maxWidth) {
+    if (isEmpty(text)) return -1;
+    int n = 0;
+    for (const char* s = text; *s; ++s)
+        if (CELL_W * ++n >= maxWidth) return n;
+    return n;
+}
+
+TextSize FixedFont::textExtent(const char* text) {
+    if (isEmpty(text)) return {0, 0};
+    return {CELL_W * (int)std::strlen(text), CELL_H};
+}
+
+int FixedFont::hitText(int pointX, int pointY, const char* text, int x, int y) {
+    if (isEmpty(text)) return 0;
+    int w = CELL_W * (int)std::strlen(text);
+    return x <= pointX && pointX <= x + w && y - ASCENT <= pointY && pointY <= y ? 1 : 0;
+}

@@ -1,0 +1,146 @@
+#include "font/FontPool.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "font/TtfFont.h"
+#include "font/bfont.h"
+#include "font/glyphInk.h"
+#include "font/ttfEngine.h"
+#include "resfs/ResourceFile.h"
+#include "base/debug.h"
+
+FontPool* fontPool = nullptr;
+
+namespace {
+constexpr int RASTER_ROWS = 480;
+constexpr int RASTER_COLS = 640;
+constexpr const char* MASK_MARKER = ":MSK:";
+
+bool endsWithBmf(const char* name) {
+    size_t len = std::strlen(name);
+    return len >= 4 && strcasecmp(name + len - 4, ".BMF") == 0;
+}
+
+// Without a mask the five coverage levels keep their own numbers: 1-2 half-tone, 3-4 solid. A mask
+// says, level by level, which become half-tone (low byte), solid (second byte) or half-tone again
+// (third byte); a later byte overrides an earlier one.
+void paletteFromMask(uint32_t mask, uint8_t palette[5]) {
+    for (int i = 0; i < 5; ++i) {
+        palette[i] = 0;
+        if (mask & (1u << i)) palette[i] = 1;
+        if (mask & (0x100u << i)) palette[i] = 3;
+        if (mask & (0x10000u << i)) palette[i] = 2;
+    }
+}
+}  // namespace
+
+FontPool::FontPool() : engine(nullptr), rasterMap{}, fontCount(0), fonts(nullptr), charSpacing(0), spaceSpacing(0) {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) KW_FATAL("FreeType: Could not initialise !");
+    engine = lib;
+    FT_Int major = 0, minor = 0, patch = 0;
+    FT_Library_Version(lib, &major, &minor, &patch);
+    KW_LOG("LOG: -- FreeType: version %i %i initialised !", (int)major, (int)minor);
+    rasterMap.rows = RASTER_ROWS;
+    rasterMap.cols = RASTER_COLS;
+    rasterMap.width = RASTER_COLS;
+    rasterMap.flow = 1;
+    rasterMap.size = RASTER_ROWS * RASTER_COLS;
+    rasterMap.bitmap = (uint8_t*)KW_MALLOC(rasterMap.size);
+}
+
+FontPool::~FontPool() {
+    glyphCache.clear();
+    for (int i = 0; i < fontCount; ++i) delete fonts[i];
+    delete[] fonts;
+    fonts = nullptr;
+    fontCount = 0;
+    FT_Done_FreeType(engine);
+    engine = nullptr;
+    KW_FREE(rasterMap.bitmap);
+    rasterMap.bitmap = nullptr;
+    KW_LOG("LOG: -- FreeType: UnInitialised !");
+}
+
+void FontPool::addFont(const char* name) {
+    KW_LOG("LOG: -- FreeType: adding [%s] to fontPool !", name);
+    TtfFont** grown = new TtfFont*[fontCount + 1];
+    for (int i = 0; i < fontCount; ++i) grown[i] = fonts[i];
+    delete[] fonts;
+    fonts = grown;
+    fonts[fontCount] = new TtfFont(engine, name);
+    fontCount += 1;
+    KW_LOG("LOG: -- FreeType: added [%s] succesfully !", name);
+}
+
+GlyphSet* FontPool::makeGlyphSet(const char* name, int pointWidth, int pointHeight, int bold, int italic,
+                                 int underline) {
+    if (!name) return nullptr;
+    if (endsWithBmf(name)) return loadBitmapFont(name, pointWidth, pointHeight, bold, italic, underline);
+    if (fontCount == 0) return nullptr;
+
+    char faceName[2048] = {};
+    std::strncpy(faceName, name, sizeof faceName - 1);
+    bool masked = false;
+    uint32_t mask = 0;
+    if (char* marker = std::strstr(faceName, MASK_MARKER); marker && marker[std::strlen(MASK_MARKER)] != 0) {
+        unsigned int value = 0;
+        if (std::sscanf(marker + std::strlen(MASK_MARKER), "%X", &value) != 1) KW_FATAL("Bad vals !");
+        *marker = 0;
+        masked = true;
+        mask = value;
+    }
+
+    TtfFont* font = nullptr;
+    for (int i = 0; i < fontCount && !font; ++i)
+        if (fnamecmp(fonts[i]->name, faceName) == 0) font = fonts[i];
+    if (!font) return nullptr;
+
+    GlyphSetKey key{font, {0, 1, 2, 3, 4}, pointWidth, pointHeight, bold, italic, underline};
+    if (masked) paletteFromMask(mask, key.palette);
+    if (GlyphSet* copy = glyphCache.copyOf(key)) {
+        logStripMemory(copy->stripPitch, copy->stripHeight, 1);  // the log reads as if it was built
+        return copy;
+    }
+
+    GlyphSet* set = newGlyphSet(pointWidth, pointHeight, bold, italic, underline, 0);
+    buildGlyphSet(*font, *set, rasterMap, 1, key.palette);
+    glyphCache.keep(key, *set);
+    return set;
+}
+
+void FontPool::freeGlyphSet(GlyphSet* set) {
+    if (!set) return;
+    if (set->bits) KW_FREE(set->bits);
+    if (set->halfBits) KW_FREE(set->halfBits);
+    freeGlyphInk(*set);
+    KW_FREE(set);
+}
+
+void loadFontList(FontPool& pool, const char* listName) {
+    const char* path = ResourceFile::lock(listName);
+    FILE* f = std::fopen(path, "rb");
+    if (!f) KW_FATAL("Cannot open configs/fonts.txt file !");
+    char line[1024];
+    while (std::fgets(line, sizeof line, f)) {
+        line[std::strcspn(line, "\n\r\t")] = 0;
+        pool.addFont(line);
+    }
+    std::fclose(f);
+    ResourceFile::unlock(path);
+}
+
+GlyphSet* newGlyphSet(int pointWidth, int pointHeight, int bold, int italic, int underline, int isBitmap) {
+    auto* set = (GlyphSet*)KW_MALLOC(sizeof(GlyphSet));  // zero-filled: all tables start at 0
+    set->pointWidth = pointWidth;
+    set->pointHeight = pointHeight;
+    set->bold = bold;
+    set->italic = italic;
+    set->underline = underline;
+    set->isBitmap = isBitmap;
+    return set;
+}

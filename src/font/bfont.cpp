@@ -1,0 +1,168 @@
+#include "font/bfont.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "gfx/gfx.h"
+#include "font/glyphInk.h"
+#include "gfx/pixload.h"
+#include "resfs/ResourceFile.h"
+#include "base/debug.h"
+
+namespace {
+constexpr int SPACE = 32;
+constexpr int INVISIBLE = 255;
+
+struct BitmapFontScript {
+    char image[1024];
+    int proportional;
+    char charset[1024];
+    int frameWidth;
+    int spaceAdvance;
+};
+
+[[noreturn]] void scriptError() { KW_FATAL("Bitmap font script error !"); }
+
+void readNameLine(FILE* f, char* out) {
+    if (!std::fgets(out, 1024, f)) scriptError();
+    out[std::strcspn(out, "\n\r\t")] = 0;
+    if (!*out) scriptError();
+}
+
+int readNumberLine(FILE* f) {
+    char line[1024];
+    int value = 0;
+    if (!std::fgets(line, sizeof line, f) || std::sscanf(line, "%i", &value) != 1) scriptError();
+    return value;
+}
+
+void readScript(FILE* f, BitmapFontScript& s) {
+    readNameLine(f, s.image);
+    s.proportional = readNumberLine(f) != 0;
+    readNameLine(f, s.charset);
+    s.frameWidth = readNumberLine(f);
+    s.spaceAdvance = readNumberLine(f);
+    if (s.frameWidth < 1 || s.spaceAdvance < 1) scriptError();
+}
+
+std::vector<unsigned char> readCharset(const char* name) {
+    const char* path = ResourceFile::lock(name);
+    FILE* f = std::fopen(path, "rb");
+    if (!f) KW_FATAL("Cannot open charset file !");
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(f);
+    ResourceFile::unlock(path);
+    if (bytes.empty()) KW_FATAL("Internal error !");
+    return bytes;
+}
+
+// White marks a solid pixel, pure red a half-tone one; every other colour is background.
+bool isSolid(uint32_t p) { return (p & 0xffffff) == 0xffffff; }
+bool isHalfTone(uint32_t p) { return (p & 0xffffff) == 0xff0000; }
+bool isInk(uint32_t p) { return isSolid(p) || isHalfTone(p); }
+
+// Columns [first, last] of frame `frameX` that hold ink, or false when it has none.
+bool inkColumns(const Pix& pic, int frameX, int frameWidth, int& first, int& last) {
+    first = frameWidth;
+    last = -1;
+    for (int y = 0; y < pic.height; ++y) {
+        const uint32_t* row = pic.pixels + (long)y * pic.width + frameX;
+        for (int k = 0; k < frameWidth; ++k)
+            if (isInk(row[k])) {
+                first = std::min(first, k);
+                last = std::max(last, k);
+            }
+    }
+    return last >= 0;
+}
+
+// Copies columns left ... left + width - 1 of the picture into the strips at byte `offset`,
+// writing each row's bytes whole.
+void packColumns(const Pix& pic, int left, int width, int offset, GlyphSet& set) {
+    const int bytes = (width + 7) / 8;
+    for (int y = 0; y < pic.height; ++y) {
+        const uint32_t* row = pic.pixels + (long)y * pic.width + left;
+        uint8_t* solid = set.bits + (long)y * set.stripPitch + offset;
+        uint8_t* half = set.halfBits + (long)y * set.stripPitch + offset;
+        std::memset(solid, 0, (size_t)bytes);
+        std::memset(half, 0, (size_t)bytes);
+        for (int k = 0; k < width; ++k) {
+            if (isSolid(row[k])) solid[k >> 3] |= (uint8_t)(1u << (k & 7));
+            if (isHalfTone(row[k])) half[k >> 3] |= (uint8_t)(1u << (k & 7));
+        }
+    }
+}
+
+void setBlank(GlyphSet& set, int c, int advance) {
+    set.glyphWidth[c] = 0;
+    set.offset[c] = 0;
+    set.advance[c] = advance;
+}
+
+void buildFrames(const Pix& pic, const std::vector<unsigned char>& charset, const BitmapFontScript& s, GlyphSet& set) {
+    for (size_t i = 0; i < charset.size(); ++i) {
+        const int c = charset[i], frameX = (int)i * s.frameWidth;
+        if (c == SPACE || c == INVISIBLE) {
+            setBlank(set, c, s.spaceAdvance);
+            continue;
+        }
+        int left = 0, width = s.frameWidth;
+        if (s.proportional) {
+            int first, last;
+            if (!inkColumns(pic, frameX, s.frameWidth, first, last)) {
+                setBlank(set, c, 0);
+                continue;
+            }
+            left = first;
+            width = last - first + 1;
+        }
+        set.offset[c] = frameX;
+        packColumns(pic, frameX + left, width, frameX, set);
+        set.glyphWidth[c] = width;
+        set.advance[c] = width + 1;
+    }
+    for (int c : {SPACE, INVISIBLE})
+        if (set.advance[c] != s.spaceAdvance) setBlank(set, c, s.spaceAdvance);
+}
+}  // namespace
+
+GlyphSet* loadBitmapFont(const char* name, int pointWidth, int pointHeight, int bold, int italic, int underline) {
+    KW_LOG("BitmapFont: parsing [%s]", name);
+    const char* scriptPath = ResourceFile::lock(name);
+    FILE* f = std::fopen(scriptPath, "rb");
+    if (!f) {
+        ResourceFile::unlock(scriptPath);
+        return nullptr;
+    }
+    BitmapFontScript script{};
+    readScript(f, script);
+    std::fclose(f);
+    ResourceFile::unlock(scriptPath);
+    KW_LOG("BitmapFont script parsed:");
+    KW_LOG("BitmapFont image file  :[%s] ", script.image);
+    KW_LOG("BitmapFont charset file:[%s] ", script.charset);
+    KW_LOG("BitmapFont kerning     :[%i] ", script.proportional);
+    KW_LOG("BitmapFont framesize   :[%i] ", script.frameWidth);
+
+    std::vector<unsigned char> charset = readCharset(script.charset);
+    Pix pic;
+    loadPix(script.image, &pic);
+    const long pitch = (long)charset.size() * script.frameWidth;
+    if (pic.width < pitch) KW_FATAL("BitmapFont image is too small for current data !");
+    if (pitch * pic.height > INT_MAX - 8) KW_FATAL("Internal error !");
+
+    GlyphSet* set = newGlyphSet(pointWidth, pointHeight, bold, italic, underline, 1);
+    set->stripPitch = (int)pitch;
+    set->stripHeight = pic.height;
+    set->bits = (uint8_t*)KW_MALLOC((int)(pitch * pic.height) + 8);
+    set->halfBits = (uint8_t*)KW_MALLOC((int)(pitch * pic.height) + 8);
+    buildFrames(pic, charset, script, *set);
+    deriveGlyphInk(*set);
+    freePix(pic);
+    return set;
+}

@@ -1,0 +1,353 @@
+// The text operations of the font pool: drawing, measuring and hit-testing with any glyph set.
+#include <immintrin.h>
+
+#include <algorithm>
+
+#include "font/FontPool.h"
+#include "font/glyphBits.h"
+#include "font/glyphInk.h"
+#include "font/textDrawPaths.h"
+#include "base/debug.h"
+
+namespace {
+constexpr int SPACE = 32;
+constexpr int INVISIBLE = 255;
+constexpr const char* EXTENT_PROBE = "TAPiry-jpg";
+constexpr int MAX_GRID_GLYPH = 56;  // its bits, shifted by up to 7, still fit in 64
+
+bool isEmpty(const char* text) { return !text || !*text; }
+
+// One glyph's rows: strip bytes from `solid` (and `half`, null without half-tone) onto `rows`
+// destination rows starting at `out`. Everything goes over as plain numbers: a record filled
+// field by field and then copied whole makes the processor wait for its own stores.
+#define GLYPH_ROWS uint32_t colour, const uint8_t *solid, const uint8_t *half, long stripPitch, int rows, uint32_t *out, long pitch
+
+// The common case: a glyph at most 56 pixels wide whose eight-pixel groups, on the grid of 32-byte
+// addresses, lie inside the picture. Each row's bits are shifted onto that grid, so a glyph
+// rewrites whole groups exactly where its neighbour did; the processor then hands the neighbour's
+// stores straight to the next loads instead of stalling on a partial overlap. Pixels without ink
+// are rewritten unchanged; groups without ink are skipped.
+template <typename Pen>
+inline void drawGridRows(const Pen& pen, const uint8_t* solid, const uint8_t* half, long stripPitch, int rows,
+                         uint32_t* out, long pitch, int shift, uint64_t widthMask, int groups) {
+    for (int r = 0; r < rows; ++r, solid += stripPitch, out += pitch) {
+        uint64_t s = (loadBits64(solid) & widthMask) << shift, h = 0;
+        if (half) {
+            h = ((loadBits64(half) & widthMask) << shift) & ~s;
+            half += stripPitch;
+        }
+        if (!(s | h)) continue;
+        for (int k = 0; k < groups; ++k, s >>= 8, h >>= 8)
+            if ((s | h) & 0xff) pen.draw(out + 8 * k, (unsigned)s & 0xff, (unsigned)h & 0xff);
+    }
+}
+
+void drawGridSse2(GLYPH_ROWS, int shift, uint64_t widthMask, int groups) {
+    drawGridRows(GlyphPen8(colour), solid, half, stripPitch, rows, out, pitch, shift, widthMask, groups);
+}
+
+// The same on the grid from a glyph's ink rows (solid and half-tone mask of each row, glyphInk.h):
+// `rows` rows from `masks` onto destination rows from `out`; the groups end with the row's ink.
+#define INK_ROWS \
+    uint32_t colour, const uint64_t *masks, int rows, uint32_t *out, long pitch, int shift, int width, int halfTone
+template <typename Pen>
+inline void drawInkRows(const Pen& pen, const uint64_t* masks, int rows, uint32_t* out, long pitch, int shift,
+                        int halfTone) {
+    for (int r = 0; r < rows; ++r, masks += 2, out += pitch) {
+        uint64_t s = masks[0] << shift, h = halfTone ? masks[1] << shift : 0;
+        for (uint32_t* group = out; s | h; s >>= 8, h >>= 8, group += 8)
+            if ((s | h) & 0xff) pen.draw(group, (unsigned)s & 0xff, (unsigned)h & 0xff);
+    }
+}
+
+void drawInkSse2(INK_ROWS) {
+    (void)width;
+    drawInkRows(GlyphPen8(colour), masks, rows, out, pitch, shift, halfTone);
+}
+
+// Eight lanes in one register, for processors that have them.
+struct GlyphPen8Avx2 {
+    __attribute__((target("avx2"))) explicit GlyphPen8Avx2(uint32_t c)
+        : colour(_mm256_set1_epi32((int)c)), halfColour(_mm256_set1_epi32((int)(c & 0xfefefe))),
+          even(_mm256_set1_epi32(0xfefefe)) {}
+    __attribute__((target("avx2"), always_inline)) inline void draw(uint32_t* p, unsigned s, unsigned h) const {
+        __m256i d = _mm256_loadu_si256((const __m256i*)p);
+        if (h) {
+            __m256i avg = _mm256_srli_epi32(_mm256_add_epi32(_mm256_and_si256(d, even), halfColour), 1);
+            d = _mm256_blendv_epi8(d, avg, _mm256_load_si256((const __m256i*)BYTE_LANES.lanes[h]));
+        }
+        d = _mm256_blendv_epi8(d, colour, _mm256_load_si256((const __m256i*)BYTE_LANES.lanes[s]));
+        _mm256_storeu_si256((__m256i*)p, d);
+    }
+    __m256i colour, halfColour, even;
+};
+
+// The loop of drawGridRows once more: a function for these processors cannot be inlined into a
+// template made for all of them.
+__attribute__((target("avx2"))) void drawGridAvx2(GLYPH_ROWS, int shift, uint64_t widthMask, int groups) {
+    const GlyphPen8Avx2 pen(colour);
+    for (int r = 0; r < rows; ++r, solid += stripPitch, out += pitch) {
+        uint64_t s = (loadBits64(solid) & widthMask) << shift, h = 0;
+        if (half) {
+            h = ((loadBits64(half) & widthMask) << shift) & ~s;
+            half += stripPitch;
+        }
+        if (!(s | h)) continue;
+        for (int k = 0; k < groups; ++k, s >>= 8, h >>= 8)
+            if ((s | h) & 0xff) pen.draw(out + 8 * k, (unsigned)s & 0xff, (unsigned)h & 0xff);
+    }
+}
+
+__attribute__((target("avx2"))) void drawInkAvx2(INK_ROWS) {
+    (void)width;
+    const GlyphPen8Avx2 pen(colour);
+    for (int r = 0; r < rows; ++r, masks += 2, out += pitch) {
+        uint64_t s = masks[0] << shift, h = halfTone ? masks[1] << shift : 0;
+        for (uint32_t* group = out; s | h; s >>= 8, h >>= 8, group += 8)
+            if ((s | h) & 0xff) pen.draw(group, (unsigned)s & 0xff, (unsigned)h & 0xff);
+    }
+}
+
+// Sixteen lanes with mask registers, on the grid of 64-byte addresses: one group holds most
+// letters of text sizes, and the bits select the lanes directly.
+#define AVX512 __attribute__((target("avx512f,avx512vl,avx512bw")))
+struct Pen16 {
+    AVX512 explicit Pen16(uint32_t c)
+        : ink(_mm512_set1_epi32((int)c)), halfInk(_mm512_set1_epi32((int)(c & 0xfefefe))),
+          even(_mm512_set1_epi32(0xfefefe)) {}
+    AVX512 __attribute__((always_inline)) inline void draw(uint32_t* group, __mmask16 solid, __mmask16 half) const {
+        __m512i d = _mm512_loadu_si512(group);
+        d = _mm512_mask_srli_epi32(d, half, _mm512_add_epi32(_mm512_and_si512(d, even), halfInk), 1);
+        d = _mm512_mask_mov_epi32(d, solid, ink);
+        _mm512_storeu_si512(group, d);
+    }
+    __m512i ink, halfInk, even;
+};
+
+AVX512 void drawInkAvx512(INK_ROWS) {
+    const Pen16 pen(colour);
+    const uint64_t halfMask = halfTone ? ~0ull : 0;
+    if (shift + width <= 16) {  // most letters of text sizes: one group a row
+        for (int r = 0; r < rows; ++r, masks += 2, out += pitch)
+            pen.draw(out, (__mmask16)(masks[0] << shift), (__mmask16)((masks[1] & halfMask) << shift));
+        return;
+    }
+    for (int r = 0; r < rows; ++r, masks += 2, out += pitch) {
+        uint64_t s = masks[0] << shift, h = (masks[1] & halfMask) << shift;
+        for (uint32_t* group = out; s | h; s >>= 16, h >>= 16, group += 16)
+            if ((s | h) & 0xffff) pen.draw(group, (__mmask16)s, (__mmask16)h);
+    }
+}
+#undef AVX512
+
+using GridPainter = void (*)(GLYPH_ROWS, int, uint64_t, int);
+using InkPainter = void (*)(INK_ROWS);
+struct Painters {
+    GridPainter grid;  // from the strips, eight-pixel groups
+    InkPainter ink;    // from the ink rows, groups of 1 << inkGroupLog pixels
+    int inkGroupLog;
+};
+bool has(GlyphPainter p) {
+    __builtin_cpu_init();  // may run before the library's own start-up code
+    if (p == GlyphPainter::AVX512)
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512bw");
+    return p == GlyphPainter::SSE2 || __builtin_cpu_supports("avx2");
+}
+Painters paintersFor(GlyphPainter p) {
+    if (p == GlyphPainter::AVX512) return {drawGridAvx2, drawInkAvx512, 4};
+    if (p == GlyphPainter::AVX2) return {drawGridAvx2, drawInkAvx2, 3};
+    return {drawGridSse2, drawInkSse2, 3};
+}
+GlyphPainter bestPainter() {
+    for (GlyphPainter p : {GlyphPainter::AVX512, GlyphPainter::AVX2})
+        if (has(p)) return p;
+    return GlyphPainter::SSE2;
+}
+Painters painters = paintersFor(bestPainter());
+#undef INK_ROWS
+
+// Glyphs cut by the destination's left or right edge, or too wide for the grid: pixel by pixel,
+// columns k0 ... k1 - 1 of the glyph (`out` is its column 0).
+void drawClipped(GLYPH_ROWS, int k0, int k1) {
+    for (int r = 0; r < rows; ++r, solid += stripPitch, out += pitch) {
+        for (int k = k0 & ~7; k < k1; k += 64) {
+            uint64_t range = bitRange(std::max(k0, k) - k, std::min(k1 - k, 64));
+            uint64_t s = loadBits64(solid + k / 8) & range;
+            writeSolid(out + k, s, colour);
+            if (half) writeHalfTone(out + k, loadBits64(half + k / 8) & range & ~s, colour);
+        }
+        if (half) half += stripPitch;
+    }
+}
+#undef GLYPH_ROWS
+
+// Row r of the glyph lands on destination row top + r; the glyph's last row is bottom[c] rows
+// above y - 1. Solid bits take the colour; half-tone bits (where no solid bit is) average with it.
+inline void paintGlyph(uint32_t colour, const GlyphSet& set, int c, int x, int y, Pix& dst, int wholeGlyphsOnly,
+                       int halfTone) {
+    const int w = set.glyphWidth[c], h = set.stripHeight;
+    const int top = y - (set.bottom[c] + h);
+    if (w < 1 || x + w < 0 || top + h < 0 || x >= dst.width || top >= dst.height) return;
+    if (wholeGlyphsOnly && (top < 0 || top + h >= dst.height)) return;
+
+    const int r0 = std::max(0, -top), rows = std::min(h, dst.height - top) - r0;
+    const long start = (long)set.offset[c] + (long)r0 * set.stripPitch;
+    const uint8_t* solid = set.bits + start;
+    const uint8_t* half = halfTone ? set.halfBits + start : nullptr;
+    uint32_t* row = dst.pixels + (long)(top + r0) * dst.width;
+    const GlyphInkRows* ink = set.ink && set.ink->glyph[c].rows >= 0 && w <= 65 - (1 << painters.inkGroupLog)
+                                  ? &set.ink->glyph[c]
+                                  : nullptr;
+    // Grid groups may reach into the neighbouring rows, never outside the picture; the glyph's
+    // bits, moved onto the grid, fit in 64.
+    const int groupLog = ink ? painters.inkGroupLog : 3, group = 1 << groupLog;
+    const int shift = (int)(((uintptr_t)(row + x) >> 2) & (group - 1));
+    uint32_t* first = row + x - shift;
+    const int groups = (shift + w + group - 1) >> groupLog;
+    const uint32_t* pictureEnd = dst.pixels + (long)dst.width * dst.height;
+    if (x >= 0 && x + w <= dst.width && w <= std::min(MAX_GRID_GLYPH, 65 - group) && first >= dst.pixels &&
+        first + group * groups + (long)(rows - 1) * dst.width <= pictureEnd) {
+        if (!ink) {
+            painters.grid(colour, solid, half, set.stripPitch, rows, first, dst.width, shift, bitRange(0, w), groups);
+            return;
+        }
+        // Only the ink rows that fall on the picture.
+        const int from = std::max(ink->first, r0), to = std::min(ink->first + ink->rows, r0 + rows);
+        if (from < to)
+            painters.ink(colour, set.ink->masks + ink->start + 2 * (from - ink->first), to - from,
+                         first + (long)(from - r0) * dst.width, dst.width, shift, w, halfTone);
+    } else
+        drawClipped(colour, solid, half, set.stripPitch, rows, row + x, dst.width, std::max(0, -x), std::min(w, dst.width - x));
+}
+
+// A text line whose every glyph strip, at any x, lies wholly inside the picture with a row to
+// spare above and below (so that grid groups never leave the picture, and no glyph is cut at the
+// top or bottom): glyphs with ink rows that are not cut at the sides go straight to the painter.
+struct LineBand {
+    const GlyphInk* ink = nullptr;  // null: every glyph takes paintGlyph
+    int widest = 0;                 // widest glyph that fits the painter's groups
+
+    bool paint(uint32_t colour, const GlyphSet& set, int c, int x, int y, Pix& dst, int halfTone) const {
+        if (!ink) return false;
+        const GlyphInkRows& g = ink->glyph[c];
+        const int w = set.glyphWidth[c];
+        if (g.rows < 0 || x < 0 || x + w > dst.width || w > widest) return false;
+        if (g.rows == 0) return true;  // nothing inked
+        uint32_t* out = dst.pixels + (long)(y + g.fromY) * dst.width + x;
+        const int shift = (int)(((uintptr_t)out >> 2) & ((1 << painters.inkGroupLog) - 1));
+        painters.ink(colour, ink->masks + g.start, g.rows, out - shift, dst.width, shift, w, halfTone);
+        return true;
+    }
+};
+
+LineBand lineBand(const GlyphSet& set, int y, const Pix& dst) {
+    LineBand band;
+    const GlyphInk* ink = set.ink;
+    if (ink && dst.pixels && dst.width >= 64 && (long)y + ink->stripFromY >= 1 && (long)y + ink->stripToY <= dst.height - 2) {
+        band.ink = ink;
+        band.widest = std::min(MAX_GRID_GLYPH, 65 - (1 << painters.inkGroupLog));
+    }
+    return band;
+}
+}  // namespace
+
+bool useGlyphPainter(GlyphPainter p) {
+    if (!has(p)) return false;
+    painters = paintersFor(p);
+    return true;
+}
+
+void useBestGlyphPainter() { painters = paintersFor(bestPainter()); }
+
+void FontPool::drawGlyph(uint32_t colour, const GlyphSet* set, int c, int x, int y, Pix& dst, int wholeGlyphsOnly,
+                         int halfTone) {
+    if (!set || !dst.pixels || c < 0 || c > 255 || (halfTone && !set->halfBits)) return;
+    paintGlyph(colour, *set, c, x, y, dst, wholeGlyphsOnly, halfTone);
+}
+
+int FontPool::drawText(const char* text, int x, int y, uint32_t colour, const GlyphSet* set, Pix& dst,
+                       int wholeGlyphsOnly, int halfTone) {
+    if (isEmpty(text) || !set) return 0;
+    if (halfTone && !set->halfBits) KW_FATAL("Antialiasing with NULL table !");
+    float pen = (float)x, width = 0;
+    const LineBand band = lineBand(*set, y, dst);
+    for (const unsigned char* s = (const unsigned char*)text; *s; ++s) {
+        int c = *s;
+        if (c != SPACE && c != INVISIBLE && dst.pixels) {
+            const int at = (int)(pen + 0.5f);
+            if (!band.paint(colour, *set, c, at, y, dst, halfTone))
+                paintGlyph(colour, *set, c, at, y, dst, wholeGlyphsOnly, halfTone);
+        }
+        pen += charSpacing;
+        width += charSpacing;
+        if (c == SPACE) {
+            pen += spaceSpacing;
+            width += spaceSpacing;
+        }
+        pen += (float)set->advance[c];
+        width += (float)set->advance[c];
+    }
+    if (set->underline && dst.pixels && y >= 0 && y < dst.height) {
+        int from = std::max(x, 0), to = std::min((int)pen, dst.width);
+        std::fill(dst.pixels + (long)y * dst.width + from, dst.pixels + (long)y * dst.width + std::max(from, to), colour);
+    }
+    return (int)(width + 0.5f);
+}
+
+namespace {
+// The advances of the first n characters (all when n < 0) with the pool's spacing, as a double.
+// Without spacing (how the layout measures) every partial sum is a whole number, which a double
+// holds exactly as long as it stays below 2^53: summing integers then gives the very same values
+// without a floating-point addition chained to the next. Advances are 32-bit, so 2^21 characters
+// keep the sum within that; a longer text goes on in double from there.
+constexpr int EXACT_INTEGER_CHARS = 1 << 21;
+
+template <typename Stop>
+int accumulate(const char* text, const GlyphSet* set, float charSpacing, float spaceSpacing, double& sum, Stop stop) {
+    sum = 0;
+    int count = 0;
+    const unsigned char* s = (const unsigned char*)text;
+    if (charSpacing == 0 && spaceSpacing == 0) {
+        int64_t whole = 0;
+        for (; *s && count < EXACT_INTEGER_CHARS; ++s) {
+            ++count;
+            whole += set->advance[*s];
+            if (stop((double)whole)) {
+                sum = (double)whole;
+                return count;
+            }
+        }
+        sum = (double)whole;
+    }
+    for (; *s; ++s) {
+        ++count;
+        sum += set->advance[*s] + (double)charSpacing;
+        if (*s == SPACE) sum += spaceSpacing;
+        if (stop(sum)) break;
+    }
+    return count;
+}
+}  // namespace
+
+int FontPool::charsFitting(const char* text, const GlyphSet* set, int maxWidth) {
+    if (isEmpty(text) || !set) return -1;
+    double sum;
+    return accumulate(text, set, charSpacing, spaceSpacing, sum, [&](double s) { return (int)(s + 0.5) >= maxWidth; });
+}
+
+TextSize FontPool::textExtent(const char* text, const GlyphSet* set) {
+    if (isEmpty(text) || !set) return {0, 0};
+    double sum;
+    accumulate(text, set, charSpacing, spaceSpacing, sum, [](double) { return false; });
+    int height = set->stripHeight;
+    for (const unsigned char* p = (const unsigned char*)EXTENT_PROBE; *p; ++p)
+        height = std::max(height, set->bottom[*p] + set->stripHeight);
+    return {(int)(sum + 0.5), height};
+}
+
+int FontPool::hitText(int pointX, int pointY, const char* text, int x, int y, const GlyphSet* set) {
+    if (isEmpty(text) || !set) return 0;
+    int w = textExtent(text, set).width;
+    return x <= pointX && pointX <= x + w && y - set->pointHeight <= pointY && pointY <= y ? 1 : 0;
+}

@@ -1,0 +1,5 @@
+#include "input/SetupSettings.h"
+
+SetupSettings theSetup;
+
+void setSetupDefaults(SetupSettings& s) { s = SetupSettings{}; }

@@ -1,5 +1,0 @@
-#include "shell/SetupSettings.h"
-
-SetupSettings theSetup;
-
-void setSetupDefaults(SetupSettings& s) { s = SetupSettings{}; }
