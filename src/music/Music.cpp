@@ -1,13 +1,148 @@
-// Stand-in until the controller lands: the music stays silent.
 #include "music/Music.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "base/debug.h"
+#include "input/SetupSettings.h"
+#include "music/musicController.h"
+#include "music/tuneLoad.h"
+#include "resfs/ResourceFile.h"
+
+namespace {
+
+MusicState gMusic;
+const MusicBackEnd* gTestBackEnd = nullptr;
+const MusicBackEnd* gBackEnd = nullptr;  // the started one, while the music is active
+
+constexpr const char* MODULE_LIST_NAME = "DATA/configs/msx.txt";
+constexpr const char* PLAYLIST_NAME = "+PLIST";
+
+// Reads one line of the list into `line` cut at LF/CR/TAB; false at the end of the file.
+bool readListLine(FILE* file, char* line) {
+    if (!std::fgets(line, MUSIC_NAME_SIZE, file)) return false;
+    line[std::strcspn(line, "\n\r\t")] = '\0';
+    return true;
+}
+
+void readModuleList() {
+    const char* path = ResourceFile::lock(MODULE_LIST_NAME);
+    FILE* list = std::fopen(path, "rb");
+    if (!list) KW_FATAL("Cannot open modules list !");
+    char line[MUSIC_NAME_SIZE];
+    int count = 0;
+    if (!readListLine(list, line) || std::sscanf(line, "%i", &count) != 1) KW_FATAL("Internal error !");
+    if (count <= 0 || count > MUSIC_MAX_TUNES) KW_FATAL("MSX range error !");
+    gMusic.tuneNames.resize(size_t(count));
+    for (auto& name : gMusic.tuneNames) {
+        if (!readListLine(list, name.data())) KW_FATAL("Internal error !");
+        // "+PLIST" as tune 0 would make the play list start itself for ever.
+        if (std::strcmp(name.data(), PLAYLIST_NAME) == 0) KW_FATAL("Modules list holds +PLIST as a tune !");
+    }
+    std::fclose(list);
+    ResourceFile::unlock(path);
+    KW_LOG("Defaults MSXNUms [%i]", count);
+}
+
+void playNumber(int i) {
+    gMusic.currentTune = i;
+    Music::play(gMusic.tuneNames[size_t(i)].data(), 0);
+}
+
+int tuneCount() { return int(gMusic.tuneNames.size()); }
+
+}  // namespace
+
+const MusicState& musicState() { return gMusic; }
+
+void setMusicBackEndForTests(const MusicBackEnd* backEnd) { gTestBackEnd = backEnd; }
+
 namespace Music {
-void start() {}
-void stop() {}
-void play(const char*, int) {}
-void select(int) {}
-void next() {}
-void previous() {}
-void togglePause() {}
-void tick() {}
+
+void start() {
+    gMusic.musicActive = 0;
+    if (!theSetup.msxOn) return;
+    gMusic = MusicState{};
+    readModuleList();
+    gMusic.musicActive = 1;
+    if (gTestBackEnd) {
+        gBackEnd = gTestBackEnd;
+    } else if (theSetup.player != PLAYER_FMOD) {
+        KW_LOG("Will initialise BASS");
+        gBackEnd = &bassBackEnd();
+    } else {
+        gBackEnd = &fmodBackEnd();
+    }
+    gBackEnd->start();
+    gMusic.currentTune = theSetup.startTune;
+}
+
+void stop() {
+    std::vector<std::array<char, MUSIC_NAME_SIZE>>().swap(gMusic.tuneNames);
+    if (!gMusic.musicActive) return;
+    gMusic.musicActive = 0;
+    gBackEnd->shutDown();
+    gBackEnd = nullptr;
+}
+
+void play(const char* name, int external) {
+    if (!gMusic.musicActive) return;
+    KW_LOG("Wanna play: [%s]", name);
+    if (std::strcmp(name, PLAYLIST_NAME) == 0) {
+        playNumber(0);
+        KW_LOG("Entering playListMode");
+        gMusic.tuneFinished = 0;
+        gMusic.playListMode = 1;
+        return;
+    }
+    gMusic.playListMode = 0;
+    gMusic.tuneFinished = 0;
+    KW_LOG("Normal mode");
+    if (fnamecmp(name, gMusic.currentName) == 0) return;
+    std::snprintf(gMusic.currentName, sizeof gMusic.currentName, "%s", name);
+    gBackEnd->play(gMusic.currentName, external);
+}
+
+void select(int n) {
+    if (!gMusic.musicActive) return;
+    int i = n % tuneCount();  // truncating: the remainder has the sign of n
+    if (i < 0) i = -i;
+    playNumber(i);
+}
+
+void next() {
+    if (!gMusic.musicActive) return;
+    int i = gMusic.currentTune + 1;
+    // Before the first choice by number the tune is the setup's startTune, which may lie anywhere.
+    if (i >= tuneCount() || i < 0) i = 0;
+    playNumber(i);
+}
+
+void previous() {
+    if (!gMusic.musicActive) return;
+    int i = gMusic.currentTune - 1;
+    if (i < 0 || i >= tuneCount()) i = tuneCount() - 1;
+    playNumber(i);
+}
+
+void togglePause() {
+    if (!gMusic.musicActive) return;
+    if (!gMusic.paused) {
+        gMusic.paused = 1;
+        gBackEnd->pause();
+    } else {
+        gMusic.paused = 0;
+        gBackEnd->resume();
+    }
+}
+
+void tick() {
+    if (!gMusic.musicActive || !gMusic.playListMode) return;
+    gMusic.tuneFinished = gBackEnd->finished();
+    if (gMusic.tuneFinished != 1) return;
+    KW_LOG("PLAYLIST_MODE:Next msx");
+    next();
+    gMusic.playListMode = 1;
+}
+
 }  // namespace Music
