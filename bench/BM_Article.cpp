@@ -3,10 +3,7 @@
 // font, three TrueType styles from the system's free fonts, and generated article text that mixes
 // them with links, justification and automatic breaking.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,11 +13,9 @@
 #include "font/FontPool.h"
 #include "gfx/pixload.h"
 #include "resfs/ResourceFile.h"
-#include "base/debug.h"
+#include "benchDir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kWords[] = {"magazine", "article", "of", "the", "reader", "page", "and", "a", "scroll",
                               "link", "picture", "font", "justified", "text", "line", "to", "layout", "tune"};
@@ -56,43 +51,26 @@ std::string makeArticle(size_t bytes) {
     return text;
 }
 
-void writeFile(const fs::path& path, const std::string& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+// The magazine folder, made on first use.
+const BenchDir& magazineFolder() {
+    static const BenchDir dir("article", [] {
+        return writeBenchFile("fixed.fnt", std::string(4096, '\x3c')) &&
+               copyBenchFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "sans.ttf") &&
+               copyBenchFile("/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf", "serif.ttf") &&
+               writeBenchFile("a100k.art", makeArticle(100 * 1024)) &&
+               writeBenchFile("a1m.art", makeArticle(1024 * 1024));
+    });
+    return dir;
 }
 
-// The magazine folder, made once per run; the benchmarks work inside it and go back after.
-class MagazineFolder {
-public:
-    MagazineFolder() {
-        dir = fs::temp_directory_path() / ("qw-bench-article-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-        writeFile(dir / "data.rs", "");
-        writeFile(dir / "fixed.fnt", std::string(4096, '\x3c'));
-        fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir / "sans.ttf",
-                      fs::copy_options::overwrite_existing);
-        fs::copy_file("/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf", dir / "serif.ttf",
-                      fs::copy_options::overwrite_existing);
-        writeFile(dir / "a100k.art", makeArticle(100 * 1024));
-        writeFile(dir / "a1m.art", makeArticle(1024 * 1024));
-    }
-    ~MagazineFolder() {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    fs::path dir;
-};
-
-// Enters the folder and starts the fonts as the reader does; undoes both at the end.
+// Starts the fonts as the reader does, inside the magazine folder, and puts back the fonts that
+// were installed before at the end (the panel benchmarks keep theirs).
 class ReaderFonts {
 public:
     ReaderFonts() {
-        static MagazineFolder folder;
-        previous = fs::current_path();
-        fs::current_path(folder.dir);
-        debugSetLogPath("");
         kwPixLoaderInit();
+        previousFixed_ = fixedFont;
+        previousPool_ = fontPool;
         fixedFont = new FixedFont;
         fixedFont->load("DATA/fonts/fixed.fnt");
         fontPool = new FontPool;
@@ -102,15 +80,18 @@ public:
     ~ReaderFonts() {
         RecordArena::releaseSpares();
         delete fontPool;
-        fontPool = nullptr;
+        fontPool = previousPool_;
         delete fixedFont;
-        fixedFont = nullptr;
+        fixedFont = previousFixed_;
         ResourceFile::close();
         kwPixLoaderDeInit();
-        fs::current_path(previous);
-        debugSetLogPath("debug.log");
     }
-    fs::path previous;
+    ReaderFonts(const ReaderFonts&) = delete;
+    ReaderFonts& operator=(const ReaderFonts&) = delete;
+
+private:
+    FixedFont* previousFixed_;
+    FontPool* previousPool_;
 };
 
 // Every iteration builds and frees a whole Article from the file, as the reader does when it opens
@@ -119,6 +100,7 @@ public:
 // instead of being rendered again, and the record blocks the previous article freed are reused:
 // which is what every article after the first one costs in the reader.
 void openArticle(benchmark::State& state, const char* name) {
+    if (!magazineFolder().enter(state)) return;
     ReaderFonts fonts;
     Pix window;
     createPix(window, 640, 400);
@@ -137,6 +119,7 @@ void BM_ArticleOpen1M(benchmark::State& state) { openArticle(state, "DATA/arts/a
 BENCHMARK(BM_ArticleOpen1M)->Unit(benchmark::kMicrosecond);
 
 void BM_ArticleDrawPage(benchmark::State& state) {
+    if (!magazineFolder().enter(state)) return;
     ReaderFonts fonts;
     Pix window;
     createPix(window, 640, 400);

@@ -8,7 +8,7 @@
 #include "gfx/gfx.h"
 
 static void BM_DrawTextPage(benchmark::State& state) {
-    enterFontBenchFolder();
+    if (!enterFontBenchFolder(state)) return;
     FontPool pool;
     pool.addFont(BENCH_FACE);
     GlyphSet* set = pool.makeGlyphSet(BENCH_FACE, 7, 7, 0, 0, 0);  // 50 lines of 9.6 rows fill 480

@@ -9,7 +9,7 @@
 #include "font/FontPool.h"
 
 static void BM_GlyphSetBuild(benchmark::State& state) {
-    enterFontBenchFolder();
+    if (!enterFontBenchFolder(state)) return;
     FontPool pool;
     pool.addFont(BENCH_FACE);
     for (auto _ : state) {

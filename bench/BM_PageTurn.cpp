@@ -5,7 +5,9 @@
 #include "panelBench.h"
 
 static void BM_PageTurn(benchmark::State& state) {
-    PanelBench& b = panelBench();
+    PanelBench* bench = panelBench(state);
+    if (!bench) return;
+    PanelBench& b = *bench;
     for (auto _ : state) {
         b.panel->pageTurn(0.5f, b.screen, 0);
         benchmark::ClobberMemory();

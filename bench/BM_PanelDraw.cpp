@@ -6,7 +6,9 @@
 #include "panelBench.h"
 
 static void BM_PanelDraw(benchmark::State& state) {
-    PanelBench& b = panelBench();
+    PanelBench* bench = panelBench(state);
+    if (!bench) return;
+    PanelBench& b = *bench;
     for (auto _ : state) {
         b.panel->draw(b.article, b.screen, 0, 0.0f, 0.0f, 0.0f);
         benchmark::ClobberMemory();

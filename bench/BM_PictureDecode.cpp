@@ -1,11 +1,10 @@
 // Picture decoding against the reference libraries on the same files: loadGif against giflib's
 // DGifSlurp, loadPix against a plain libpng decode. The inputs are made here, once, in a
-// temporary folder that the benchmarks run in.
+// temporary folder that every one of these benchmarks enters.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <png.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,7 +14,7 @@
 
 #include "gfx/gifload.h"
 #include "gfx/pixload.h"
-#include "base/debug.h"
+#include "benchDir.h"
 
 namespace {
 
@@ -29,9 +28,10 @@ uint32_t samplePixel(int x, int y) {
     return uint32_t(base << 16 | (base ^ detail) << 8 | (255 - base));
 }
 
-void writeGif(const char* path) {
+bool writeGif(const char* path) {
     int error = 0;
     GifFileType* gif = EGifOpenFileName(path, false, &error);
+    if (!gif) return false;
     std::vector<GifColorType> colours(256);
     for (int i = 0; i < 256; ++i) colours[i] = {GifByteType(i), GifByteType(i ^ 0x55), GifByteType(255 - i)};
     ColorMapObject* map = GifMakeMapObject(256, colours.data());
@@ -42,12 +42,14 @@ void writeGif(const char* path) {
         for (int x = 0; x < kWidth; ++x) row[x] = GifPixelType(samplePixel(x, y) >> 16);
         EGifPutLine(gif, row.data(), kWidth);
     }
-    EGifCloseFile(gif, &error);
+    bool closed = EGifCloseFile(gif, &error) == GIF_OK;
     GifFreeMapObject(map);
+    return closed;
 }
 
-void writePng(const char* path) {
+bool writePng(const char* path) {
     FILE* f = std::fopen(path, "wb");
+    if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) std::abort();
@@ -67,53 +69,47 @@ void writePng(const char* path) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    return std::fclose(f) == 0;
 }
 
-// The folder with the inputs, made on first use; the benchmarks run inside it so that
-// DATA/ names resolve to the files there (an empty archive holds nothing).
-void enterInputFolder() {
-    static bool ready = [] {
-        char dir[] = "/tmp/qwbenchXXXXXX";
-        if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
-        debugSetLogPath("");
-        std::fclose(std::fopen("data.rs", "wb"));
-        writeGif("bench.gif");
-        writePng("bench.png");
-        std::atexit([] {
-            for (const char* f : {"bench.gif", "bench.png", "data.rs"}) unlink(f);
-            char cwd[4096];
-            if (getcwd(cwd, sizeof cwd) && chdir("/") == 0) rmdir(cwd);
-        });
-        return true;
-    }();
-    (void)ready;
+// The folder with the inputs, made on first use; every benchmark enters it, so that DATA/ names
+// resolve to the files there (an empty archive holds nothing).
+bool enterInputFolder(benchmark::State& state) {
+    static const BenchDir dir("picture", [] { return writeGif("bench.gif") && writePng("bench.png"); });
+    return dir.enter(state);
 }
 
 void BM_GifDecode(benchmark::State& state) {
-    enterInputFolder();
+    if (!enterInputFolder(state)) return;
     uint8_t palette[768];
     for (auto _ : state) {
         Pix8 pix;
-        if (!loadGif("bench.gif", &pix, palette)) state.SkipWithError("decode failed");
+        if (!loadGif("bench.gif", &pix, palette)) {
+            state.SkipWithError("decode failed");
+            break;
+        }
         benchmark::DoNotOptimize(pix.pixels);
         freePix8(pix);
     }
 }
 
 void BM_GifDecode_Reference(benchmark::State& state) {
-    enterInputFolder();
+    if (!enterInputFolder(state)) return;
     for (auto _ : state) {
         int error = 0;
         GifFileType* gif = DGifOpenFileName("bench.gif", &error);
-        if (!gif || DGifSlurp(gif) != GIF_OK) state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
-        DGifCloseFile(gif, &error);
+        bool decoded = gif && DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0;
+        if (decoded) benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
+        if (gif) DGifCloseFile(gif, &error);
+        if (!decoded) {
+            state.SkipWithError("decode failed");
+            break;
+        }
     }
 }
 
 void BM_PngLoad(benchmark::State& state) {
-    enterInputFolder();
+    if (!enterInputFolder(state)) return;
     for (auto _ : state) {
         Pix pix;
         loadPix("DATA/bench.png", &pix);
@@ -124,12 +120,16 @@ void BM_PngLoad(benchmark::State& state) {
 
 // libpng decoding the same file into a new block of 32-bit pixels, as the reader needs them.
 void BM_PngLoad_Reference(benchmark::State& state) {
-    enterInputFolder();
+    if (!enterInputFolder(state)) return;
     std::vector<png_bytep> rows(kHeight);
     for (auto _ : state) {
+        FILE* f = std::fopen("bench.png", "rb");
+        if (!f) {
+            state.SkipWithError("cannot open bench.png");
+            break;
+        }
         auto* pixels = static_cast<uint32_t*>(std::malloc(size_t(kWidth) * kHeight * 4));
         for (int y = 0; y < kHeight; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels + size_t(y) * kWidth);
-        FILE* f = std::fopen("bench.png", "rb");
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
         if (setjmp(png_jmpbuf(png))) std::abort();

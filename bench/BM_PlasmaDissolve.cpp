@@ -5,7 +5,9 @@
 #include "panelBench.h"
 
 static void BM_PlasmaDissolve(benchmark::State& state) {
-    PanelBench& b = panelBench();
+    PanelBench* bench = panelBench(state);
+    if (!bench) return;
+    PanelBench& b = *bench;
     for (auto _ : state) {
         b.panel->plasmaDissolve(0.5f, b.screen, b.plasma);
         benchmark::ClobberMemory();

@@ -7,7 +7,9 @@
 #include "panelBench.h"
 
 static void BM_SlideLeftFull(benchmark::State& state) {
-    PanelBench& b = panelBench();
+    PanelBench* bench = panelBench(state);
+    if (!bench) return;
+    PanelBench& b = *bench;
     for (auto _ : state) {
         b.panel->slideLeftFull(b.article, 0, 0, NO_PAGE, b.pageTwoTop, NO_PAGE, 0.5f, b.screen);
         benchmark::ClobberMemory();

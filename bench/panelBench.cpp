@@ -1,9 +1,5 @@
 #include "panelBench.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "article/Article.h"
@@ -12,6 +8,7 @@
 #include "gfx/pixload.h"
 #include "panel/Panel.h"
 #include "input/SetupSettings.h"
+#include "benchDir.h"
 
 namespace {
 void fillPix(Pix& pix, int width, int height, uint32_t colour) {
@@ -19,41 +16,21 @@ void fillPix(Pix& pix, int width, int height, uint32_t colour) {
     for (int i = 0; i < width * height; ++i) pix.pixels[i] = colour;
 }
 
-bool copyFile(const char* from, const char* to) {
-    FILE* in = std::fopen(from, "rb");
-    if (!in) return false;
-    FILE* out = std::fopen(to, "wb");
-    char buffer[65536];
-    size_t n;
-    while (out && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, n, out);
-    std::fclose(in);
-    return out && std::fclose(out) == 0;
-}
+// The panel's own fonts, put back in the program-wide slots at the start of every panel
+// benchmark, since the article benchmarks install theirs.
+FontPool* gFontPool = nullptr;
+FixedFont* gFixedFont = nullptr;
 
-void writeText(const char* path, const std::string& text) {
-    if (FILE* f = std::fopen(path, "wb")) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-}
-
-// A scratch folder as the current directory, where an empty data.rs makes every DATA/ name its
-// bare file name.
-void enterScratchFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qwbench.XXXXXX";
-    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
-    writeText("data.rs", "");
-}
-
-Article* makeArticle() {
-    if (!copyFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "sans.ttf")) std::abort();
-    fontPool = new FontPool;
-    fontPool->addFont("DATA/fonts/sans.ttf");
+bool writeArticle() {
     std::string text = "<#FACENAME:DATA/fonts/sans.ttf#><#SIZE:014:14#><#TITLE#>The panel benchmark<#END#>";
     for (int i = 0; i < 60; ++i)
         text += "Line " + std::to_string(i) + " of a page of text that fills the article area from side to side.\n";
-    writeText("bench.art", text);
+    return writeBenchFile("bench.art", text);
+}
+
+Article* makeArticle() {
+    gFontPool = fontPool = new FontPool;
+    fontPool->addFont("DATA/fonts/sans.ttf");
     return new Article("DATA/arts/bench.art", 0);
 }
 
@@ -102,16 +79,19 @@ Panel* makePanel() {
     fillPix(panel->track, 12, 360, 0x808080);
     fillPix(panel->knob, 12, 40, 0xe0e0e0);
     panel->setClock(570, 445);
-    fixedFont = new FixedFont;
+    gFixedFont = fixedFont = new FixedFont;
     for (int i = 0; i < 4096; ++i) fixedFont->glyphs[i] = uint8_t(i * 37);
     return panel;
 }
 }  // namespace
 
-PanelBench& panelBench() {
+PanelBench* panelBench(benchmark::State& state) {
+    static const BenchDir dir("panel", [] {
+        return copyBenchFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "sans.ttf") && writeArticle();
+    });
+    if (!dir.enter(state)) return nullptr;
     static PanelBench* bench = [] {
         auto* b = new PanelBench;
-        enterScratchFolder();
         kwPixLoaderInit();
         b->panel = makePanel();
         b->article = makeArticle();
@@ -133,6 +113,7 @@ PanelBench& panelBench() {
         b->article->home();
         return b;
     }();
-    return *bench;
+    fontPool = gFontPool;
+    fixedFont = gFixedFont;
+    return bench;
 }
-

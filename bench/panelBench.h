@@ -3,6 +3,8 @@
 // an ALT box and the clock, all built in memory; and a page of text in the article area. The
 // article and its font live in a scratch folder made for the run.
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include "gfx/gfx.h"
 
 class Article;
@@ -16,6 +18,8 @@ struct PanelBench {
     int pageTwoTop = 0;  // scroll position of the article's second page
 };
 
-// Built on first use, kept for the whole run.
-PanelBench& panelBench();
+// Built on first use, kept for the whole run. Every call enters the panel's folder and puts the
+// panel's fonts back in the program-wide slots; null (the benchmark skipped) when the folder
+// cannot be had.
+PanelBench* panelBench(benchmark::State& state);
 
