@@ -1,0 +1,242 @@
+// The search: its start and stop, the index of the listed articles, the matching and the results
+// article. The search box itself (keys and drawing) is in searchFrame.cpp.
+#include "search/Search.h"
+
+#include <cstring>
+
+#include "base/debug.h"
+#include "gfx/pixload.h"
+#include "resfs/ResourceFile.h"
+#include "search/searchIndex.h"
+
+namespace {
+
+constexpr int LIST_LINE_SIZE = 1024;
+constexpr int ARTICLE_LINE_SIZE = 4096;
+
+constexpr char AUTHOR_TAG[] = "<#AUTHOR#>";
+constexpr char TITLE_TAG[] = "<#TITLE#>";
+constexpr char KEYWORDS_TAG[] = "<#KEYWORDS#>";
+constexpr char END_TAG[] = "<#END#>";
+
+SearchState gState;
+
+template <size_t N>
+bool startsWith(const char* text, const char (&tag)[N]) {
+    return std::strncmp(text, tag, N - 1) == 0;
+}
+
+char* copyText(const char* text, size_t length) {
+    char* copy = new char[length + 1];
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    return copy;
+}
+
+// The text from start up to the next "<#END#>" of the line goes into field (which stays unset when
+// the text is empty); returns the position after the "<#END#>". A line that ends first is broken.
+const char* takeText(const char* start, char*& field, bool isTitle) {
+    const char* p = start;
+    for (;;) {
+        p += std::strcspn(p, "<\r\n");
+        if (*p != '<') KW_FATAL("Broken !");
+        if (startsWith(p, END_TAG)) break;
+        ++p;
+    }
+    if (p > start) {
+        field = copyText(start, size_t(p - start));
+        if (isTitle) Search::cleanTitle(field);
+        KW_LOG("Indexing: [%s]", field);
+    }
+    return p + sizeof END_TAG - 1;
+}
+
+// Scans one line up to its CR, LF or end for the three tags whose texts are still unset.
+void scanLine(const char* line, SearchEntry& entry) {
+    const char* p = line;
+    for (;;) {
+        p += std::strcspn(p, "<\r\n");
+        if (*p != '<') return;
+        if (!entry.author && startsWith(p, AUTHOR_TAG)) {
+            p = takeText(p + sizeof AUTHOR_TAG - 1, entry.author, false);
+        } else if (!entry.title && startsWith(p, TITLE_TAG)) {
+            p = takeText(p + sizeof TITLE_TAG - 1, entry.title, true);
+        } else if (!entry.keywords && startsWith(p, KEYWORDS_TAG)) {
+            p = takeText(p + sizeof KEYWORDS_TAG - 1, entry.keywords, false);
+        } else {
+            ++p;
+        }
+    }
+}
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
+// The query as the article shows it: each "<#" becomes "<", a tag that sets the query's own
+// colour again, and "#", so the reader sees what he typed and the parser never sees a tag in it.
+void writeQuery(FILE* out, const char* query) {
+    for (const char* p = query; *p;) {
+        const char* tag = std::strstr(p, "<#");
+        size_t plain = tag ? size_t(tag - p) + 1 : std::strlen(p);
+        std::fwrite(p, 1, plain, out);
+        p += plain;
+        if (tag) std::fputs("<#COLOR:FF00#>", out);
+    }
+}
+
+}  // namespace
+
+SearchState& searchState() { return gState; }
+
+namespace Search {
+
+void start() {
+    loadPix("DATA/panels/search.png", &gState.box);
+
+    const char* path = ResourceFile::lock("DATA/configs/search.txt");
+    FILE* f = std::fopen(path, "rb");
+    if (!f) KW_FATAL("Cannot open search config file !");
+    int read = std::fscanf(f, "%i %i %i %i", &gState.searchBoxX, &gState.searchBoxY, &gState.queryX,
+                           &gState.queryY);
+    std::fclose(f);
+    ResourceFile::unlock(path);
+    if (read != 4) KW_FATAL("Error while scaning search config file !");
+
+    buildIndex();
+}
+
+void stop() {
+    freePix(gState.box);
+    freeIndex();
+    gState = SearchState{};
+}
+
+int contains(const char* text, const char* needle) {
+    if (!text || !needle || !*text || !*needle) return 0;
+    const size_t textLength = std::strlen(text), needleLength = std::strlen(needle);
+    if (needleLength > textLength) return 0;
+    const char first = asciiLower(needle[0]);
+    for (size_t at = 0; at + needleLength <= textLength; ++at) {
+        if (asciiLower(text[at]) != first) continue;
+        size_t i = 1;
+        while (i < needleLength && asciiLower(text[at + i]) == asciiLower(needle[i])) ++i;
+        if (i == needleLength) return 1;
+    }
+    return 0;
+}
+
+void buildIndex() {
+    const char* path = ResourceFile::lock("DATA/configs/search.lst");
+    FILE* list = std::fopen(path, "rb");
+    if (!list) KW_FATAL("Cannot open search list !");
+    char line[LIST_LINE_SIZE];
+    while (std::fgets(line, sizeof line, list)) {
+        line[std::strcspn(line, "\n\r\t")] = '\0';
+        // On the list before it is indexed, so that whatever a broken article leaves is freed with it.
+        auto* entry = new SearchEntry;
+        std::memcpy(entry->name, line, std::strlen(line) + 1);
+        entry->next = gState.entries;
+        gState.entries = entry;
+        gState.indexedCount++;
+        indexArticle(*entry);
+    }
+    std::fclose(list);
+    ResourceFile::unlock(path);
+}
+
+void indexArticle(SearchEntry& entry) {
+    const char* path = ResourceFile::lock(entry.name);
+    FILE* f = std::fopen(path, "rb");
+    if (!f) KW_FATAL("Cannot open artFile !");
+    char line[ARTICLE_LINE_SIZE];
+    // Once all three texts are set, nothing further in the file can change or break the entry.
+    while ((!entry.author || !entry.title || !entry.keywords) && std::fgets(line, sizeof line, f))
+        scanLine(line, entry);
+    std::fclose(f);
+    ResourceFile::unlock(path);
+}
+
+void cleanTitle(char* title) {
+    char* out = title;
+    const char* in = title;
+    while (*in) {
+        if (*in != '\\') {
+            *out++ = *in++;
+        } else if (in[1] == '\\') {
+            *out++ = '\\';
+            in += 2;
+        } else {
+            const char* blank = std::strchr(in + 1, ' ');
+            in = blank ? blank + 1 : in + std::strlen(in);
+        }
+    }
+    *out = '\0';
+}
+
+void freeIndex() {
+    while (SearchEntry* entry = gState.entries) {
+        gState.entries = entry->next;
+        delete[] entry->title;
+        delete[] entry->author;
+        delete[] entry->keywords;
+        delete entry;
+    }
+    gState.indexedCount = 0;
+}
+
+int writeResults(FILE* out, const char* query) {
+    std::fputs("Skimmer engine generated file ! <#HLINE#> \n", out);
+    std::fputs("You searched for: \n<#COLOR:FF00#>", out);
+    writeQuery(out, query);
+    std::fprintf(out, "\n<#COLOR:FFFFFF#>Results of this search are below (from %i files):\n\n", gState.indexedCount);
+
+    // "a:", "t:" and "k:" search one text with the rest of the query; anything else all three.
+    bool inAuthor = true, inTitle = true, inKeywords = true;
+    const char* needle = query;
+    if (query[0] && query[1] == ':' && (query[0] == 'a' || query[0] == 't' || query[0] == 'k')) {
+        inAuthor = query[0] == 'a';
+        inTitle = query[0] == 't';
+        inKeywords = query[0] == 'k';
+        needle = query + 2;
+    }
+    int found = 0;
+    for (const SearchEntry* e = gState.entries; e; e = e->next) {
+        int score = (inTitle ? contains(e->title, needle) : 0) + (inAuthor ? contains(e->author, needle) : 0) +
+                    (inKeywords ? contains(e->keywords, needle) : 0);
+        if (score > 0) {
+            std::fprintf(out, "\nFound: <#LINK:ART:%s#>%s<#ENDL#> with score %i ", e->name, e->name, score);
+            found++;
+        }
+    }
+    std::fprintf(out, "\n\nFound total %i results!", found);
+    std::fputs("\nThats all ...\n\n", out);
+    return found;
+}
+
+void writeResultsArticle(const char* path, const char* query) {
+    const char* file = ResourceFile::lock(path);
+    FILE* out = std::fopen(file, "wb");
+    bool written = false;
+    if (out) {
+        writeResults(out, query);
+        written = !std::ferror(out);
+        // A results article cut short would be opened as if whole.
+        if (std::fclose(out) != 0) written = false;
+    }
+    ResourceFile::unlock(file);
+    if (!written) {
+        KW_LOG("Cannot scan [%s] for search engine!", path);
+        KW_FATAL("Internal error !");
+    }
+}
+
+char shiftedChar(char c) {
+    static constexpr char PAIRS[][2] = {{'`', '~'}, {'1', '!'}, {'2', '@'}, {'3', '#'},  {'4', '$'}, {'5', '%'},
+                                        {'6', '^'}, {'7', '&'}, {'8', '*'}, {'9', '('},  {'0', ')'}, {'-', '_'},
+                                        {'=', '+'}, {'[', '{'}, {']', '}'}, {';', ':'},  {'\'', '"'}, {'\\', '|'},
+                                        {',', '<'}, {'.', '>'}, {'/', '?'}};
+    for (const auto& pair : PAIRS)
+        if (pair[0] == c) return pair[1];
+    return 0;
+}
+
+}  // namespace Search
