@@ -105,7 +105,7 @@ struct LzwTables {
 
 // LZW with clear and end codes into out[0 .. capacity). Decoding stops at the end code, when
 // the data runs out, when the picture is full, or at a malformed code chain (one that would
-// overflow the stack).
+// overflow the stack, or one that runs through a slot not filled since the last clear).
 void decodeLzw(CodeReader& in, int minCodeSize, const LzwTables& t, uint8_t* out, size_t capacity) {
     const int clear = 1 << minCodeSize, end = clear + 1, firstFree = clear + 2;
     int codeSize = minCodeSize + 1, topSlot = 1 << codeSize, slot = firstFree;
@@ -131,7 +131,9 @@ void decodeLzw(CodeReader& in, int minCodeSize, const LzwTables& t, uint8_t* out
             code = oc;
         }
         while (code >= firstFree) {
-            if (sp >= kTableSize - 1) return;  // a chain longer than any string: a loop
+            // A slot not filled since the last clear holds nothing of this stream, and a chain
+            // longer than any string is a loop: both are malformed data.
+            if (code >= slot || sp >= kTableSize - 1) return;
             stack[sp++] = t.suffix[code];
             code = t.prefix[code];
         }

@@ -104,6 +104,7 @@ TEST_F(GifDecoding, CodeStreamsFollowTheClearAndTableRules) {
         Codes codes;
         int width;
         std::vector<uint8_t> want;
+        int minCodeSize = 2;
     };
     const Case cases[] = {
         {"clear codes in a row are skipped", {{4, 3}, {4, 3}, {4, 3}, {1, 3}, {2, 3}, {5, 3}}, 2, {1, 2}},
@@ -121,9 +122,18 @@ TEST_F(GifDecoding, CodeStreamsFollowTheClearAndTableRules) {
         // later would loop forever, so the decoding ends there.
         {"a prefix chain that loops ends the decoding", {{4, 3}, {1, 3}, {7, 3}, {2, 3}, {7, 4}, {1, 4}, {5, 4}}, 8,
          {1, 1, 1, 2, 0, 0, 0, 0}},
+        // m = 8: 258 = "a a", 259 = "a a a"; 270 is far past the table, taken as the code being
+        // defined (slot 260 = "a a a a"), and becomes the prefix of slot 261 = 270 + 'b'. Slot 270
+        // was never filled since the clear: the chain of 261 ends the decoding.
+        {"a prefix chain through a slot never filled since the clear ends the decoding",
+         {{256, 9}, {'a', 9}, {258, 9}, {259, 9}, {270, 9}, {'b', 9}, {261, 9}, {'a', 9}, {'b', 9}, {257, 9}},
+         16,
+         {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'b', 0, 0, 0, 0, 0},
+         8},
     };
     for (const Case& c : cases) {
         GifCodes g = twoBitStream(c.codes, c.width, 1);
+        g.minCodeSize = c.minCodeSize;
         ASSERT_EQ(decode(buildGif(g)), 1) << c.what;
         EXPECT_EQ(indices(), c.want) << c.what;
         // Nothing beyond width x height is touched (the block's spare bytes stay zero).
