@@ -91,6 +91,11 @@ public:
     void selectLink(int index);
     int linkIdAt(int index) const;
 
+    // Text export (saveAsText.cpp): the article's source file without its markup tags into the
+    // first free "DATA/saved/fil_%i.txt", counting on from exportCounter. Nothing is written, and
+    // nothing reported, when the article file or the output cannot be opened.
+    void saveAsText(int& exportCounter) const;
+
     // Scrolling pictures (pixScroll.cpp).
     void pixScrollUpdate();
 

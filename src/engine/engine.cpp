@@ -1,75 +1,276 @@
-// PLACEHOLDER ENGINE: the smallest engine the shell can run: it draws the back buffer (a plain
-// background with a mark under the pointer) and presents it, logs every keyboard action and
-// click it reads (so a run on a real display can be checked), and stands in for the closing
-// cover by fading to black for a second and then posting Escape. The magazine engine replaces
-// this file.
+// The engine's life: start (buffers, fonts, panels, the first article, the plasma map, search,
+// music), the frame driver that picks one mode a frame, presenting, and the orderly stop.
 #include "engine/engine.h"
 
+#include <SDL/SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "article/Article.h"
 #include "article/RecordArena.h"
-#include "gfx/gfx.h"
-#include "input/Keyboard.h"
-#include "input/MouseState.h"
 #include "base/clock.h"
 #include "base/debug.h"
+#include "base/newCount.h"
+#include "engine/EngineState.h"
+#include "engine/effect.h"
+#include "engine/panelSet.h"
+#include "engine/viewer.h"
+#include "font/FixedFont.h"
+#include "font/FontPool.h"
+#include "gfx/covers.h"
+#include "gfx/gifload.h"
+#include "gfx/screen.h"
+#include "input/Keyboard.h"
+#include "input/MouseState.h"
+#include "input/SetupSettings.h"
+#include "music/Music.h"
+#include "panel/Panel.h"
+#include "panel/lineFile.h"
+#include "resfs/ResourceFile.h"
+#include "search/IdealPage.h"
+#include "search/Search.h"
+
+EngineState theEngine;
+
+const char* const INDEX_ARTICLE = "DATA/arts/index.art";
+const char* const HELP_ARTICLE = "DATA/arts/help.art";
+const char* const MENU_ARTICLE = "DATA/arts/mmenu.art";
 
 namespace {
 
-Pix backBuffer;
-bool closing = false;
-uint32_t closingStart = 0;
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+constexpr int BACK_SURFACE_PITCH = SCREEN_WIDTH * 4;
 
-}  // namespace
+std::function<void(const char*)> gDocumentOpener;
 
-void startEndCover() {
-    closing = true;
-    closingStart = kwTicks();
-}
+// --- Start ---------------------------------------------------------------------------------
 
-namespace {
-
-// Reads every action once per frame, as the viewer would, and logs the ones that fired.
-void logActions() {
-    if (!theKeyboard || !theMouse) return;
-    Keyboard& k = *theKeyboard;
-    struct Action {
-        const char* name;
-        int value;
-    } actions[] = {
-        {"enter", k.takeEnter()},         {"right", k.takeRight()},          {"left", k.takeLeft()},
-        {"next link", k.takeNextLink()},  {"previous link", k.takePrevLink()}, {"style", k.takeStyle()},
-        {"panel", k.takePanel()},         {"help", k.takeHelp()},            {"index", k.takeIndex()},
-        {"search", k.takeSearch()},       {"back", k.takeBack()},            {"page up", k.takePageUp()},
-        {"page down", k.takePageDown()},  {"previous tune", k.takePrevTune()}, {"next tune", k.takeNextTune()},
-        {"pause", k.takePause()},         {"save", k.takeSave()},            {"silence", k.takeSilence()},
-        {"play list", k.takePlayList()},  {"one column", k.takeOneColumn()},
-    };
-    for (const Action& a : actions)
-        if (a.value) KW_LOG("LOG: action [%s]", a.name);
-    // Held actions are logged when they start.
-    static int wasHeld = 0;
-    int held = k.isUpHeld() | k.isDownHeld() << 1 | k.isHomeHeld() << 2 | k.isEndHeld() << 3;
-    const char* heldNames[] = {"up held", "down held", "home held", "end held"};
-    for (int i = 0; i < 4; ++i)
-        if ((held & ~wasHeld) & (1 << i)) KW_LOG("LOG: action [%s]", heldNames[i]);
-    wasHeld = held;
-    if (theMouse->buttons & 1) KW_LOG("LOG: left click at [%i %i]", theMouse->x, theMouse->y);
-    if (theMouse->buttons & 2) KW_LOG("LOG: right click at [%i %i]", theMouse->x, theMouse->y);
-    theMouse->buttons = 0;
-    if (int step = wheelStep()) KW_LOG("LOG: wheel [%i]", step);
-}
-
-void drawFrame() {
-    logActions();
-    clearRect(0, 0, 0, 640, 480, backBuffer, CLEAR_SOLID, 1.0f);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) backBuffer.pixels[y * 640 + x] = 0x102040 + ((x / 40 + y / 40) % 2) * 0x080808;
-    if (theMouse) clearRect(0xff, theMouse->x - 4, theMouse->y - 4, 9, 9, backBuffer, CLEAR_SOLID, 1.0f);
-    if (closing) {
-        uint32_t t = kwTicks() - closingStart;
-        clearRect(0, 0, 0, 640, 480, backBuffer, CLEAR_BLEND, t >= 1000 ? 1.0f : float(t) / 1000.0f);
-        if (t > 1000 && theKeyboard) theKeyboard->postEscape();
+// A directXBlit back buffer: the 32-bit screen itself, or a 32-bit video surface; kept only with
+// a pitch of exactly 2560 bytes, so Pix code can address it without one.
+void takeBackSurface(EngineState& e) {
+    SDL_Surface* screen = theVideo.screenSurface;
+    SDL_Surface* surface = nullptr;
+    if (screen && screen->format->BitsPerPixel == 32) {
+        surface = screen;
+    } else {
+        UncountedNews mediaLayer;
+        surface = SDL_CreateRGBSurface(SDL_HWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, 32, 0xff0000, 0xff00, 0xff, 0);
     }
-    presentPix(backBuffer, 0, 0);
+    if (!surface) return;
+    if (surface->pitch != BACK_SURFACE_PITCH) {
+        KW_LOG("Pitch is %i", surface->pitch);
+        if (surface != screen) {
+            UncountedNews mediaLayer;
+            SDL_FreeSurface(surface);
+        }
+        return;
+    }
+    e.backSurface = surface;
+    e.backBuffer.raw = nullptr;
+    e.backBuffer.pixels = nullptr;
+    e.backBuffer.width = SCREEN_WIDTH;
+    e.backBuffer.height = SCREEN_HEIGHT;
+}
+
+void createBuffers(EngineState& e) {
+    e.backSurface = nullptr;
+    if (theSetup.directXBlit) takeBackSurface(e);
+    if (!e.backSurface) createPix(e.backBuffer, SCREEN_WIDTH, SCREEN_HEIGHT);
+    createPix(e.snapshotBuffer, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+// Every line of the font list, empty ones included, names a face.
+void loadFontList() {
+    fontPool = new FontPool;
+    const char* path = ResourceFile::lock("DATA/configs/fonts.txt");
+    FILE* list = std::fopen(path, "rb");
+    if (!list) KW_FATAL("Cannot open configs/fonts.txt file !");
+    char line[LINE_BUFFER_SIZE];
+    while (readCutLine(list, line)) fontPool->addFont(line);
+    std::fclose(list);
+    ResourceFile::unlock(path);
+}
+
+void openFirstArticle(EngineState& e) {
+    copyText(e.currentArticlePath, NAME_BUFFER, INDEX_ARTICLE);
+    e.currentArticle = new Article(e.currentArticlePath, e.oneColumnMode);
+    e.currentArticle->setWindow(thePanelSet.currentPanel->bufferA);
+}
+
+void loadPlasmaMap(EngineState& e) {
+    const char* path = ResourceFile::lock("DATA/panels/plasma.gif");
+    uint8_t palette[768];
+    if (loadGif(path, &e.plasmaMap, palette) == 0) KW_FATAL("Pix loader error ![GIF]");
+    ResourceFile::unlock(path);
+    if (e.plasmaMap.width != e.backBuffer.width || e.plasmaMap.height != e.backBuffer.height)
+        KW_FATAL("Wrong plasma file !");
+}
+
+void engineStart() {
+    EngineState& e = theEngine;
+    e.oneColumnMode = theSetup.oneColumn;
+    createBuffers(e);
+    fixedFont = new FixedFont;
+    fixedFont->load("DATA/fonts/fixed.fnt");
+    loadFontList();
+    loadPanelSet();
+    openFirstArticle(e);
+    loadPlasmaMap(e);
+    Search::start();
+    Music::start();
+}
+
+// --- Frames --------------------------------------------------------------------------------
+
+// The music of the opening cover: the external file when the settings name one, else the
+// starting tune of the list.
+void startCoverMusic() {
+    if (theSetup.externalMsxFile[0] != 0) Music::play(theSetup.externalMsxFile, 1);
+    else Music::select(theSetup.startTune);
+}
+
+void openingCoverFrame(EngineState& e) {
+    drawBeginCover(e.backBuffer, startCoverMusic);
+    e.cursorSuppressed = 1;
+    if (beginCoverDone() == 1) {
+        blit(e.backBuffer, 0, 0, e.snapshotBuffer, BLIT_OPAQUE, 1.0f);
+        e.dissolvePending = 1;
+        startCoverMusic();
+    }
+    presentFrame();
+}
+
+// The common start of the two hand-over modes: the panel with the article area's background,
+// and a view of that area in the back buffer.
+Pix handOverView(EngineState& e, Panel& panel) {
+    showMouse();
+    e.currentArticle->setWindow(panel.bufferA);
+    panel.setMouse(theMouse->x, theMouse->y);
+    e.currentArticle->clearHover();
+    Pix view;
+    panel.articleView(view, e.backBuffer);
+    return view;
+}
+
+int leftButtonOnPanelAction(Panel& panel) { return (theMouse->buttons & 1) && panel.buttonAction() == 1; }
+
+void effectFrame(EngineState& e) {
+    Panel& panel = *thePanelSet.currentPanel;
+    Pix view = handOverView(e, panel);
+    effectUpdate();
+    effectDraw(view);
+    panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0);
+    presentFrame();
+    if (leftButtonOnPanelAction(panel)) {
+        e.effectMode = 0;
+        theMouse->buttons &= ~1;
+        effectStop();
+    }
+    if (theKeyboard->takeBack() != 0) {
+        e.effectMode = 0;
+        effectStop();
+    }
+}
+
+void idealFrame(EngineState& e) {
+    Panel& panel = *thePanelSet.currentPanel;
+    Pix view = handOverView(e, panel);
+    IdealPage::frame(view);
+    panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0);
+    presentFrame();
+    if (leftButtonOnPanelAction(panel) || IdealPage::finished() != 0) {
+        e.idealMode = 0;
+        theMouse->buttons &= ~1;
+        theKeyboard->keyCaptureOff();
+    }
+}
+
+bool lockBackSurfaceForFrame(EngineState& e) {
+    if (!e.backSurface) return true;
+    return relockBackSurface();
+}
+
+void frameDriver() {
+    EngineState& e = theEngine;
+    e.busy = 0;
+    e.frameEnded = 0;
+    if (e.statsStartTicks == 0) {
+        e.statsStartTicks = kwTicks();
+        e.flipCount = 0;
+    }
+    if (!lockBackSurfaceForFrame(e)) return;
+    e.framePresented = 0;
+    if (e.dissolvePending == 0) e.cursorSuppressed = 0;
+    if (beginCoverDone() == 0 || magazineRunning() == 0) hideMouse();
+
+    if (beginCoverDone() == 0) {
+        e.busy = 1;
+        openingCoverFrame(e);
+    } else if (magazineRunning() == 0) {
+        e.busy = 1;
+        drawEndCover(e.backBuffer);
+        presentFrame();
+    } else if (e.pictureMode == 1) {
+        pictureViewFrame();
+    } else if (e.effectMode == 1) {
+        e.busy = 1;
+        effectFrame(e);
+    } else if (e.idealMode == 1) {
+        idealFrame(e);
+    } else {
+        viewerFrame();
+    }
+}
+
+// --- Stop ----------------------------------------------------------------------------------
+
+void logStatistics(const EngineState& e) {
+    uint32_t t = kwTicks();
+    float seconds = float(t - e.statsStartTicks) * 0.001f;
+    KW_LOG("STATS: Beg[%i] End[%i] Sec[%f] Flp[%i] FPS[%f]   ", int(e.statsStartTicks), int(t), double(seconds),
+           e.flipCount, double(float(e.flipCount) / seconds));
+}
+
+void releaseBackBuffer(EngineState& e) {
+    if (!e.backSurface) {
+        freePix(e.backBuffer);
+        return;
+    }
+    if (e.surfaceLocked) SDL_UnlockSurface(e.backSurface);
+    // The screen surface itself belongs to the media layer.
+    if (e.backSurface != theVideo.screenSurface) {
+        UncountedNews mediaLayer;
+        SDL_FreeSurface(e.backSurface);
+    }
+    e.backSurface = nullptr;
+    e.surfaceLocked = 0;
+    e.backBuffer = Pix{};
+}
+
+void engineStop() {
+    EngineState& e = theEngine;
+    Music::stop();
+    Search::stop();
+    logStatistics(e);
+    delete e.currentArticle;
+    e.currentArticle = nullptr;
+    freePanelSet();
+    if (e.effectMode) effectStop();
+    delete fixedFont;
+    fixedFont = nullptr;
+    delete fontPool;
+    fontPool = nullptr;
+    KW_LOG("Kill video BEG");
+    releaseBackBuffer(e);
+    freePix(e.snapshotBuffer);
+    KW_LOG("Kill video END");
+    freePix8(e.plasmaMap);
+    freeEndCover();
+    freeBeginCover();
+    if (e.picture.raw) freePix(e.picture);
+    RecordArena::releaseSpares();  // the record blocks the articles kept for one another
 }
 
 }  // namespace
@@ -77,17 +278,63 @@ void drawFrame() {
 void runEngine(int code) {
     switch (code) {
     case ENGINE_START:
-        createPix(backBuffer, 640, 480);
-        closing = false;
+        engineStart();
         break;
     case ENGINE_FRAME:
-        drawFrame();
+        frameDriver();
+        Music::tick();
         break;
     case ENGINE_STOP:
-        freePix(backBuffer);
-        RecordArena::releaseSpares();
+        engineStop();
         break;
     default:
         break;
     }
+}
+
+void setDocumentOpener(std::function<void(const char*)> opener) { gDocumentOpener = std::move(opener); }
+
+void openDocument(const char* text) {
+    KW_LOG("Execute: [%s]", text);
+    if (gDocumentOpener) gDocumentOpener(text);
+}
+
+int engineIdle() { return theEngine.busy == 0 && theEngine.scrollCommand == CMD_IDLE && !theEngine.dissolvePending; }
+
+void presentFrame() {
+    EngineState& e = theEngine;
+    if (!e.backSurface) {
+        presentPix(e.backBuffer, 0, 0);
+        ++e.flipCount;
+        return;
+    }
+    if (e.framePresented == 1) return;
+    e.framePresented = 1;
+    SDL_UnlockSurface(e.backSurface);
+    e.surfaceLocked = 0;
+    presentSurface(e.backSurface);
+    ++e.flipCount;
+}
+
+bool relockBackSurface() {
+    EngineState& e = theEngine;
+    if (e.surfaceLocked == 1) KW_FATAL("Already locked !");
+    if (SDL_LockSurface(e.backSurface) < 0) {
+        SDL_UnlockSurface(e.backSurface);
+        e.frameEnded = 1;
+        return false;
+    }
+    e.surfaceLocked = 1;
+    e.backBuffer.pixels = static_cast<uint32_t*>(e.backSurface->pixels);
+    if (e.backSurface->pitch != BACK_SURFACE_PITCH) KW_FATAL("Pitch fucked ?!");
+    return true;
+}
+
+bool presentAnimationPicture() {
+    EngineState& e = theEngine;
+    e.busy = 1;
+    presentFrame();
+    if (e.backSurface && !relockBackSurface()) return false;
+    e.framePresented = 0;
+    return true;
 }

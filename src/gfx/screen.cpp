@@ -6,6 +6,12 @@
 
 VideoState theVideo;
 
+namespace {
+void (*gPresentHook)() = nullptr;
+}
+
+void setPresentHook(void (*hook)()) { gPresentHook = hook; }
+
 void flipScreen() {
     // Showing a picture may load and run the window system's drivers; their blocks are not ours.
     UncountedNews mediaLayer;
@@ -16,4 +22,5 @@ void flipScreen() {
     } else if (theVideo.screenSurface) {
         SDL_Flip(theVideo.screenSurface);
     }
+    if (gPresentHook) gPresentHook();
 }

@@ -22,5 +22,8 @@ struct VideoState {
 // The one video state of the program; tests set it up and reset it (theVideo = VideoState{}).
 extern VideoState theVideo;
 
-// Shows screenSurface: flips it, or blits the shadow onto displaySurface and flips that.
+// Shows screenSurface: flips it, or blits the shadow onto displaySurface and flips that; then
+// calls the present hook.
 void flipScreen();
+// Called after every picture shown (a scripted run moves its clock here); null for none.
+void setPresentHook(void (*hook)());

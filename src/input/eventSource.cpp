@@ -15,16 +15,35 @@ int sdlTakeMotion(SDL_Event* event) {
     return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK) > 0 ? 1 : 0;
 }
 
-EventSource gSource{sdlPoll, sdlTakeMotion};
+// Sleeps in steps of a millisecond until an event is queued or the time is up.
+void sdlWait(int ms) {
+    uint32_t start = SDL_GetTicks();
+    for (;;) {
+        {
+            UncountedNews mediaLayer;
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0) return;
+        }
+        if (SDL_GetTicks() - start >= uint32_t(ms)) return;
+        SDL_Delay(1);
+    }
+}
+
+void noWait(int) {}
+
+EventSource gSource{sdlPoll, sdlTakeMotion, sdlWait};
 }  // namespace
 
 int kwPollEvent(SDL_Event* event) { return gSource.poll(event); }
 
 int kwTakeMotionEvent(SDL_Event* event) { return gSource.takeMotion(event); }
 
+void kwWaitForEvent(int ms) { gSource.wait(ms); }
+
 void setEventSource(const EventSource& source) {
     gSource.poll = source.poll ? source.poll : sdlPoll;
     gSource.takeMotion = source.takeMotion ? source.takeMotion : sdlTakeMotion;
+    gSource.wait = source.wait ? source.wait : source.poll ? noWait : sdlWait;
 }
 
-void resetEventSource() { setEventSource({nullptr, nullptr}); }
+void resetEventSource() { setEventSource({nullptr, nullptr, nullptr}); }

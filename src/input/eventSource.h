@@ -8,12 +8,16 @@ struct EventSource {
     int (*poll)(SDL_Event* event);
     // Pumps the queue and takes out at most one pending mouse-motion event; 0 when there is none.
     int (*takeMotion)(SDL_Event* event);
+    // Waits at most ms milliseconds for an event to arrive (it stays queued). A source of its own
+    // without a wait never waits: scripted runs never sleep.
+    void (*wait)(int ms);
 };
 
 int kwPollEvent(SDL_Event* event);
 int kwTakeMotionEvent(SDL_Event* event);
+void kwWaitForEvent(int ms);
 
-// Installs a source; a null member falls back to the media layer's queue.
+// Installs a source; a null poll or takeMotion falls back to the media layer's queue.
 void setEventSource(const EventSource& source);
 // Back to the media layer's queue.
 void resetEventSource();

@@ -73,16 +73,23 @@ bool EventLoop::continueAfterFrame() {
     return true;
 }
 
-bool EventLoop::pass(void (*frame)()) {
+bool EventLoop::pass(void (*frame)(), int (*idle)()) {
     lastPressedButton = 0;
     SDL_Event event;
-    while (kwPollEvent(&event)) dispatch(event);
+    int events = 0;
+    while (kwPollEvent(&event)) {
+        dispatch(event);
+        ++events;
+    }
     frame();
-    return continueAfterFrame();
+    bool goOn = continueAfterFrame();
+    // A frame that changed nothing need not be drawn again at once: wait a little for input.
+    if (goOn && events == 0 && idle && idle()) kwWaitForEvent(IDLE_WAIT_MS);
+    return goOn;
 }
 
-void runEventLoop(void (*frame)()) {
+void runEventLoop(void (*frame)(), int (*idle)()) {
     EventLoop loop;
-    while (loop.pass(frame)) {
+    while (loop.pass(frame, idle)) {
     }
 }

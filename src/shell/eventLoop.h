@@ -6,7 +6,7 @@
 // 0 until the first quit request started the closing cover, then 1 for the rest of the run.
 extern int endCoverStarted;
 
-// What starts the closing cover; the engine installs it when it starts.
+// What starts the closing cover; the reader installs it before the engine starts.
 void setClosingCoverHook(void (*hook)());
 
 class EventLoop {
@@ -16,7 +16,9 @@ public:
     // The check after each frame: false when the loop must end.
     bool continueAfterFrame();
     // One pass: reset the wheel, drain the event source, draw one frame. False when the loop ends.
-    bool pass(void (*frame)());
+    // When no event came and idle() says the frame changed nothing that time alone changes soon,
+    // the pass waits up to IDLE_WAIT_MS for input, so an idle reader does not keep a core busy.
+    bool pass(void (*frame)(), int (*idle)() = nullptr);
 
     int quitRequested = 0;
 
@@ -25,5 +27,7 @@ private:
     void mouseButton(const SDL_MouseButtonEvent& b, bool down);
 };
 
+constexpr int IDLE_WAIT_MS = 10;
+
 // Runs passes until the loop ends; `frame` draws one frame (runEngine(ENGINE_FRAME)).
-void runEventLoop(void (*frame)());
+void runEventLoop(void (*frame)(), int (*idle)() = nullptr);

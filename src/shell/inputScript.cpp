@@ -8,40 +8,76 @@
 #include <sstream>
 
 #include "base/clock.h"
+#include "gfx/screen.h"
 #include "input/eventSource.h"
 
 namespace {
 
-// One step of the script: an event, or the end of a batch (type SDL_NOEVENT).
+constexpr uint32_t DEFAULT_CLOCK_STEP = 10;
+
+enum class StepKind { EVENT, END_BATCH, CLOCK, WAIT, SHOT };
+
+// One line of the script.
 struct Step {
-    SDL_Event event;
-    uint32_t clockStep;
+    StepKind kind = StepKind::EVENT;
+    SDL_Event event{};
+    uint32_t ms = 0;   // CLOCK: the new step; WAIT: how long
+    std::string name;  // SHOT
 };
 
 // A vector, not a deque: an empty one holds no memory, so a finished run reports no leak.
 std::vector<Step> gSteps;
 size_t gNext = 0;
 uint32_t gNow = 0;
-uint32_t gClockStep = 0;
+uint32_t gClockStep = DEFAULT_CLOCK_STEP;
+bool gWaiting = false;
+uint32_t gWaitEnd = 0;
+std::function<void(const std::string&)> gShotHook;
+
+// A wait ends batches (so frames run and move the clock) until its time has come.
+bool waitEnds(const Step& step) {
+    if (!gWaiting) {
+        gWaiting = true;
+        gWaitEnd = gNow + step.ms;
+    }
+    if (gNow < gWaitEnd) return false;
+    gWaiting = false;
+    return true;
+}
 
 int scriptedPoll(SDL_Event* event) {
-    if (gNext >= gSteps.size()) {
-        *event = SDL_Event{};
-        event->type = SDL_QUIT;
-        return 1;
+    while (gNext < gSteps.size()) {
+        const Step& step = gSteps[gNext];
+        switch (step.kind) {
+        case StepKind::EVENT:
+            ++gNext;
+            *event = step.event;
+            return 1;
+        case StepKind::END_BATCH:
+            ++gNext;
+            return 0;
+        case StepKind::CLOCK:
+            ++gNext;
+            gClockStep = step.ms;
+            break;
+        case StepKind::WAIT:
+            if (!waitEnds(step)) return 0;
+            ++gNext;
+            break;
+        case StepKind::SHOT:
+            ++gNext;
+            if (gShotHook) gShotHook(step.name);
+            break;
+        }
     }
-    Step step = gSteps[gNext++];
-    if (step.event.type == SDL_NOEVENT) {
-        gClockStep = step.clockStep ? step.clockStep : gClockStep;
-        gNow += gClockStep;
-        return 0;
-    }
-    *event = step.event;
+    *event = SDL_Event{};
+    event->type = SDL_QUIT;
     return 1;
 }
 
 int noMotion(SDL_Event*) { return 0; }
 uint32_t scriptedClock() { return gNow; }
+void pictureShown() { gNow += gClockStep; }
 
 int keyByName(const std::string& name) {
     for (int k = 1; k < SDLK_LAST; ++k) {
@@ -85,12 +121,15 @@ bool parseLine(const std::string& line, std::vector<Step>& out) {
     } else if (word == "quit") {
         e.type = SDL_QUIT;
     } else if (word == "frame") {
-        e.type = SDL_NOEVENT;
-    } else if (word == "clock") {
+        step.kind = StepKind::END_BATCH;
+    } else if (word == "clock" || word == "wait") {
         int ms;
         if (!(in >> ms) || ms < 0) return false;
-        e.type = SDL_NOEVENT;
-        step.clockStep = uint32_t(ms);
+        step.kind = word == "clock" ? StepKind::CLOCK : StepKind::WAIT;
+        step.ms = uint32_t(ms);
+    } else if (word == "shot") {
+        if (!(in >> step.name) || step.name.find('/') != std::string::npos) return false;
+        step.kind = StepKind::SHOT;
     } else {
         return false;
     }
@@ -113,9 +152,11 @@ bool setInputScript(const std::string& text, std::string* error) {
     gSteps = std::move(steps);
     gNext = 0;
     gNow = 0;
-    gClockStep = 0;
-    setEventSource({scriptedPoll, noMotion});
+    gClockStep = DEFAULT_CLOCK_STEP;
+    gWaiting = false;
+    setEventSource({scriptedPoll, noMotion, nullptr});
     setClock(scriptedClock);
+    setPresentHook(pictureShown);
     return true;
 }
 
@@ -135,4 +176,7 @@ void clearInputScript() {
     gNext = 0;
     resetEventSource();
     setClock(nullptr);
+    setPresentHook(nullptr);
 }
+
+void setShotHook(std::function<void(const std::string& name)> hook) { gShotHook = std::move(hook); }

@@ -25,6 +25,10 @@ void reapFinishedChildren() {
 
 void shellOpen(const char* text) {
     KW_LOG("Execute: [%s]", text);
+    startDocumentOpener(text);
+}
+
+void startDocumentOpener(const char* text) {
     reapFinishedChildren();
     // A leading '-' would read as an option of xdg-open; "./" keeps a relative path the same file.
     std::string target = text[0] == '-' ? std::string("./") + text : std::string(text);

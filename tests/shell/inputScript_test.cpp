@@ -1,14 +1,14 @@
 #include "ShellFixture.h"
 #include "base/clock.h"
+#include "gfx/screen.h"
 #include "input/eventSource.h"
 
 using InputScriptTest = ShellTest;
 
-TEST_F(InputScriptTest, BatchesEventsAndAdvancesTheClockPerBatch) {
+TEST_F(InputScriptTest, BatchesEventsAndMovesTheClockPerPictureShown) {
     ASSERT_TRUE(setInputScript("clock 16\nkey down shift+a\npress 3 10 20\nframe\nmotion 5 6\n"));
     SDL_Event e;
-    EXPECT_EQ(kwPollEvent(&e), 0);  // the clock line ends a batch of its own
-    EXPECT_EQ(kwTicks(), 16u);
+    EXPECT_EQ(kwTicks(), 0u);
     ASSERT_EQ(kwPollEvent(&e), 1);
     EXPECT_EQ(e.type, SDL_KEYDOWN);
     EXPECT_EQ(e.key.keysym.sym, SDLK_a);
@@ -18,6 +18,9 @@ TEST_F(InputScriptTest, BatchesEventsAndAdvancesTheClockPerBatch) {
     EXPECT_EQ(e.button.button, 3);
     EXPECT_EQ(e.button.y, 20);
     EXPECT_EQ(kwPollEvent(&e), 0);
+    EXPECT_EQ(kwTicks(), 0u);  // no picture shown yet
+    flipScreen();
+    flipScreen();
     EXPECT_EQ(kwTicks(), 32u);
     ASSERT_EQ(kwPollEvent(&e), 1);
     EXPECT_EQ(e.type, SDL_MOUSEMOTION);
@@ -26,9 +29,25 @@ TEST_F(InputScriptTest, BatchesEventsAndAdvancesTheClockPerBatch) {
     EXPECT_EQ(e.type, SDL_QUIT);
 }
 
+TEST_F(InputScriptTest, AWaitEndsBatchesUntilItsTimeHasPassedAndShotsGoToTheHook) {
+    std::vector<std::string> shots;
+    setShotHook([&](const std::string& name) { shots.push_back(name + "@" + std::to_string(kwTicks())); });
+    ASSERT_TRUE(setInputScript("shot first\nwait 25\nshot second\nkey down a\n"));
+    SDL_Event e;
+    int batches = 0;
+    while (kwPollEvent(&e) == 0) {
+        ++batches;
+        flipScreen();  // each frame shows one picture: 10 ms
+    }
+    EXPECT_EQ(batches, 3);
+    EXPECT_EQ(e.type, SDL_KEYDOWN);
+    EXPECT_EQ(shots, (std::vector<std::string>{"first@0", "second@30"}));
+    setShotHook(nullptr);
+}
+
 TEST_F(InputScriptTest, ALineItCannotReadInstallsNothing) {
     std::string error;
-    for (const char* bad : {"key down nosuchkey", "key sideways a", "press 1 2", "jump", "clock -5"}) {
+    for (const char* bad : {"key down nosuchkey", "key sideways a", "press 1 2", "jump", "clock -5", "wait", "shot ../x"}) {
         EXPECT_FALSE(setInputScript(std::string("frame\n") + bad + "\n", &error)) << bad;
         EXPECT_EQ(error, bad);
     }

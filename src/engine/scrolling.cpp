@@ -1,0 +1,322 @@
+// How the screen shows what the viewer decided: the mouse watch, the composed frame with the
+// keyboard link cursor and the scrollbar drag, the scroll commands, and the animations between
+// two views (page transitions, the article cross-fade, the full-screen dissolve).
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "article/Article.h"
+#include "base/clock.h"
+#include "engine/EngineState.h"
+#include "engine/panelSet.h"
+#include "engine/viewer.h"
+#include "input/MouseState.h"
+#include "input/SetupSettings.h"
+#include "panel/Panel.h"
+
+namespace {
+
+constexpr int LEFT_BUTTON = 1;
+constexpr int RIGHT_BUTTON = 2;
+constexpr float FIRST_T = 0.01f;  // every animation shows at least one picture
+
+Panel& currentPanel() { return *thePanelSet.currentPanel; }
+
+// --- Composing ------------------------------------------------------------------------------
+
+void endDrag(Panel& panel, int request) {
+    theMouse->drag = 0;
+    theMouse->dragReleased = 1;
+    panel.releaseKnob(request);
+}
+
+// A press on the knob drags it until the button is released or the pointer leaves the knob,
+// then asks for a scroll to the knob's fraction; a drag never survives anything but an idle frame.
+void scrollbarDrag(EngineState& e, Panel& panel) {
+    MouseState& m = *theMouse;
+    if (e.scrollbarDragEnabled == 0) {
+        panel.releaseKnob(0);
+        panel.clearScrollRequest();
+        m.drag = 0;
+        m.dragReleased = 1;
+        return;
+    }
+    if (panel.trackHit() && ((m.buttons & LEFT_BUTTON) || m.drag)) {
+        if (m.drag == 0) {
+            m.drag = 1;
+            m.buttons &= ~(LEFT_BUTTON | RIGHT_BUTTON);
+            m.dragReleased = 0;
+        }
+        if (panel.knobHit() == 0 || m.dragReleased == 1) endDrag(panel, 1);
+        else panel.dragKnob();
+    } else if (!panel.trackHit() && m.drag) {
+        endDrag(panel, 1);
+    }
+}
+
+void selectFirstVisible(EngineState& e, Article& article) {
+    e.selectedLink = article.firstVisibleLink();
+    if (e.selectedLink >= 0) article.selectLink(e.selectedLink);
+    e.linkCursorReset = 0;
+}
+
+// Without the mouse, the keyboard link cursor is the hovered link.
+void placeLinkCursor(EngineState& e, Article& article, int linkMode) {
+    if (linkMode == LINK_FIRST || (linkMode == LINK_KEEP && e.linkCursorReset == 1)) {
+        selectFirstVisible(e, article);
+    } else if (linkMode == LINK_LAST) {
+        e.selectedLink = article.lastVisibleLink();
+        if (e.selectedLink != -1) article.selectLink(e.selectedLink);
+        e.linkCursorReset = 0;
+    } else {
+        int first = article.firstVisibleLink();
+        int last = article.lastVisibleLink();
+        if (first < 0 || last < 0) return;
+        if (e.selectedLink < first) e.selectedLink = first;
+        if (e.selectedLink > last) e.selectedLink = last;
+        article.selectLink(e.selectedLink);
+    }
+}
+
+// --- Animations -----------------------------------------------------------------------------
+
+float progressSince(uint32_t start, int duration) {
+    return float(kwTicks() - start) / float(duration);
+}
+
+// The panel over one picture of an animation, its progress bar and scrollbar moving between the
+// two positions; then the picture is shown. False when the animation must end.
+bool finishAnimationPicture(EngineState& e, float t, float oldPosition) {
+    Panel& panel = currentPanel();
+    panel.setMouse(theMouse->x, theMouse->y);
+    float position = e.currentArticle->position();
+    panel.draw(e.currentArticle, e.backBuffer, 1, t, oldPosition, position);
+    return presentAnimationPicture();
+}
+
+enum class Frame { DISSOLVE, CROSSFADE, PAGE_TURN, SLIDE_LEFT_HALF, SLIDE_RIGHT_HALF, SLIDE_LEFT_FULL, SLIDE_RIGHT_FULL };
+
+struct TransitionPlan {
+    Frame frame;
+    int duration;
+    int direction;  // page turn: 1 moving back
+};
+
+TransitionPlan planTransition(const EngineState& e, int oldA, int newA) {
+    const int fade = theSetup.scrollFadeTime;
+    const bool back = newA < oldA;
+    switch (e.transitionStyle) {
+    case STYLE_CROSSFADE: return {Frame::CROSSFADE, fade, 0};
+    case STYLE_PAGETURN: return {Frame::PAGE_TURN, fade, back ? 1 : 0};
+    case STYLE_SLIDE:
+        if (e.freeScrolled) return {Frame::DISSOLVE, fade, 0};
+        if (e.currentArticle->singleStep && e.currentArticle->twoPage)
+            return {back ? Frame::SLIDE_RIGHT_HALF : Frame::SLIDE_LEFT_HALF, fade / 2, 0};
+        return {back ? Frame::SLIDE_RIGHT_FULL : Frame::SLIDE_LEFT_FULL, fade, 0};
+    default: return {Frame::DISSOLVE, fade, 0};
+    }
+}
+
+void drawTransitionFrame(EngineState& e, const TransitionPlan& plan, float t, int oldA, int oldB, int a, int b) {
+    Panel& panel = currentPanel();
+    Article* article = e.currentArticle;
+    switch (plan.frame) {
+    case Frame::DISSOLVE: panel.plasmaDissolve(t, e.backBuffer, e.plasmaMap); break;
+    case Frame::CROSSFADE: panel.crossFade(t, e.backBuffer); break;
+    case Frame::PAGE_TURN: panel.pageTurn(t, e.backBuffer, plan.direction); break;
+    case Frame::SLIDE_LEFT_HALF: panel.slideLeftHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
+    case Frame::SLIDE_RIGHT_HALF: panel.slideRightHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
+    case Frame::SLIDE_LEFT_FULL: panel.slideLeftFull(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
+    case Frame::SLIDE_RIGHT_FULL: panel.slideRightFull(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
+    }
+}
+
+// --- Scroll commands ------------------------------------------------------------------------
+
+using ArticleMove = void (Article::*)();
+
+// Before and after go into the two work pictures and the transition runs between them.
+void animatedMove(EngineState& e, ArticleMove move, int linkMode, bool raiseFreeScrolled) {
+    Article& article = *e.currentArticle;
+    int oldA = 0;
+    int oldB = 0;
+    article.getScroll(&oldA, &oldB);
+    float oldPosition = article.position();
+    if (e.transitionStyle == STYLE_CUT) {
+        (article.*move)();
+        composeFrame(linkMode, 0, 0);
+        return;
+    }
+    composeFrame(LINK_KEEP, 1, 0);
+    (article.*move)();
+    composeFrame(linkMode, 1, 1);
+    if (raiseFreeScrolled) e.freeScrolled = 1;
+    scrollTransition(oldA, oldB, oldPosition);
+    e.freeScrolled = 0;
+    composeFrame(linkMode, 0, 0);
+}
+
+bool pageMoveAllowed(const Article& a) {
+    return a.twoPage ? (a.singleStep || a.doubleStep) : a.pageScroll;
+}
+
+bool jumpAllowed(const Article& a) { return a.lineScroll || a.pageScroll || a.singleStep || a.doubleStep; }
+
+// Steps the link cursor over the whole link it is on (a link may span several entries).
+void stepLinkCursor(EngineState& e, int direction) {
+    Article& article = *e.currentArticle;
+    int first = article.firstVisibleLink();
+    int last = article.lastVisibleLink();
+    if (first >= 0 && last >= 0) {
+        if (e.selectedLink < first) e.selectedLink = first;
+        if (e.selectedLink > last) e.selectedLink = last;
+        int id = article.linkIdAt(e.selectedLink);
+        for (;;) {
+            if (direction > 0 ? e.selectedLink > last : e.selectedLink < first) break;
+            e.selectedLink += direction;
+            if (article.linkIdAt(e.selectedLink) != id) break;
+        }
+    }
+    composeFrame(LINK_KEEP, 0, 0);
+}
+
+void lineMove(EngineState& e, ArticleMove move) {
+    if (e.currentArticle->lineScroll) {
+        (e.currentArticle->*move)();
+        e.freeScrolled = 1;
+    }
+    composeFrame(LINK_KEEP, 0, 0);
+}
+
+}  // namespace
+
+void watchMouse() {
+    EngineState& e = theEngine;
+    MouseState& m = *theMouse;
+    bool still = m.x == e.lastMouseX && m.y == e.lastMouseY && !(m.buttons & (LEFT_BUTTON | RIGHT_BUTTON));
+    if (still) {
+        if (e.mouseActive == 1 && kwTicks() - e.lastMouseMove >= uint32_t(theSetup.mouseSleepDelay)) {
+            e.linkCursorReset = 1;
+            e.mouseActive = 0;
+            hideMouse();
+        }
+        return;
+    }
+    e.mouseActive = 1;
+    e.lastMouseX = m.x;
+    e.lastMouseY = m.y;
+    e.lastMouseMove = kwTicks();
+    if (!e.cursorSuppressed) showMouse();
+}
+
+void composeFrame(int linkMode, int capture, int second) {
+    EngineState& e = theEngine;
+    Panel& panel = currentPanel();
+    Article& article = *e.currentArticle;
+    article.setWindow(panel.bufferA);
+    panel.setMouse(theMouse->x, theMouse->y);
+    scrollbarDrag(e, panel);
+    article.clearHover();
+    int hoverMode = 1;
+    if (e.mouseActive == 0) {
+        hoverMode = 0;
+        placeLinkCursor(e, article, linkMode);
+    }
+    if (capture == 0) {
+        panel.drawArticle(&article, hoverMode, e.backBuffer);
+        panel.draw(&article, e.backBuffer, 0, 0, 0, 0);
+    } else if (second == 0) {
+        panel.renderToA(&article, hoverMode);
+    } else {
+        panel.renderToB(&article, hoverMode);
+    }
+}
+
+void runScrollCommand() {
+    EngineState& e = theEngine;
+    int command = e.scrollCommand;
+    e.scrollCommand = CMD_IDLE;
+    Article& article = *e.currentArticle;
+    if (command != CMD_IDLE) e.busy = 1;
+    switch (command) {
+    case CMD_LINE_DOWN: lineMove(e, &Article::lineDown); break;
+    case CMD_LINE_UP: lineMove(e, &Article::lineUp); break;
+    case CMD_PAGE_DOWN:
+        if (pageMoveAllowed(article)) animatedMove(e, &Article::pageDown, LINK_LAST, false);
+        else composeFrame(LINK_LAST, 0, 0);
+        break;
+    case CMD_PAGE_UP:
+        if (pageMoveAllowed(article)) animatedMove(e, &Article::pageUp, LINK_FIRST, false);
+        else composeFrame(LINK_FIRST, 0, 0);
+        break;
+    case CMD_HOME:
+        if (jumpAllowed(article)) animatedMove(e, &Article::home, LINK_FIRST, true);
+        else composeFrame(LINK_FIRST, 0, 0);
+        break;
+    case CMD_END:
+        if (jumpAllowed(article)) animatedMove(e, &Article::end, LINK_LAST, true);
+        else composeFrame(LINK_LAST, 0, 0);
+        break;
+    case CMD_SCROLL_TO: animatedMove(e, &Article::applyScrollTarget, LINK_FIRST, true); break;
+    case CMD_NEXT_LINK: stepLinkCursor(e, +1); break;
+    case CMD_PREV_LINK: stepLinkCursor(e, -1); break;
+    default:
+        e.scrollbarDragEnabled = 1;
+        composeFrame(LINK_KEEP, 0, 0);
+        e.scrollbarDragEnabled = 0;
+        break;
+    }
+}
+
+void scrollTransition(int oldA, int oldB, float oldPosition) {
+    EngineState& e = theEngine;
+    int a = 0;
+    int b = 0;
+    e.currentArticle->getScroll(&a, &b);
+    if (a == oldA) return;
+    TransitionPlan plan = planTransition(e, oldA, a);
+    uint32_t start = kwTicks();
+    float t = FIRST_T;
+    do {
+        drawTransitionFrame(e, plan, t, oldA, oldB, a, b);
+        if (!finishAnimationPicture(e, t, oldPosition)) {
+            e.frameEnded = 0;  // only the transition ends; its caller goes on
+            return;
+        }
+        t = progressSince(start, plan.duration);
+    } while (t < 1.0f);
+}
+
+void articleCrossFade(float oldPosition) {
+    EngineState& e = theEngine;
+    uint32_t start = kwTicks();
+    float t = FIRST_T;
+    do {
+        currentPanel().crossFade(t, e.backBuffer);
+        if (!finishAnimationPicture(e, t, oldPosition)) return;
+        t = progressSince(start, theSetup.scrollFadeTime);
+    } while (t < 1.0f);
+}
+
+void panelDissolve() {
+    EngineState& e = theEngine;
+    e.dissolvePending = 0;
+    uint32_t start = kwTicks();
+    float t = FIRST_T;
+    const size_t count = size_t(e.backBuffer.width) * e.backBuffer.height;
+    uint32_t* screen = e.backBuffer.pixels;
+    uint32_t* fresh = e.snapshotBuffer.pixels;
+    for (size_t i = 0; i < count; ++i) std::swap(screen[i], fresh[i]);
+    const uint8_t* map = e.plasmaMap.pixels;
+    bool first = true;
+    do {
+        if (theSetup.softCursor == 1 && e.backSurface && !first) hideMouse();
+        first = false;
+        unsigned threshold = plasmaThreshold(t);
+        screen = e.backBuffer.pixels;  // a relocked surface may have moved
+        for (size_t i = 0; i < count; ++i)
+            if (map[i] <= threshold) screen[i] = fresh[i];
+        if (!presentAnimationPicture()) return;
+        t = progressSince(start, theSetup.scrollFadeTime);
+    } while (t < 1.0f);
+}

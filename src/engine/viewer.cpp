@@ -1,0 +1,259 @@
+// One frame of the article viewer, in its fixed order of steps, and the navigation between
+// articles.
+#include "engine/viewer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "article/Article.h"
+#include "base/debug.h"
+#include "engine/EngineState.h"
+#include "engine/panelSet.h"
+#include "engine/viewerActions.h"
+#include "input/Keyboard.h"
+#include "input/MouseState.h"
+#include "panel/Panel.h"
+#include "search/Search.h"
+
+namespace {
+
+constexpr int LEFT_BUTTON = 1;
+constexpr int RIGHT_BUTTON = 2;
+
+Panel& currentPanel() { return *thePanelSet.currentPanel; }
+int leftHeld() { return theMouse->buttons & LEFT_BUTTON; }
+
+void beginFrame(EngineState& e) {
+    e.hoverText[0] = 0;
+    e.currentArticle->pixScrollUpdate();
+    e.currentArticle->setWindow(currentPanel().bufferA);
+}
+
+// A scroll request of the panel's scrollbar becomes the next command when the view must move.
+void takeScrollRequest(EngineState& e) {
+    Panel& panel = currentPanel();
+    if (!panel.scrollRequested()) return;
+    float fraction = panel.requestedFraction();
+    panel.clearScrollRequest();
+    if (e.currentArticle->scrollToFraction(fraction) != 0) e.scrollCommand = CMD_SCROLL_TO;
+}
+
+void takeHoveredTarget(EngineState& e) {
+    const char* target = e.currentArticle->hoveredTarget();
+    copyText(e.hoverText, TARGET_BUFFER, target);
+}
+
+// The next frame's command; each matching input overwrites the choice, so a later line wins.
+void chooseNextCommand(EngineState& e) {
+    Keyboard& k = *theKeyboard;
+    int command = CMD_IDLE;
+    int lineScroll = e.currentArticle->lineScroll;
+    int wheel = wheelStep();
+    clearWheel();
+    if (wheel == -1) command = lineScroll ? CMD_LINE_DOWN : CMD_PAGE_DOWN;
+    if (wheel == 1) command = lineScroll ? CMD_LINE_UP : CMD_PAGE_UP;
+    if (k.isDownHeld()) command = CMD_LINE_DOWN;
+    if (k.isUpHeld()) command = CMD_LINE_UP;
+    if (k.takeRight() | k.takePageDown()) command = CMD_PAGE_DOWN;
+    if (k.takeLeft() | k.takePageUp()) command = CMD_PAGE_UP;
+    if (k.isHomeHeld()) command = CMD_HOME;
+    if (k.isEndHeld()) command = CMD_END;
+    if (k.takeNextLink()) command = CMD_NEXT_LINK;
+    if (k.takePrevLink()) command = CMD_PREV_LINK;
+    if (leftHeld()) {
+        switch (currentPanel().buttonAction()) {
+        case ACTION_LINE_UP: command = CMD_LINE_UP; break;
+        case ACTION_LINE_DOWN: command = CMD_LINE_DOWN; break;
+        case ACTION_PAGE_UP:
+            command = CMD_PAGE_UP;
+            theMouse->buttons &= ~LEFT_BUTTON;
+            break;
+        case ACTION_PAGE_DOWN:
+            command = CMD_PAGE_DOWN;
+            theMouse->buttons &= ~LEFT_BUTTON;
+            break;
+        default: break;
+        }
+    }
+    e.scrollCommand = command;
+}
+
+// 1 -> 2 -> 4 -> 3 -> 5 -> 1: cut, dissolve, cross-fade, slide, page turn.
+void cycleStyle(EngineState& e) {
+    if (!theKeyboard->takeStyle()) return;
+    static const int NEXT_STYLE[6] = {0, STYLE_DISSOLVE, STYLE_CROSSFADE, STYLE_PAGETURN, STYLE_SLIDE, STYLE_CUT};
+    e.transitionStyle = e.transitionStyle >= 1 && e.transitionStyle <= 5 ? NEXT_STYLE[e.transitionStyle] : STYLE_CUT;
+}
+
+void backStep(EngineState& e) {
+    int byButton = 0;
+    int trigger = 0;
+    if (theMouse->buttons & RIGHT_BUTTON) trigger = 1;
+    else if (theKeyboard->takeBack()) trigger = 1;
+    else if (leftHeld() && currentPanel().buttonAction() == ACTION_BACK) trigger = byButton = 1;
+    if (!trigger || e.searchMode != 0 || e.history.depth <= 0) return;
+    if (byButton) theMouse->buttons &= ~LEFT_BUTTON;
+    goBack();
+}
+
+bool isCurrent(const EngineState& e, const char* name) { return std::strcmp(e.currentArticlePath, name) == 0; }
+
+bool buttonHeld(int action) { return leftHeld() && currentPanel().buttonAction() == action; }
+
+void fixedArticles(EngineState& e) {
+    int help = theKeyboard->takeHelp() || buttonHeld(ACTION_HELP);
+    if (help && e.searchMode == 0 && !isCurrent(e, HELP_ARTICLE)) openArticle(HELP_ARTICLE, OPEN_FIXED);
+    if (e.frameEnded) return;
+    if (buttonHeld(ACTION_MENU) && e.searchMode == 0 && !isCurrent(e, MENU_ARTICLE))
+        openArticle(MENU_ARTICLE, OPEN_FIXED);
+    if (e.frameEnded) return;
+    int index = theKeyboard->takeIndex() || buttonHeld(ACTION_INDEX);
+    if (index && e.searchMode == 0 && !isCurrent(e, INDEX_ARTICLE)) {
+        openArticle(INDEX_ARTICLE, OPEN_FIXED);
+        e.history.depth = 0;  // back does nothing from the index
+    }
+}
+
+// Enter that finds no article link is put back for the other link kinds.
+void followArticleLink(EngineState& e) {
+    int enter = theKeyboard->takeEnter();
+    if (!(leftHeld() || enter) || e.searchMode != 0) return;
+    bool candidate = std::strncmp(e.hoverText, "ART:", 4) == 0;
+    if (candidate) candidate = std::strcmp(extractLinkParam(), e.currentArticlePath) != 0;
+    if (!candidate) {
+        if (enter) theKeyboard->postEnter();
+        return;
+    }
+    char target[TARGET_BUFFER];
+    std::memcpy(target, e.hoverText, TARGET_BUFFER);
+    openArticle(extractLinkParam(), OPEN_LINK, target);
+    e.hoverText[0] = 0;
+}
+
+void openSearchResult(EngineState& e) {
+    if (e.pendingArticle[0] == 0) return;
+    char name[NAME_BUFFER];
+    std::memcpy(name, e.pendingArticle, NAME_BUFFER);
+    openArticle(name, OPEN_SEARCH_RESULT);
+    std::memset(e.pendingArticle, 0, NAME_BUFFER);
+}
+
+// Reloads the article in the other column mode, when it carries settings for it; nothing is
+// pushed on the history.
+void reloadArticle(EngineState& e) {
+    e.hoverText[0] = 0;
+    composeFrame(LINK_KEEP, 1, 0);
+    float oldPosition = e.currentArticle->position();
+    delete e.currentArticle;
+    e.currentArticle = new Article(e.currentArticlePath, e.oneColumnMode);
+    e.selectedLink = 0;
+    e.freeScrolled = 0;
+    composeFrame(LINK_KEEP, 1, 1);
+    articleCrossFade(oldPosition);
+}
+
+void oneColumnToggle(EngineState& e) {
+    if (!theKeyboard->takeOneColumn() || e.searchMode != 0) return;
+    e.oneColumnMode = !e.oneColumnMode;
+    if (e.currentArticle->manualOverload) reloadArticle(e);
+}
+
+void searchStep(EngineState& e) {
+    if (theKeyboard->takeSearch() && e.searchMode == 0) e.searchMode = 1;
+    if (e.searchMode == 1) {
+        e.busy = 1;
+        Search::frame(e.pendingArticle, e.searchMode, e.backBuffer);
+    }
+}
+
+}  // namespace
+
+void viewerFrame() {
+    EngineState& e = theEngine;
+    beginFrame(e);
+    watchMouse();
+    takeScrollRequest(e);
+    runScrollCommand();
+    if (e.frameEnded) return;
+    takeHoveredTarget(e);
+    chooseNextCommand(e);
+    cycleStyle(e);
+    backStep(e);
+    if (e.frameEnded) return;
+    fixedArticles(e);
+    if (e.frameEnded) return;
+    followArticleLink(e);
+    if (e.frameEnded) return;
+    openSearchResult(e);
+    if (e.frameEnded) return;
+    oneColumnToggle(e);
+    if (e.frameEnded) return;
+    searchStep(e);
+    if (e.dissolvePending) panelDissolve();
+    if (e.frameEnded) return;
+    panelButtonActions();
+    musicKeysAndSave();
+    linkActions();
+    panelKey();
+    if (e.pictureMode == 1 && e.dissolvePending == 0) blit(e.backBuffer, 0, 0, e.snapshotBuffer, BLIT_OPAQUE, 1.0f);
+    presentFrame();
+}
+
+void openArticle(const char* name, OpenKind kind, const char* visitedTarget) {
+    EngineState& e = theEngine;
+    e.hoverText[0] = 0;
+    if (kind != OPEN_SEARCH_RESULT) theMouse->buttons &= ~LEFT_BUTTON;
+    composeFrame(LINK_KEEP, 1, 0);
+    ArticleStackEntry entry;
+    e.currentArticle->getScroll(&entry.scrollA, &entry.scrollB);
+    if (kind == OPEN_LINK) e.currentArticle->registerUsedLink(visitedTarget);
+    entry.oneColumn = e.oneColumnMode;
+    entry.selectedLink = e.selectedLink;
+    entry.freeScrolled = e.freeScrolled;
+    std::memcpy(entry.path, e.currentArticlePath, NAME_BUFFER);
+    e.history.push(entry);
+    float oldPosition = e.currentArticle->position();
+    delete e.currentArticle;
+    e.currentArticle = nullptr;
+    copyText(e.currentArticlePath, NAME_BUFFER, name);
+    e.currentArticle = new Article(e.currentArticlePath, e.oneColumnMode);
+    e.selectedLink = 0;
+    e.freeScrolled = 0;
+    composeFrame(LINK_KEEP, 1, 1);
+    articleCrossFade(oldPosition);
+}
+
+void goBack() {
+    EngineState& e = theEngine;
+    e.hoverText[0] = 0;
+    theMouse->buttons &= ~RIGHT_BUTTON;
+    composeFrame(LINK_KEEP, 1, 0);
+    float oldPosition = e.currentArticle->position();
+    delete e.currentArticle;
+    e.currentArticle = nullptr;
+    ArticleStackEntry entry = e.history.pop();
+    e.oneColumnMode = entry.oneColumn;
+    e.selectedLink = entry.selectedLink;
+    e.freeScrolled = entry.freeScrolled;
+    std::memcpy(e.currentArticlePath, entry.path, NAME_BUFFER);
+    e.currentArticle = new Article(e.currentArticlePath, e.oneColumnMode);
+    e.currentArticle->setScroll(entry.scrollA, entry.scrollB);
+    composeFrame(LINK_KEEP, 1, 1);
+    articleCrossFade(oldPosition);
+}
+
+const char* extractLinkParam() {
+    EngineState& e = theEngine;
+    char* param = e.linkParam;
+    if (e.hoverText[0] == 0) {
+        param[0] = 0;
+        return param;
+    }
+    copyText(param, TARGET_BUFFER, e.hoverText);
+    size_t length = std::strlen(param);
+    if (length >= 6) {
+        const char* alt = std::strstr(param, ":ALT:");
+        if (alt && size_t(alt - param) <= length - 5) param[alt - param] = 0;
+    }
+    return param + 4;
+}

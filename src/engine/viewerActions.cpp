@@ -1,0 +1,121 @@
+#include "engine/viewerActions.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "article/Article.h"
+#include "base/debug.h"
+#include "engine/EngineState.h"
+#include "engine/panelSet.h"
+#include "engine/viewer.h"
+#include "gfx/pixload.h"
+#include "input/Keyboard.h"
+#include "input/MouseState.h"
+#include "music/Music.h"
+#include "panel/Panel.h"
+#include "search/IdealPage.h"
+
+namespace {
+
+constexpr int LEFT_BUTTON = 1;
+
+PanelSwitchState switchState(EngineState& e) {
+    PanelSwitchState state;
+    state.backBuffer = &e.backBuffer;
+    state.snapshotBuffer = &e.snapshotBuffer;
+    state.dissolvePending = &e.dissolvePending;
+    state.currentArticle = e.currentArticle;
+    state.searchMode = e.searchMode;
+    return state;
+}
+
+// "%i" reading: an optional sign, then decimal, 0x hexadecimal or leading-0 octal digits.
+void panelLink(EngineState& e) {
+    e.currentArticle->registerUsedLink(e.hoverText);
+    const char* param = extractLinkParam();
+    int number = 0;
+    if (std::sscanf(param, "%i", &number) != 1) KW_FATAL("Invalid pVal value !");
+    theMouse->buttons &= ~LEFT_BUTTON;
+    PanelSwitchState state = switchState(e);
+    selectPanel(number, state);
+}
+
+void musicLink(EngineState& e) {
+    e.currentArticle->registerUsedLink(e.hoverText);
+    Music::play(extractLinkParam(), 0);
+    theMouse->buttons &= ~LEFT_BUTTON;
+}
+
+void executeLink(EngineState& e) {
+    e.currentArticle->registerUsedLink(e.hoverText);
+    const char* param = extractLinkParam();
+    if (std::strcmp(param, "SUPERUNKNOWN") == 0) {
+        e.effectMode = 1;
+    } else if (std::strcmp(param, "GREATEST_TEXT_ON_THE_WORLD") == 0) {
+        IdealPage::start(thePanelSet.currentPanel->textX);
+        e.idealMode = 1;
+    } else {
+        openDocument(param);
+    }
+    theMouse->buttons &= ~LEFT_BUTTON;
+}
+
+void pictureLink(EngineState& e) {
+    if (e.dissolvePending) return;
+    e.currentArticle->registerUsedLink(e.hoverText);
+    copyText(e.pictureName, NAME_BUFFER, extractLinkParam());
+    if (e.picture.raw) freePix(e.picture);
+    loadPix(e.pictureName, &e.picture);
+    e.pictureMode = 1;
+    theMouse->buttons &= ~LEFT_BUTTON;
+}
+
+}  // namespace
+
+void panelButtonActions() {
+    EngineState& e = theEngine;
+    if (!(theMouse->buttons & LEFT_BUTTON) || e.searchMode != 0) return;
+    int action = thePanelSet.currentPanel->buttonAction();
+    switch (action) {
+    case ACTION_EXIT: theKeyboard->postEscape(); break;
+    case ACTION_NEXT_TUNE: Music::next(); break;
+    case ACTION_PREVIOUS_TUNE: Music::previous(); break;
+    case ACTION_SILENCE: Music::play("+SILENCE", 0); break;
+    case ACTION_PLAY_LIST: Music::play("+PLIST", 0); break;
+    default:
+        if (action >= ACTION_TUNE_0 && action <= ACTION_TUNE_3) {
+            Music::select(action - ACTION_TUNE_0);
+            break;
+        }
+        return;
+    }
+    theMouse->buttons &= ~LEFT_BUTTON;
+}
+
+void musicKeysAndSave() {
+    Keyboard& k = *theKeyboard;
+    if (k.takeSilence()) Music::play("+SILENCE", 0);
+    if (k.takePlayList()) Music::play("+PLIST", 0);
+    if (k.takePrevTune()) Music::previous();
+    if (k.takeNextTune()) Music::next();
+    if (k.takePause()) Music::togglePause();
+    if (k.takeSave()) theEngine.currentArticle->saveAsText(theEngine.exportCounter);
+}
+
+void linkActions() {
+    EngineState& e = theEngine;
+    int left = theMouse->buttons & LEFT_BUTTON;
+    int enter = left ? 0 : theKeyboard->takeEnter();
+    if (!(left || enter) || e.searchMode != 0) return;
+    const char* target = e.hoverText;
+    if (std::strncmp(target, "PAN:", 4) == 0) panelLink(e);
+    else if (std::strncmp(target, "MSX:", 4) == 0) musicLink(e);
+    else if (std::strncmp(target, "EXE:", 4) == 0) executeLink(e);
+    else if (std::strncmp(target, "PIX:", 4) == 0) pictureLink(e);
+}
+
+void panelKey() {
+    if (!theKeyboard->takePanel()) return;
+    PanelSwitchState state = switchState(theEngine);
+    nextPanel(state);
+}

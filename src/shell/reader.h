@@ -1,0 +1,12 @@
+// The whole reader from start-up to the orderly shut-down, for the program entry and for the
+// editors' tool, which runs it without the setup form on a script of input events.
+#pragma once
+
+struct ReaderOptions {
+    bool setupForm = true;  // false: the settings file (or the defaults) as they stand
+    int bitsPerPixel = 0;   // with setupForm false: 15, 16 or 32 instead of the settings' depth
+};
+
+// Runs the reader in the current folder; returns its exit status (a fatal error ends the process
+// with 1, a cancelled setup form with 666).
+int runReader(const ReaderOptions& options);

@@ -1,0 +1,74 @@
+// quillwort-tool shot SCRIPT OUTDIR [--depth 15|16|32]: runs the reader in this magazine folder as
+// it starts (settings from setup.cfg or the defaults, no setup form) on a script of input events,
+// headless and on the scripted clock, and writes the picture on the screen at each "shot NAME"
+// line as OUTDIR/NAME.png. Exits with the reader's status.
+#include <SDL/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ToolCommand.h"
+#include "articleSession.h"
+#include "base/debug.h"
+#include "gfx/screen.h"
+#include "shell/inputScript.h"
+#include "shell/reader.h"
+
+namespace {
+
+// Widens one pixel of the screen's format back to 0x00RRGGBB (the low bits as the high ones).
+uint32_t widen(uint32_t value, const SDL_PixelFormat* f) {
+    auto channel = [value](uint32_t mask, uint8_t shift, uint8_t loss) {
+        uint32_t v = ((value & mask) >> shift) << loss;
+        return loss ? v | (v >> (8 - loss)) : v;
+    };
+    return channel(f->Rmask, f->Rshift, f->Rloss) << 16 | channel(f->Gmask, f->Gshift, f->Gloss) << 8 |
+           channel(f->Bmask, f->Bshift, f->Bloss);
+}
+
+// The picture on the screen surface, the colours as shown.
+void captureScreen(Pix& out) {
+    SDL_Surface* s = theVideo.screenSurface;
+    createPix(out, 640, 480);
+    if (!s || SDL_LockSurface(s) < 0) return;
+    const int bytes = s->format->BytesPerPixel;
+    for (int y = 0; y < 480 && y < s->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
+        for (int x = 0; x < 640 && x < s->w; ++x) {
+            uint32_t value = bytes == 4 ? reinterpret_cast<const uint32_t*>(row)[x]
+                                        : reinterpret_cast<const uint16_t*>(row)[x];
+            out.pixels[y * 640 + x] = widen(value, s->format);
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
+int runShot(int argc, char** argv) {
+    if (argc != 2 && argc != 4) return usageError("shot");
+    ReaderOptions options;
+    options.setupForm = false;
+    if (argc == 4) {
+        if (std::strcmp(argv[2], "--depth") != 0) return usageError("shot");
+        options.bitsPerPixel = std::atoi(argv[3]);
+        if (options.bitsPerPixel != 15 && options.bitsPerPixel != 16 && options.bitsPerPixel != 32)
+            return usageError("shot");
+    }
+    const std::string outDir = argv[1];
+    setenv("QUILLWORT_INPUT_SCRIPT", argv[0], 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setShotHook([outDir](const std::string& name) {
+        Pix shot;
+        captureScreen(shot);
+        writePngFile((outDir + "/" + name + ".png").c_str(), shot);
+        freePix(shot);
+    });
+    int status = runReader(options);
+    setShotHook(nullptr);
+    return status;
+}
+
+ToolCommand cmd{"shot", "SCRIPT OUTDIR [--depth 15|16|32]", runShot};
+
+}  // namespace
