@@ -34,8 +34,12 @@ std::unique_ptr<ModuleTune> ModuleTune::fromMemory(const void* data, size_t size
 
 ModuleTune::ModuleTune(openmpt_module* module, const TuneSettings& settings) : module_(module), settings_(settings) {
     UncountedNews libraryBlocks;
-    // The song plays once through; render() itself goes back to the start, so that it sees the end.
+    // Each pass through the song ends with a read of no frames, and the next read goes on from the
+    // song's start (or the loop point the module names) without a fade or a cut in between.
     openmpt_module_set_repeat_count(module_, 0);
+    openmpt_module_ctl_set_text(module_, "play.at_end", "continue");
+    // No dither: a tune at given settings always gives the same samples, wherever it is rendered.
+    openmpt_module_ctl_set_integer(module_, "dither", 0);
     openmpt_module_set_render_param(module_, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT,
                                     settings.stereoSeparation);
     openmpt_module_set_render_param(module_, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL, 0);
@@ -51,24 +55,23 @@ size_t ModuleTune::render(int16_t* out, size_t frames) {
     UncountedNews libraryBlocks;
     size_t done = 0;
     size_t endedAt = frames;
-    bool fromStart = false;  // nothing rendered since the last restart
+    bool atEnd = false;  // nothing rendered since the song's end
     while (done < frames) {
         size_t got = openmpt_module_read_interleaved_stereo(module_, settings_.rate, frames - done, out + 2 * done);
         done += got;
         if (got > 0) {
-            fromStart = false;
+            atEnd = false;
             continue;
         }
-        // Nothing more: the song is over.
-        if (endedAt == frames) endedAt = done;
-        if (!finished_.load(std::memory_order_relaxed)) finished_.store(1, std::memory_order_release);
-        if (fromStart) {
+        if (atEnd) {
             // A song without a single frame stays silent.
             std::memset(out + 2 * done, 0, (frames - done) * 2 * sizeof(int16_t));
             break;
         }
-        openmpt_module_set_position_seconds(module_, 0.0);
-        fromStart = true;
+        // The song is over; the next read starts it again.
+        atEnd = true;
+        if (endedAt == frames) endedAt = done;
+        if (!finished_.load(std::memory_order_relaxed)) finished_.store(1, std::memory_order_release);
     }
     return endedAt;
 }

@@ -29,8 +29,8 @@ public:
     ModuleTune& operator=(const ModuleTune&) = delete;
 
     // Fills `frames` stereo frames of 16-bit samples. When the tune reaches its end it raises the
-    // finished flag (the first time only) and goes on from its start, so the buffer is always
-    // full. Returns where in this buffer the tune first ended, or `frames` when it did not end in
+    // finished flag (the first time only) and goes on from its start (or from the loop point the
+    // module names), so the buffer is always full. Returns where in this buffer the tune first ended, or `frames` when it did not end in
     // it. Allocates nothing of ours and takes no lock: the sound device's callback calls it.
     size_t render(int16_t* out, size_t frames);
     // Back to the start of the song; the finished flag stays as it is.
