@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: deps build test test-asan test-fuzz bench clean
+.PHONY: deps build test test-asan test-fuzz fuzz bench clean
 
 deps:
 	@scripts/install-deps
@@ -33,8 +33,21 @@ test-fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@scripts/fuzz-smoke $(FUZZ_BUILD)/bin
 
+# Every libFuzzer target for FUZZ_SECONDS each (default 300), with the seed corpora.
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQW_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@scripts/fuzz-long $(FUZZ_BUILD)/bin
+
 bench: build
 	@$(BUILD)/bin/quillwort-bench
+
+# The reader on the demo magazine, which the build generates and packs into $(BUILD)/demo/data.rs.
+# ARGS go to the reader. It opens a real window and plays sound: the headless drivers chosen above
+# for the tests are dropped, while drivers set in the environment are kept.
+run: build
+	@cd $(BUILD)/demo && env $(if $(filter file,$(origin SDL_VIDEODRIVER)),-u SDL_VIDEODRIVER) \
+	  $(if $(filter file,$(origin SDL_AUDIODRIVER)),-u SDL_AUDIODRIVER) ../bin/quillwort $(ARGS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -93,8 +93,8 @@ void makeFixedFont(const std::string& name) {
 }
 
 void makeBitmapFont(const std::string& script, const std::string& picture, const std::string& charset) {
-    Lettering face(debianFont::BOOK_BOLD_ITALIC);
-    const int PIXELS = 26;
+    Lettering face(debianFont::SERIF_BOLD);
+    const int PIXELS = 22;
     std::string codes;
     for (int c = 33; c < 127; ++c) codes += char(c);
     std::vector<GlyphImage> glyphs;
