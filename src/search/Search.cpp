@@ -3,6 +3,7 @@
 #include "search/Search.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/debug.h"
 #include "gfx/pixload.h"
@@ -26,13 +27,6 @@ bool startsWith(const char* text, const char (&tag)[N]) {
     return std::strncmp(text, tag, N - 1) == 0;
 }
 
-char* copyText(const char* text, size_t length) {
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length);
-    copy[length] = '\0';
-    return copy;
-}
-
 // The text from start up to the next "<#END#>" of the line goes into field (which stays unset when
 // the text is empty); returns the position after the "<#END#>". A line that ends first is broken.
 const char* takeText(const char* start, char*& field, bool isTitle) {
@@ -44,7 +38,7 @@ const char* takeText(const char* start, char*& field, bool isTitle) {
         ++p;
     }
     if (p > start) {
-        field = copyText(start, size_t(p - start));
+        field = Search::copyIndexText(start, size_t(p - start));
         if (isTitle) Search::cleanTitle(field);
         KW_LOG("Indexing: [%s]", field);
     }
@@ -68,8 +62,6 @@ void scanLine(const char* line, SearchEntry& entry) {
         }
     }
 }
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
 
 // The query as the article shows it: each "<#" becomes "<", a tag that sets the query's own
 // colour again, and "#", so the reader sees what he typed and the parser never sees a tag in it.
@@ -111,17 +103,8 @@ void stop() {
 }
 
 int contains(const char* text, const char* needle) {
-    if (!text || !needle || !*text || !*needle) return 0;
-    const size_t textLength = std::strlen(text), needleLength = std::strlen(needle);
-    if (needleLength > textLength) return 0;
-    const char first = asciiLower(needle[0]);
-    for (size_t at = 0; at + needleLength <= textLength; ++at) {
-        if (asciiLower(text[at]) != first) continue;
-        size_t i = 1;
-        while (i < needleLength && asciiLower(text[at + i]) == asciiLower(needle[i])) ++i;
-        if (i == needleLength) return 1;
-    }
-    return 0;
+    if (!needle || !*needle) return 0;
+    return containsLowered(text, lowerCase(needle).c_str());
 }
 
 void buildIndex() {
@@ -133,7 +116,7 @@ void buildIndex() {
         line[std::strcspn(line, "\n\r\t")] = '\0';
         // On the list before it is indexed, so that whatever a broken article leaves is freed with it.
         auto* entry = new SearchEntry;
-        std::memcpy(entry->name, line, std::strlen(line) + 1);
+        entry->name = copyIndexText(line, std::strlen(line));
         entry->next = gState.entries;
         gState.entries = entry;
         gState.indexedCount++;
@@ -175,9 +158,10 @@ void cleanTitle(char* title) {
 void freeIndex() {
     while (SearchEntry* entry = gState.entries) {
         gState.entries = entry->next;
-        delete[] entry->title;
-        delete[] entry->author;
-        delete[] entry->keywords;
+        freeIndexText(entry->name);
+        freeIndexText(entry->title);
+        freeIndexText(entry->author);
+        freeIndexText(entry->keywords);
         delete entry;
     }
     gState.indexedCount = 0;
@@ -198,12 +182,22 @@ int writeResults(FILE* out, const char* query) {
         inKeywords = query[0] == 'k';
         needle = query + 2;
     }
+    // The needle is put in lower case once for every entry's texts.
+    const std::string lowered = lowerCase(needle);
     int found = 0;
-    for (const SearchEntry* e = gState.entries; e; e = e->next) {
-        int score = (inTitle ? contains(e->title, needle) : 0) + (inAuthor ? contains(e->author, needle) : 0) +
-                    (inKeywords ? contains(e->keywords, needle) : 0);
+    for (const SearchEntry* e = gState.entries; e && !lowered.empty(); e = e->next) {
+        int score = (inTitle ? containsInIndexText(e->title, lowered.c_str()) : 0) +
+                    (inAuthor ? containsInIndexText(e->author, lowered.c_str()) : 0) +
+                    (inKeywords ? containsInIndexText(e->keywords, lowered.c_str()) : 0);
         if (score > 0) {
-            std::fprintf(out, "\nFound: <#LINK:ART:%s#>%s<#ENDL#> with score %i ", e->name, e->name, score);
+            // "\nFound: <#LINK:ART:%s#>%s<#ENDL#> with score %i ", in pieces: a search writes many.
+            std::fputs("\nFound: <#LINK:ART:", out);
+            std::fputs(e->name, out);
+            std::fputs("#>", out);
+            std::fputs(e->name, out);
+            std::fputs("<#ENDL#> with score ", out);
+            std::fputc('0' + score, out);
+            std::fputc(' ', out);
             found++;
         }
     }

@@ -2,16 +2,20 @@
 // reader's search box and the editors' tool share them, so both write the same article for the
 // same query.
 #pragma once
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "gfx/gfx.h"
 
 constexpr int ARTICLE_NAME_SIZE = 1024;  // an article name holds 1023 characters at most
 constexpr int QUERY_LIMIT = 60;          // characters the reader can type into the box
 
-// One indexed article. A text that its article does not give (or gives empty) stays null.
+// One indexed article: every text is its own block, so the entries a search walks lie close
+// together. A text that its article does not give (or gives empty) stays null.
+// Every text comes from copyIndexText.
 struct SearchEntry {
-    char name[ARTICLE_NAME_SIZE] = {};  // DATA/ name from the search list
+    char* name = nullptr;               // DATA/ name from the search list, 1023 characters at most
     char* title = nullptr;              // cleaned of its colour escapes
     char* author = nullptr;
     char* keywords = nullptr;
@@ -54,6 +58,18 @@ int writeResults(FILE* out, const char* query);
 // Writes the results article to the file the file-access layer gives for path. When it cannot be
 // made: logs "Cannot scan [path] for search engine!" and stops with "Internal error !".
 void writeResultsArticle(const char* path, const char* query);
+
+// The index's texts: a copy of length bytes of text, terminated and zero padded to whole 16-byte
+// blocks (freed with freeIndexText, which takes null too).
+char* copyIndexText(const char* text, size_t length);
+void freeIndexText(char* text);
+// ASCII lower case of text.
+std::string lowerCase(const char* text);
+// Search::contains for a needle already in lower case: 1 when it occurs in text ignoring ASCII
+// letter case; 0 for a null text or an empty needle.
+int containsLowered(const char* text, const char* needle);
+// The same for a text made by copyIndexText, a block at a time.
+int containsInIndexText(const char* text, const char* needle);
 
 // The stored form of a character typed with shift down; 0 when shift leaves it alone.
 char shiftedChar(char c);

@@ -246,21 +246,42 @@ TEST(SearchContains, IgnoresAsciiCaseAndRefusesMissingTexts) {
     }
 }
 
+// The block-wise matcher of the index against the plain one, over texts of every length around the
+// block size with the needle at every place, in both letter cases, cut short or behind a NUL.
+TEST(SearchContains, IndexTextsMatchAsPlainTexts) {
+    uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    const char alphabet[] = "aAbB zZ@[`{\x80\xe1";
+    for (int round = 0; round < 4000; ++round) {
+        std::string text(next() % 40, ' ');
+        for (char& c : text) c = alphabet[next() % (sizeof alphabet - 1)];
+        std::string needle = text.empty() ? "a" : text.substr(next() % text.size(), 1 + next() % 4);
+        if (round % 3 == 0) needle[0] = char(needle[0] ^ 0x20);
+        if (round % 5 == 0) needle += "b";
+        SCOPED_TRACE(text + " / " + needle);
+        char* copy = Search::copyIndexText(text.data(), text.size());
+        EXPECT_EQ(Search::containsInIndexText(copy, Search::lowerCase(needle.c_str()).c_str()),
+                  Search::contains(text.c_str(), needle.c_str()));
+        Search::freeIndexText(copy);
+    }
+    EXPECT_EQ(Search::containsInIndexText(nullptr, "a"), 0);
+}
+
 class SearchIndexTest : public SearchTest {
 protected:
     // Indexes one article holding text.
     SearchEntry index(const std::string& text) {
         writeFile("x.art", text);
         SearchEntry entry;
-        std::snprintf(entry.name, sizeof entry.name, "DATA/arts/x.art");
+        entry.name = const_cast<char*>("DATA/arts/x.art");
         Search::indexArticle(entry);
         return entry;
     }
     static std::string show(const char* text) { return text ? text : "(unset)"; }
     static void release(SearchEntry& e) {
-        delete[] e.title;
-        delete[] e.author;
-        delete[] e.keywords;
+        Search::freeIndexText(e.title);
+        Search::freeIndexText(e.author);
+        Search::freeIndexText(e.keywords);
     }
 };
 
