@@ -182,20 +182,23 @@ TEST_F(BackEnd, TheDeviceSoundsWhatTheRenderPathMakes) {
     // own conversion).
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", "device.raw");
-    use(PLAYER_BASS, 1);
-    Music::start();
-    Music::select(1);
-    ASSERT_TRUE(waitFor([] { return AudioDevice::finished() == 1; }));
-    Music::stop();
-
     const std::string xm = xmBytes({});
-    auto tune = ModuleTune::fromMemory(xm.data(), xm.size(), tuneSettingsFor(PLAYER_BASS, 1));
-    const size_t frames = tuneFrames({}, 44100);
-    std::string rendered(frames * 4, '\0');
-    tune->render(reinterpret_cast<int16_t*>(rendered.data()), frames);
-    const std::string device = readFile("device.raw");
-    // The device played silence until the tune came.
-    const size_t start = device.find(rendered.substr(0, 4096));
-    ASSERT_NE(start, std::string::npos);
-    EXPECT_EQ(device.compare(start, rendered.size(), rendered), 0);
+    for (int player : PLAYERS) {
+        SCOPED_TRACE(player);
+        use(player, 1);
+        Music::start();
+        Music::select(1);
+        ASSERT_TRUE(waitFor([] { return AudioDevice::finished() == 1; }));
+        Music::stop();
+
+        auto tune = ModuleTune::fromMemory(xm.data(), xm.size(), tuneSettingsFor(player, 1));
+        const size_t frames = tuneFrames({}, 44100);
+        std::string rendered(frames * 4, '\0');
+        tune->render(reinterpret_cast<int16_t*>(rendered.data()), frames);
+        const std::string device = readFile("device.raw");
+        // The device played silence until the tune came.
+        const size_t start = device.find(rendered.substr(0, 4096));
+        ASSERT_NE(start, std::string::npos);
+        EXPECT_EQ(device.compare(start, rendered.size(), rendered), 0);
+    }
 }
