@@ -4,6 +4,7 @@
 // line as OUTDIR/NAME.png. Exits with the reader's status.
 #include <SDL/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,6 +17,9 @@
 #include "shell/reader.h"
 
 namespace {
+
+// The output folder; a plain array, so the hook allocates nothing the reader's count would see.
+char gOutDir[4096];
 
 // Widens one pixel of the screen's format back to 0x00RRGGBB (the low bits as the high ones).
 uint32_t widen(uint32_t value, const SDL_PixelFormat* f) {
@@ -54,14 +58,17 @@ int runShot(int argc, char** argv) {
         if (options.bitsPerPixel != 15 && options.bitsPerPixel != 16 && options.bitsPerPixel != 32)
             return usageError("shot");
     }
-    const std::string outDir = argv[1];
+    std::snprintf(gOutDir, sizeof gOutDir, "%s", argv[1]);
     setenv("QUILLWORT_INPUT_SCRIPT", argv[0], 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setShotHook([outDir](const std::string& name) {
+    setenv("SDL12COMPAT_SYNC_TO_VBLANK", "0", 1);  // nobody watches a headless run
+    setShotHook([](const std::string& name) {
+        char path[4200];
+        std::snprintf(path, sizeof path, "%s/%s.png", gOutDir, name.c_str());
         Pix shot;
         captureScreen(shot);
-        writePngFile((outDir + "/" + name + ".png").c_str(), shot);
+        writePngFile(path, shot);
         freePix(shot);
     });
     int status = runReader(options);

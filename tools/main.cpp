@@ -2,15 +2,25 @@
 // exactly as the reader does.
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "ToolCommand.h"
 #include "base/debug.h"
 
 namespace {
-std::vector<const ToolCommand*>& commands() {
-    static std::vector<const ToolCommand*> list;
-    return list;
+// A fixed table, not a vector: the registrations run before main and must leave no block behind
+// that the reader's own count (the shot subcommand runs the whole reader) would report.
+constexpr int MAX_COMMANDS = 64;
+
+struct CommandTable {
+    const ToolCommand* entries[MAX_COMMANDS] = {};
+    int count = 0;
+    const ToolCommand* const* begin() const { return entries; }
+    const ToolCommand* const* end() const { return entries + count; }
+};
+
+CommandTable& commands() {
+    static CommandTable table;
+    return table;
 }
 
 // A fatal error in the tool prints the bare message, as an editor wants to read it.
@@ -24,7 +34,8 @@ int printUsage() {
 }  // namespace
 
 ToolCommand::ToolCommand(const char* n, const char* u, int (*r)(int, char**)) : name(n), usage(u), run(r) {
-    commands().push_back(this);
+    CommandTable& table = commands();
+    if (table.count < MAX_COMMANDS) table.entries[table.count++] = this;
 }
 
 int usageError(const char* name) {

@@ -10,6 +10,7 @@
 #include "base/clock.h"
 #include "gfx/screen.h"
 #include "input/eventSource.h"
+#include "input/keyState.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ bool waitEnds(const Step& step) {
     return true;
 }
 
+void noteKeyState(const SDL_Event& e);
+
 int scriptedPoll(SDL_Event* event) {
     while (gNext < gSteps.size()) {
         const Step& step = gSteps[gNext];
@@ -52,6 +55,7 @@ int scriptedPoll(SDL_Event* event) {
         case StepKind::EVENT:
             ++gNext;
             *event = step.event;
+            noteKeyState(step.event);
             return 1;
         case StepKind::END_BATCH:
             ++gNext;
@@ -73,6 +77,14 @@ int scriptedPoll(SDL_Event* event) {
     *event = SDL_Event{};
     event->type = SDL_QUIT;
     return 1;
+}
+
+// Scripted keys never reach the media layer's key-state array: they go to the scripted one.
+void noteKeyState(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return;
+    int down = e.type == SDL_KEYDOWN;
+    setScriptedKey(e.key.keysym.sym, down);
+    if (e.key.keysym.mod & KMOD_LSHIFT) setScriptedKey(SDLK_LSHIFT, down);
 }
 
 int noMotion(SDL_Event*) { return 0; }
@@ -157,6 +169,7 @@ bool setInputScript(const std::string& text, std::string* error) {
     setEventSource({scriptedPoll, noMotion, nullptr});
     setClock(scriptedClock);
     setPresentHook(pictureShown);
+    useScriptedKeyState(true);
     return true;
 }
 
@@ -177,6 +190,7 @@ void clearInputScript() {
     resetEventSource();
     setClock(nullptr);
     setPresentHook(nullptr);
+    useScriptedKeyState(false);
 }
 
 void setShotHook(std::function<void(const std::string& name)> hook) { gShotHook = std::move(hook); }

@@ -112,12 +112,3 @@ void writePng(const std::string& path, int width, int height, const std::vector<
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
 }
-
-std::string literal(const std::string& message) {
-    std::string out;
-    for (char c : message) {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
-        out += c;
-    }
-    return out;
-}

@@ -9,6 +9,7 @@
 
 #include "article/Article.h"
 #include "support/TestDir.h"
+#include "support/literal.h"
 
 class ArticleTest : public InTempDir {
 protected:
@@ -39,5 +40,3 @@ void writePng(const std::string& path, int width, int height, const std::vector<
 // The program clock, set by the test.
 void setTestClock(uint32_t ms);
 
-// A regular expression matching `message` literally (for death tests).
-std::string literal(const std::string& message);

@@ -1,0 +1,136 @@
+#include "engineFixture.h"
+
+#include <cstring>
+
+#include "input/keyState.h"
+
+void EngineTest::SetUp() {
+    writeFixtureMagazine();
+    setSetupDefaults(theSetup);
+    theSetup.msxOn = 0;
+    theSetup.scrollFadeTime = 100;
+    theSetup.fullScreen = 0;
+    now = 1000;
+    step = 10;
+    pictures = 0;
+    setClock([] { return now; });
+    setPresentHook([] {
+        now += step;
+        ++pictures;
+    });
+    screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, 0xff0000, 0xff00, 0xff, 0);
+    theVideo = VideoState{};
+    theVideo.screenSurface = screen;
+    kwPixLoaderInit();
+    theMouse = new MouseState;
+    theKeyboard = new Keyboard;
+    useScriptedKeyState(true);
+    theEngine = EngineState{};
+    resetCovers();
+    opened = &documents;
+    setDocumentOpener([](const char* text) { opened->push_back(text); });
+}
+
+void EngineTest::start() {
+    configure();
+    runEngine(ENGINE_START);
+    started = true;
+}
+
+void EngineTest::stop() {
+    if (!started) return;
+    runEngine(ENGINE_STOP);
+    started = false;
+}
+
+void EngineTest::TearDown() {
+    stop();
+    setDocumentOpener(nullptr);
+    opened = nullptr;
+    useScriptedKeyState(false);
+    delete theKeyboard;
+    theKeyboard = nullptr;
+    delete theMouse;
+    theMouse = nullptr;
+    ResourceFile::close();
+    kwPixLoaderDeInit();
+    SDL_FreeSurface(screen);
+    theVideo = VideoState{};
+    setPresentHook(nullptr);
+    setClock(nullptr);
+    resetCovers();
+    theEngine = EngineState{};
+}
+
+void EngineTest::frame() {
+    runEngine(ENGINE_FRAME);
+    lastPressedButton = 0;  // the event loop forgets the wheel at the start of every pass
+}
+
+void EngineTest::skipOpeningCover() {
+    if (!started) start();
+    for (int i = 0; i < 10000 && (beginCoverDone() == 0 || theEngine.dissolvePending); ++i) frame();
+    frame();
+}
+
+void EngineTest::keyDown(SDLKey sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    theKeyboard->handleKeyEvent(e);
+    setScriptedKey(sym, 1);
+}
+
+void EngineTest::keyUp(SDLKey sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = sym;
+    theKeyboard->handleKeyEvent(e);
+    setScriptedKey(sym, 0);
+}
+
+void EngineTest::key(SDLKey sym) {
+    keyDown(sym);
+    frame();
+    keyUp(sym);
+}
+
+void EngineTest::moveMouse(int x, int y) {
+    theMouse->x = x;
+    theMouse->y = y;
+}
+
+void EngineTest::click(int x, int y, int bit) {
+    moveMouse(x, y);
+    theMouse->buttons |= bit;
+    frame();
+    theMouse->buttons &= ~bit;
+}
+
+bool EngineTest::linkPoint(const std::string& target, int* x, int* y) const {
+    const Article& a = article();
+    int id = -1;
+    for (const LinkTarget* l = a.links; l; l = l->next)
+        if (target == l->target) id = l->id;
+    for (int i = 0; i < a.linkCount; ++i) {
+        const LinkBox& box = a.linksTable[i];
+        if (box.linkId != id) continue;
+        *x = thePanelSet.currentPanel->textX + box.x + box.width / 2;
+        *y = thePanelSet.currentPanel->top.height + box.y - a.leftTop + box.height / 2;
+        return true;
+    }
+    return false;
+}
+
+void EngineTest::clickLink(const std::string& target) {
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(linkPoint(target, &x, &y)) << target;
+    moveMouse(x, y);
+    frame();  // the pointer is over the link: the frame finds its target
+    click(x, y);
+}
+
+uint32_t EngineTest::pixel(int x, int y) const {
+    return static_cast<const uint32_t*>(screen->pixels)[y * (screen->pitch / 4) + x] & 0xffffff;
+}
