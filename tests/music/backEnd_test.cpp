@@ -14,6 +14,7 @@
 #include "music/musicController.h"
 #include "music/tuneLoad.h"
 #include "musicFixture.h"
+#include "support/literal.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST_F(BackEnd, WhenTheDeviceDoesNotStartBassStaysSilentAndFmodStops) {
     Music::stop();
 
     use(PLAYER_FMOD);
-    EXPECT_EXIT(Music::start(), testing::ExitedWithCode(1), "Error initializing output device\\.");
+    EXPECT_EXIT(Music::start(), testing::ExitedWithCode(1), literal("Error initializing output device."));
 }
 
 TEST_F(BackEnd, TheDeviceSoundsWhatTheRenderPathMakes) {

@@ -8,6 +8,7 @@
 #include "music/Music.h"
 #include "music/musicController.h"
 #include "musicFixture.h"
+#include "support/literal.h"
 
 namespace {
 
@@ -196,12 +197,12 @@ TEST_F(Controller, BrokenListsStopTheProgram) {
         {"negative count", "-2\na\nb\n", "MSX range error !"},
         {"too many tunes", "1025\na\n", "MSX range error !"},
         {"a name missing", "3\na\nb\n", "Internal error !"},
-        {"the play list as a tune", "2\na\n+PLIST\n", "Modules list holds \\+PLIST as a tune !"},
+        {"the play list as a tune", "2\na\n+PLIST\n", "Modules list holds +PLIST as a tune !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.list) writeFile("msx.txt", c.list);
         else std::remove("msx.txt");
-        EXPECT_EXIT(Music::start(), testing::ExitedWithCode(1), c.message);
+        EXPECT_EXIT(Music::start(), testing::ExitedWithCode(1), literal(c.message));
     }
 }

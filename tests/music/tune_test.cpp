@@ -9,6 +9,7 @@
 #include "music/ModuleTune.h"
 #include "music/tuneLoad.h"
 #include "musicFixture.h"
+#include "support/literal.h"
 
 namespace {
 
@@ -130,20 +131,24 @@ TEST_F(TuneTest, LoadsUnlockTheFileAndRefuseWhatIsNoModule) {
         const char* message;
     };
     const Case cases[] = {
-        {"FMOD, a text", PLAYER_FMOD, "DATA/text.xm", "^Unknown file format\n"},
-        {"FMOD, no file", PLAYER_FMOD, "DATA/none.xm", "^File not found\n"},
-        {"FMOD, a folder", PLAYER_FMOD, "/", "^Error loading file\n"},
-        {"FMOD, an empty name", PLAYER_FMOD, "", "^File not found\n"},
-        {"FMOD refuses mo3 before opening", PLAYER_FMOD, "DATA/text.Mo3", "^FMOD: MO3 format not supported !\n"},
-        {"BASS, a text", PLAYER_BASS, "DATA/text.xm", "^Can't play the file - open/load/format error \\(BASS\\)!\n"},
-        {"BASS, no file", PLAYER_BASS, "DATA/none.xm", "^Can't play the file - open/load/format error \\(BASS\\)!\n"},
+        {"FMOD, a text", PLAYER_FMOD, "DATA/text.xm", "Unknown file format"},
+        {"FMOD, no file", PLAYER_FMOD, "DATA/none.xm", "File not found"},
+        {"FMOD, a folder", PLAYER_FMOD, "/", "Error loading file"},
+        {"FMOD, an empty name", PLAYER_FMOD, "", "File not found"},
+        {"FMOD refuses mo3 before opening", PLAYER_FMOD, "DATA/text.Mo3", "FMOD: MO3 format not supported !"},
+        {"BASS, a text", PLAYER_BASS, "DATA/text.xm", "Can't play the file - open/load/format error (BASS)!"},
+        {"BASS, no file", PLAYER_BASS, "DATA/none.xm", "Can't play the file - open/load/format error (BASS)!"},
     };
     debugSetFatalHook([](const char* message) { std::fprintf(stderr, "%s\n", message); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int external = c.name[0] == '/';
+        // The whole of standard error: the bare message (g++ 12 warns falsely about "^" + text here).
+        std::string whole = "^";
+        whole += literal(c.message);
+        whole += '\n';
         EXPECT_EXIT(loadTuneFor(c.player, c.name, external, tuneSettingsFor(c.player, 1)),
-                    testing::ExitedWithCode(1), c.message);
+                    testing::ExitedWithCode(1), whole);
     }
     debugSetFatalHook(nullptr);
     EXPECT_EQ(listDir(), (std::vector<std::string>{"a.mod", "data.rs", "debug.log", "text.xm"}));
