@@ -175,7 +175,7 @@ TEST_F(IdealPageTest, BrokenSettingsAndAreasStopWithTheirMessages) {
         SCOPED_TRACE(c.what);
         if (c.config) writeFile("iart.cfg", c.config);
         else std::remove("iart.cfg");
-        EXPECT_EXIT(IdealPage::start(ORIGIN_X), testing::ExitedWithCode(1), c.message);
+        EXPECT_EXIT(IdealPage::start(ORIGIN_X), testing::ExitedWithCode(1), literal(c.message));
     }
 
     writeFile("iart.cfg", "8 FF\n");
@@ -183,7 +183,7 @@ TEST_F(IdealPageTest, BrokenSettingsAndAreasStopWithTheirMessages) {
     for (int height : {79, 16 * 131}) {
         SCOPED_TRACE(height);
         setViewHeight(height);
-        EXPECT_EXIT(IdealPage::frame(view), testing::ExitedWithCode(1), "Internal error !");
+        EXPECT_EXIT(IdealPage::frame(view), testing::ExitedWithCode(1), literal("Internal error !"));
     }
     setViewHeight(16 * 130 + 15);  // 126 lines past the first: the most the page holds
     IdealPage::frame(view);

@@ -17,6 +17,7 @@
 #include "search/Search.h"
 #include "search/searchIndex.h"
 #include "support/TestDir.h"
+#include "support/literal.h"
 #include "support/fixturePictures.h"
 
 // The search's files: the box at (10, 20), the query at (30, 40), and three listed articles: a's

@@ -217,7 +217,7 @@ TEST_F(SearchBoxTest, ResultsArticleThatCannotBeMadeIsFatal) {
     mkdir("search_0.art", 0700);
     frame();
     hold(SDLK_RETURN);
-    EXPECT_EXIT(frame(), testing::ExitedWithCode(1), "Internal error !");
+    EXPECT_EXIT(frame(), testing::ExitedWithCode(1), literal("Internal error !"));
     EXPECT_TRUE(logContains("Cannot scan [DATA/search/search_0.art] for search engine!"));
 }
 
@@ -370,7 +370,7 @@ TEST_F(SearchIndexTest, BrokenFilesStopWithTheirMessages) {
             if (*bytes) writeFile(name, **bytes);
             else std::remove(name);
         }
-        EXPECT_EXIT(Search::start(), testing::ExitedWithCode(1), c.message);
+        EXPECT_EXIT(Search::start(), testing::ExitedWithCode(1), literal(c.message));
     }
 }
 
