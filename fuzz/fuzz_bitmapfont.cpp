@@ -1,0 +1,62 @@
+// Fuzz target: a bitmap font script (f.bmf) and a charset file (chars.chr), both from the input
+// (split at the separator), built into a glyph set that then draws, measures and hit-tests every
+// character code. The font pictures the script may name are made at start-up: font.png, eight
+// 8 x 6 frames with solid and half-tone ink, and wide.png, 2048 x 2 pixels of ink.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "font/FontPool.h"
+#include "font/bfont.h"
+#include "harness.h"
+
+namespace {
+GlyphSet* gSet = nullptr;
+Pix gPage;
+
+void dropSet() {
+    FontPool::freeGlyphSet(gSet);
+    gSet = nullptr;
+}
+
+void writeFontPictures() {
+    constexpr int FRAMES = 8, FRAME = 8, ROWS = 6;
+    std::vector<uint32_t> pixels(size_t(FRAMES) * FRAME * ROWS, 0x808080);
+    for (int f = 0; f < FRAMES; ++f)
+        for (int y = 0; y < ROWS; ++y)
+            for (int x = f % 3; x < FRAME - f % 2; x += 1 + f % 2)
+                pixels[size_t(y) * FRAMES * FRAME + f * FRAME + x] = (x + y) % 3 ? 0xffffff : 0xff0000;
+    fuzzWritePng("font.png", FRAMES * FRAME, ROWS, 0, pixels.data());
+    fuzzWritePng("wide.png", 2048, 2, 0xffffff);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzStart();
+    writeFontPictures();
+    fontPool = new FontPool;
+    createPix(gPage, 320, 40);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<std::string> files = fuzzParts(data, size, 2);
+    if (!fuzzWriteFile("f.bmf", files[0]) || !fuzzWriteFile("chars.chr", files[1])) return 0;
+    fuzzInputStarts();
+    if (setjmp(fuzzEscape)) {
+        dropSet();
+        fuzzCleanUpAfterEscape();
+        return 0;
+    }
+    gSet = fontPool->makeGlyphSet("DATA/fonts/f.bmf", 10, 12, 0, 0, size % 2);
+    if (!gSet) return 0;
+    std::string text;
+    for (int c = 1; c < 256; ++c) text += char(c);
+    fontPool->drawText(text.c_str(), -5, 20, 0xffffff, gSet, gPage, 0, 1);
+    fontPool->drawText(text.c_str() + 200, 3, 39, 0xffffff, gSet, gPage, 1, 0);
+    fontPool->textExtent(text.c_str(), gSet);
+    fontPool->charsFitting(text.c_str(), gSet, 100);
+    for (int x = 0; x < 320; x += 13) fontPool->hitText(x, 15, text.c_str(), 0, 20, gSet);
+    dropSet();
+    return 0;
+}

@@ -1,0 +1,62 @@
+// Fuzz target: a panel file with its hit mask, a button animation file and an animation-chain
+// file, all from the input (four files split at the separator), read into a panel that is then
+// hit-tested and drawn. The pictures they name are small ones made at start-up: bg.png (64 x 48),
+// f.png, bar.png, track.png and knob.png.
+#include <cstdint>
+#include <cstdio>
+
+#include "harness.h"
+#include "panel/Panel.h"
+#include "panel/panelFile.h"
+
+namespace {
+Pix gScreen;
+Panel* gPanel = nullptr;
+
+void dropPanel() {
+    delete gPanel;
+    gPanel = nullptr;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzStart();
+    fuzzWritePng("bg.png", 64, 48, 0x203040);
+    fuzzWritePng("f.png", 4, 4, 0x00ff00);
+    fuzzWritePng("bar.png", 20, 4, 0x0000ff);
+    fuzzWritePng("track.png", 8, 20, 0x808080);
+    fuzzWritePng("knob.png", 8, 5, 0xe0e0e0);
+    createPix(gScreen, 640, 480);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<std::string> files = fuzzParts(data, size, 4);
+    if (!fuzzWriteFile("p.pan", files[0]) || !fuzzWriteFile("mask.gif", files[1]) ||
+        !fuzzWriteFile("b.ani", files[2]) || !fuzzWriteFile("chain.txt", files[3]))
+        return 0;
+    fuzzInputStarts();
+    if (setjmp(fuzzEscape)) {
+        // The panel is whole at any moment: what it already holds can be freed.
+        dropPanel();
+        fuzzCleanUpAfterEscape();
+        return 0;
+    }
+    loadPanelFile("DATA/panels/p.pan", gPanel);
+    Panel& panel = *gPanel;
+    for (int y = 0; y < 48; y += 7) {
+        for (int x = 0; x < 64; x += 9) {
+            panel.setMouse(x, y);
+            panel.buttonAction();
+            panel.knobHit();
+            panel.trackHit();
+        }
+    }
+    panel.setMouse(0, 0);
+    panel.draw(nullptr, gScreen, 1, 0.5f, 0.0f, 1.0f);
+    panel.dragKnob();
+    panel.releaseKnob(1);
+    panel.drawArticle(nullptr, 0, gScreen);
+    dropPanel();
+    return 0;
+}

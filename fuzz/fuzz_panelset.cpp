@@ -1,0 +1,46 @@
+// Fuzz target: the panel list (DATA/configs/panels.txt) and one panel file (a.pan), both from the
+// input (split at the separator), loaded as the engine does at start, then switched through. A
+// plain panel (plain.pan over a 64 x 48 bg.png) is made at start-up for the list to name.
+#include <cstdint>
+
+#include "engine/panelSet.h"
+#include "harness.h"
+
+namespace {
+PanelSet gSet;
+Pix gBack, gSnapshot;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzStart();
+    fuzzWritePng("bg.png", 64, 48, 0x123456);
+    fuzzWriteFile("plain.pan", "bg.png\n0\n40\n0\n0\n0\n0\n0\n0\n0\n");
+    createPix(gBack, 64, 48);
+    createPix(gSnapshot, 64, 48);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<std::string> files = fuzzParts(data, size, 2);
+    if (!fuzzWriteFile("panels.txt", files[0]) || !fuzzWriteFile("a.pan", files[1])) return 0;
+    fuzzInputStarts();
+    if (setjmp(fuzzEscape)) {
+        // Every slot holds a whole panel or nothing.
+        freePanelSet(gSet);
+        fuzzCleanUpAfterEscape();
+        return 0;
+    }
+    loadPanelSet(gSet);
+    int dissolvePending = 0;
+    PanelSwitchState state;
+    state.backBuffer = &gBack;
+    state.snapshotBuffer = &gSnapshot;
+    state.dissolvePending = &dissolvePending;
+    for (int i = 0; i < PANEL_SLOTS; ++i) {
+        dissolvePending = 0;
+        nextPanel(state, gSet);
+    }
+    for (int n : {-9, -1, 0, 3, 7, 1000}) selectPanel(n, state, gSet);
+    freePanelSet(gSet);
+    return 0;
+}
