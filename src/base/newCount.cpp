@@ -13,6 +13,7 @@
 namespace {
 // The music back-end's decoding thread may allocate too, so the count is atomic.
 std::atomic<int> gLiveNew{0};
+std::atomic<long> gTotalNew{0};
 thread_local int gUncountedDepth = 0;
 
 struct Tag {
@@ -31,7 +32,10 @@ void* tagged(void* base, std::size_t offset, bool counted) {
 
 bool countThisBlock() {
     bool counted = gUncountedDepth == 0;
-    if (counted) gLiveNew.fetch_add(1, std::memory_order_relaxed);
+    if (counted) {
+        gLiveNew.fetch_add(1, std::memory_order_relaxed);
+        gTotalNew.fetch_add(1, std::memory_order_relaxed);
+    }
     return counted;
 }
 
@@ -62,6 +66,7 @@ void countedFree(void* block) noexcept {
 }  // namespace
 
 int liveNewCount() { return gLiveNew.load(std::memory_order_relaxed); }
+long totalNewCount() { return gTotalNew.load(std::memory_order_relaxed); }
 
 UncountedNews::UncountedNews() { ++gUncountedDepth; }
 UncountedNews::~UncountedNews() { --gUncountedDepth; }

@@ -4,6 +4,8 @@
 
 // Blocks handed out by operator new and not yet deleted.
 int liveNewCount();
+// Blocks handed out by operator new since the start (benchmarks check that a frame makes none).
+long totalNewCount();
 
 // While one of these lives, blocks allocated on this thread belong to the media layer (the
 // window system's driver libraries it loads keep C++ objects of their own until the process

@@ -57,6 +57,11 @@ struct EngineState {
     int framePresented = 0;              // backSurface was shown already in this frame
     Pix snapshotBuffer;                  // an earlier screen: dissolve source, picture-view background
     Pix8 plasmaMap;                      // the dissolve order, one byte a pixel
+    // The pixels of the plasma map sorted by their byte: those of byte v are
+    // plasmaOrder[plasmaStart[v]] up to plasmaOrder[plasmaStart[v + 1]]. A dissolve picture then
+    // touches only the pixels that its threshold adds.
+    uint32_t* plasmaOrder = nullptr;
+    int plasmaStart[257] = {};
 
     // The article on screen.
     Article* currentArticle = nullptr;

@@ -108,6 +108,20 @@ void loadPlasmaMap(EngineState& e) {
         KW_FATAL("Wrong plasma file !");
 }
 
+// A counting sort of the pixel indices by their plasma byte.
+void sortPlasmaMap(EngineState& e) {
+    const size_t count = size_t(e.plasmaMap.width) * e.plasmaMap.height;
+    const uint8_t* map = e.plasmaMap.pixels;
+    int counts[256] = {};
+    for (size_t i = 0; i < count; ++i) ++counts[map[i]];
+    e.plasmaStart[0] = 0;
+    for (int v = 0; v < 256; ++v) e.plasmaStart[v + 1] = e.plasmaStart[v] + counts[v];
+    e.plasmaOrder = static_cast<uint32_t*>(KW_MALLOC(int(count * sizeof(uint32_t))));
+    int next[256];
+    std::memcpy(next, e.plasmaStart, sizeof next);
+    for (size_t i = 0; i < count; ++i) e.plasmaOrder[next[map[i]]++] = uint32_t(i);
+}
+
 void engineStart() {
     EngineState& e = theEngine;
     e.oneColumnMode = theSetup.oneColumn;
@@ -118,6 +132,7 @@ void engineStart() {
     loadPanelSet();
     openFirstArticle(e);
     loadPlasmaMap(e);
+    sortPlasmaMap(e);
     Search::start();
     Music::start();
 }
@@ -267,6 +282,8 @@ void engineStop() {
     freePix(e.snapshotBuffer);
     KW_LOG("Kill video END");
     freePix8(e.plasmaMap);
+    if (e.plasmaOrder) KW_FREE(e.plasmaOrder);
+    e.plasmaOrder = nullptr;
     freeEndCover();
     freeBeginCover();
     if (e.picture.raw) freePix(e.picture);

@@ -1,6 +1,7 @@
 // How the screen shows what the viewer decided: the mouse watch, the composed frame with the
 // keyboard link cursor and the scrollbar drag, the scroll commands, and the animations between
 // two views (page transitions, the article cross-fade, the full-screen dissolve).
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -298,24 +299,35 @@ void articleCrossFade(float oldPosition) {
     } while (t < 1.0f);
 }
 
+void dissolvePicture(unsigned fromThreshold, unsigned toThreshold) {
+    EngineState& e = theEngine;
+    if (toThreshold > 255) toThreshold = 255;
+    const uint32_t* fresh = e.snapshotBuffer.pixels;
+    uint32_t* screen = e.backBuffer.pixels;  // a relocked surface may have moved
+    const uint32_t* order = e.plasmaOrder;
+    const int end = e.plasmaStart[toThreshold + 1];
+    for (int k = e.plasmaStart[fromThreshold]; k < end; ++k) screen[order[k]] = fresh[order[k]];
+}
+
+// The back buffer keeps what earlier pictures took, so each picture takes only the pixels its
+// threshold adds.
 void panelDissolve() {
     EngineState& e = theEngine;
     e.dissolvePending = 0;
     uint32_t start = kwTicks();
     float t = FIRST_T;
-    const size_t count = size_t(e.backBuffer.width) * e.backBuffer.height;
-    uint32_t* screen = e.backBuffer.pixels;
-    uint32_t* fresh = e.snapshotBuffer.pixels;
-    for (size_t i = 0; i < count; ++i) std::swap(screen[i], fresh[i]);
-    const uint8_t* map = e.plasmaMap.pixels;
+    std::swap_ranges(e.backBuffer.pixels, e.backBuffer.pixels + size_t(e.backBuffer.width) * e.backBuffer.height,
+                     e.snapshotBuffer.pixels);
     bool first = true;
+    unsigned taken = 0;  // the pixels of bytes below this are new already
     do {
         if (theSetup.softCursor == 1 && e.backSurface && !first) hideMouse();
         first = false;
         unsigned threshold = plasmaThreshold(t);
-        screen = e.backBuffer.pixels;  // a relocked surface may have moved
-        for (size_t i = 0; i < count; ++i)
-            if (map[i] <= threshold) screen[i] = fresh[i];
+        if (threshold + 1 > taken) {
+            dissolvePicture(taken, threshold);
+            taken = threshold + 1;
+        }
         if (!presentAnimationPicture()) return;
         t = progressSince(start, theSetup.scrollFadeTime);
     } while (t < 1.0f);

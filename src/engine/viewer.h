@@ -34,5 +34,8 @@ void scrollTransition(int oldA, int oldB, float oldPosition);
 void articleCrossFade(float oldPosition);
 // The full-screen dissolve from snapshotBuffer to the frame just drawn.
 void panelDissolve();
+// Part of one picture of it: every pixel whose plasma byte lies from fromThreshold to
+// toThreshold takes the new screen's (held in snapshotBuffer once the dissolve has swapped them).
+void dissolvePicture(unsigned fromThreshold, unsigned toThreshold);
 // One frame of the full-screen picture view.
 void pictureViewFrame();

@@ -32,6 +32,7 @@ size_t gNext = 0;
 uint32_t gNow = 0;
 uint32_t gClockStep = DEFAULT_CLOCK_STEP;
 bool gWaiting = false;
+bool gQuitSent = false;
 uint32_t gWaitEnd = 0;
 std::function<void(const std::string&)> gShotHook;
 
@@ -74,6 +75,9 @@ int scriptedPoll(SDL_Event* event) {
             break;
         }
     }
+    // Past the end: one window-close event a batch, so that every pass still draws its frame.
+    gQuitSent = !gQuitSent;
+    if (!gQuitSent) return 0;
     *event = SDL_Event{};
     event->type = SDL_QUIT;
     return 1;
@@ -166,6 +170,7 @@ bool setInputScript(const std::string& text, std::string* error) {
     gNow = 0;
     gClockStep = DEFAULT_CLOCK_STEP;
     gWaiting = false;
+    gQuitSent = false;
     setEventSource({scriptedPoll, noMotion, nullptr});
     setClock(scriptedClock);
     setPresentHook(pictureShown);

@@ -24,9 +24,12 @@ TEST_F(InputScriptTest, BatchesEventsAndMovesTheClockPerPictureShown) {
     EXPECT_EQ(kwTicks(), 32u);
     ASSERT_EQ(kwPollEvent(&e), 1);
     EXPECT_EQ(e.type, SDL_MOUSEMOTION);
-    // A script that has run out closes the window, so a scripted run always ends.
-    ASSERT_EQ(kwPollEvent(&e), 1);
-    EXPECT_EQ(e.type, SDL_QUIT);
+    // A script that has run out closes the window once a batch, so a scripted run always ends.
+    for (int batch = 0; batch < 2; ++batch) {
+        ASSERT_EQ(kwPollEvent(&e), 1);
+        EXPECT_EQ(e.type, SDL_QUIT);
+        ASSERT_EQ(kwPollEvent(&e), 0);
+    }
 }
 
 TEST_F(InputScriptTest, AWaitEndsBatchesUntilItsTimeHasPassedAndShotsGoToTheHook) {

@@ -1,0 +1,181 @@
+// The engine on the tests' fixture magazine: an idle viewer frame, one picture of each animated
+// page transition, one picture of the full-screen dissolve, and a whole start, first frame and
+// stop. Every frame is presented to a 32-bit memory surface; no frame may allocate.
+#include <benchmark/benchmark.h>
+
+#include <SDL/SDL.h>
+
+#include <chrono>
+
+#include "benchDir.h"
+#include "base/clock.h"
+#include "base/newCount.h"
+#include "engine/EngineState.h"
+#include "engine/engine.h"
+#include "engine/panelSet.h"
+#include "engine/viewer.h"
+#include "gfx/covers.h"
+#include "gfx/pixload.h"
+#include "gfx/screen.h"
+#include "input/Keyboard.h"
+#include "input/MouseState.h"
+#include "input/SetupSettings.h"
+#include "panel/Panel.h"
+#include "article/Article.h"
+#include "resfs/ResourceFile.h"
+#include "support/TestDir.h"
+#include "support/fixtureMagazine.h"
+#include "support/fixturePictures.h"
+
+namespace {
+
+uint32_t gNow = 0;
+
+// The fixture magazine with an index page that holds text, a picture and links.
+bool fillMagazine() {
+    writeFixtureMagazine();
+    std::string text = "<#SCROLL:1:1:1:1#><#PICTURE:DATA/pix/picture.png#>\n";
+    for (int i = 0; i < 12; ++i) text += "\n";
+    for (int i = 0; i < 60; ++i)
+        text += "A line of text on the page <#LINK:ART:DATA/arts/other.art#>with a link<#ENDL#> number " +
+                std::to_string(i) + "\n";
+    writeFile("index.art", text);
+    return true;
+}
+
+const BenchDir& magazine() {
+    static BenchDir dir("engine", fillMagazine);
+    return dir;
+}
+
+// A started engine past its opening cover, drawing to a memory screen on a clock that moves
+// 10 ms with every picture shown.
+class RunningEngine {
+public:
+    explicit RunningEngine(bool pastCover = true) {
+        setSetupDefaults(theSetup);
+        theSetup.msxOn = 0;
+        theSetup.fullScreen = 0;
+        theSetup.scrollFadeTime = 100;
+        gNow = 1000;
+        setClock([] { return gNow; });
+        setPresentHook([] { gNow += 10; });
+        screen_ = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, 0xff0000, 0xff00, 0xff, 0);
+        theVideo = VideoState{};
+        theVideo.screenSurface = screen_;
+        kwPixLoaderInit();
+        theMouse = new MouseState;
+        theKeyboard = new Keyboard;
+        theEngine = EngineState{};
+        resetCovers();
+        runEngine(ENGINE_START);
+        while (pastCover && (beginCoverDone() == 0 || theEngine.dissolvePending)) frame();
+        frame();
+    }
+    ~RunningEngine() {
+        runEngine(ENGINE_STOP);
+        delete theKeyboard;
+        theKeyboard = nullptr;
+        delete theMouse;
+        theMouse = nullptr;
+        ResourceFile::close();
+        kwPixLoaderDeInit();
+        SDL_FreeSurface(screen_);
+        theVideo = VideoState{};
+        setPresentHook(nullptr);
+        setClock(nullptr);
+        resetCovers();
+        theEngine = EngineState{};
+    }
+    void frame() {
+        runEngine(ENGINE_FRAME);
+        lastPressedButton = 0;
+    }
+
+private:
+    SDL_Surface* screen_ = nullptr;
+};
+
+void reportAllocations(benchmark::State& state, long before) {
+    state.counters["allocations"] = double(totalNewCount() - before);
+}
+
+void BM_ViewerFrame(benchmark::State& state) {
+    if (!magazine().enter(state)) return;
+    RunningEngine engine;
+    theMouse->x = 600;  // over the article, not on a link
+    theMouse->y = 300;
+    engine.frame();
+    long before = totalNewCount();
+    for (auto _ : state) engine.frame();
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_ViewerFrame);
+
+// One picture inside the page transition: the frame operation at t = 0.5, the panel drawn with
+// interpolation, presented.
+void BM_TransitionPicture(benchmark::State& state) {
+    if (!magazine().enter(state)) return;
+    RunningEngine engine;
+    theEngine.transitionStyle = int(state.range(0));
+    Article& article = *theEngine.currentArticle;
+    Panel& panel = *thePanelSet.currentPanel;
+    composeFrame(LINK_KEEP, 1, 0);
+    int oldA = 0, oldB = 0;
+    article.getScroll(&oldA, &oldB);
+    article.pageDown();
+    composeFrame(LINK_KEEP, 1, 1);
+    int a = 0, b = 0;
+    article.getScroll(&a, &b);
+    Pix& back = theEngine.backBuffer;
+    long before = totalNewCount();
+    for (auto _ : state) {
+        switch (theEngine.transitionStyle) {
+        case STYLE_DISSOLVE: panel.plasmaDissolve(0.5f, back, theEngine.plasmaMap); break;
+        case STYLE_CROSSFADE: panel.crossFade(0.5f, back); break;
+        case STYLE_PAGETURN: panel.pageTurn(0.5f, back, 0); break;
+        default: panel.slideLeftFull(&article, 0, oldA, oldB, a, b, 0.5f, back); break;
+        }
+        panel.setMouse(theMouse->x, theMouse->y);
+        panel.draw(&article, back, 1, 0.5f, 0.0f, article.position());
+        presentAnimationPicture();
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_TransitionPicture)
+    ->ArgName("style")
+    ->Arg(STYLE_DISSOLVE)
+    ->Arg(STYLE_SLIDE)
+    ->Arg(STYLE_CROSSFADE)
+    ->Arg(STYLE_PAGETURN);
+
+// One picture of the full-screen dissolve after a panel switch: whole dissolves of 25 pictures
+// (250 ms on the 10 ms clock), the time of one reported per picture.
+void BM_PanelDissolvePicture(benchmark::State& state) {
+    if (!magazine().enter(state)) return;
+    RunningEngine engine;
+    theSetup.scrollFadeTime = 250;
+    long before = totalNewCount();
+    for (auto _ : state) {
+        int shown = theEngine.flipCount;
+        auto start = std::chrono::steady_clock::now();
+        theEngine.dissolvePending = 1;
+        panelDissolve();
+        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count() / (theEngine.flipCount - shown));
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_PanelDissolvePicture)->UseManualTime();
+
+// Start (buffers, fonts, panels, the first article, the plasma map, search), the first frame
+// (the opening cover), stop.
+void BM_EngineStart(benchmark::State& state) {
+    if (!magazine().enter(state)) return;
+    for (auto _ : state) {
+        RunningEngine engine(/*pastCover=*/false);
+    }
+}
+BENCHMARK(BM_EngineStart)->Unit(benchmark::kMillisecond);
+
+}  // namespace
