@@ -4,6 +4,7 @@
 // them with links, justification and automatic breaking.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -99,23 +100,31 @@ private:
 // iteration on the pool's glyph-set cache is warm: the article's glyph sets are copied from it
 // instead of being rendered again, and the record blocks the previous article freed are reused:
 // which is what every article after the first one costs in the reader.
-void openArticle(benchmark::State& state, const char* name) {
+// The counter recordBytesPerSourceByte tells how many bytes of line and run records the layout
+// made for each byte of the article file.
+void openArticle(benchmark::State& state, const char* file) {
     if (!magazineFolder().enter(state)) return;
     ReaderFonts fonts;
     Pix window;
     createPix(window, 640, 400);
+    const std::string name = std::string("DATA/arts/") + file;
+    size_t recordBytes = 0;
     for (auto _ : state) {
-        auto article = std::make_unique<Article>(name, 0);
+        auto article = std::make_unique<Article>(name.c_str(), 0);
         article->setWindow(window);
         benchmark::DoNotOptimize(article->pageCount);
+        recordBytes = article->records.bytesInUse();
     }
     freePix(window);
+    std::error_code error;
+    const auto sourceBytes = std::filesystem::file_size(magazineFolder().file(file), error);
+    if (!error && sourceBytes > 0) state.counters["recordBytesPerSourceByte"] = double(recordBytes) / double(sourceBytes);
 }
 
-void BM_ArticleOpen100K(benchmark::State& state) { openArticle(state, "DATA/arts/a100k.art"); }
+void BM_ArticleOpen100K(benchmark::State& state) { openArticle(state, "a100k.art"); }
 BENCHMARK(BM_ArticleOpen100K)->Unit(benchmark::kMicrosecond);
 
-void BM_ArticleOpen1M(benchmark::State& state) { openArticle(state, "DATA/arts/a1m.art"); }
+void BM_ArticleOpen1M(benchmark::State& state) { openArticle(state, "a1m.art"); }
 BENCHMARK(BM_ArticleOpen1M)->Unit(benchmark::kMicrosecond);
 
 void BM_ArticleDrawPage(benchmark::State& state) {

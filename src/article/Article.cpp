@@ -50,10 +50,9 @@ void resolveEscapes(const char* text, int colour, std::string& chars, std::vecto
 
 Article::Article(const char* name, int oneColumnSetting) : oneColumn(oneColumnSetting) {
     std::snprintf(fileName, sizeof fileName, "%s", name);
-    parse(name);
-    resolveRunLinks();
+    parse(name);  // the lines are finished as they are closed: link targets, link boxes, packed tops
     prepareAltColours();
-    buildLinksTable();
+    finishLinksTable();
     loadHistory();
     buildLineIndex();
 }

@@ -66,6 +66,10 @@ public:
 
     // Loading (parse.cpp, layout.cpp, Article.cpp).
     void parse(const char* name);
+    // The steps that need a finished line, done as the layout closes it, and what is left of them
+    // once the last line is closed (layout.cpp).
+    void finishLine(TextLine* line);
+    void finishLines();
     void justifyLines();
     GlyphSet* preloadGlyphs(const char* faceName, int width, int height, int bold, int italic, int underline);
     void addPicture(int x, int y, const char* baseName, const char* alterName, int isLink, int linkId);
@@ -160,14 +164,20 @@ public:
 private:
     // Lines as looked up by paging and drawing, built once the layout is fixed, so that no step
     // scans every line: lineOrder in list order, byTop sorted by y, byBottom sorted by y + height.
+    // The page division works on these packed arrays alone and never touches the line records: its
+    // working flags are `assigned`, not the lines' pageAssigned.
     struct LineIndex {
         std::vector<TextLine*> lineOrder;
+        std::vector<int> ys;          // y of lineOrder[p]
+        std::vector<int> heights;     // height of lineOrder[p]
         std::vector<int> byTop;
         std::vector<int> byBottom;
         std::vector<int> tops;        // y of byTop[i]
+        std::vector<int64_t> bottomsByTop;   // y + height of byTop[i]
         std::vector<int64_t> bottoms;        // y + height of byBottom[i]
         std::vector<int64_t> minBottomFrom;  // smallest bottom among byTop[i..]
         std::vector<int> stepFrom;       // largest height among byTop[i..] ending at minBottomFrom[i]
+        std::vector<uint8_t> assigned;   // the page division's flag of lineOrder[p]
         int tallest = 0;
     };
 
@@ -194,8 +204,15 @@ private:
     int lastPage() const;
 
     LinkTarget* linkWithId(int id) const;
+    void resolveLineLinks(TextLine* line);
+    void addLinkBox(int id, int x, int y, int width, int height);
+    void collectLineLinkBoxes(const TextLine* line);
+    // The links table: the text links' boxes, the picture links' boxes, sorted into reading order.
+    void finishLinksTable();
 
     LineIndex index;
+    // The text links' boxes, in line-list order; the links table starts with them.
+    std::vector<LinkBox> textLinkBoxes;
     std::vector<int> scratchIds;
     // Look-ups of the link targets by text and by id.
     std::unordered_map<std::string, int> linkIds;

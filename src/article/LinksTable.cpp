@@ -35,27 +35,47 @@ LinkTarget* Article::linkWithId(int id) const {
 }
 
 void Article::resolveRunLinks() {
-    for (TextLine* line = lines; line; line = line->next)
-        for (TextRun* r = line->runs; r; r = r->next)
-            if (r->isLink) r->link = linkWithId(r->linkId);
+    for (TextLine* line = lines; line; line = line->next) resolveLineLinks(line);
+}
+
+void Article::resolveLineLinks(TextLine* line) {
+    for (TextRun* r = line->runs; r; r = r->next)
+        if (r->isLink) r->link = linkWithId(r->linkId);
+}
+
+void Article::addLinkBox(int id, int x, int y, int width, int height) {
+    linksTable[linkCount++] = {id, x, y, width, height};
+    if (linkCount >= LINKS_TABLE_SIZE - 1) KW_FATAL("LinksTable overload !");
+}
+
+namespace {
+// The boxes of a line's link runs, in run order.
+template <typename Add>
+void forEachLinkBox(const TextLine* line, Add add) {
+    if (!line->hasLink) return;
+    for (const TextRun* r = line->runs; r; r = r->next) {
+        if (!r->isLink) continue;
+        int h = r->font ? r->font->pointHeight : 12;
+        add(LinkBox{r->linkId, r->x, subWrap(r->y, h), r->width, h});
+    }
+}
+}  // namespace
+
+void Article::collectLineLinkBoxes(const TextLine* line) {
+    forEachLinkBox(line, [this](const LinkBox& box) { textLinkBoxes.push_back(box); });
 }
 
 void Article::buildLinksTable() {
+    textLinkBoxes.clear();
+    for (TextLine* line = lines; line; line = line->next) collectLineLinkBoxes(line);
+    finishLinksTable();
+}
+
+void Article::finishLinksTable() {
     linkCount = 0;
-    auto add = [this](int id, int x, int y, int width, int height) {
-        linksTable[linkCount++] = {id, x, y, width, height};
-        if (linkCount >= LINKS_TABLE_SIZE - 1) KW_FATAL("LinksTable overload !");
-    };
-    for (TextLine* line = lines; line; line = line->next) {
-        if (!line->hasLink) continue;
-        for (TextRun* r = line->runs; r; r = r->next) {
-            if (!r->isLink) continue;
-            int h = r->font ? r->font->pointHeight : 12;
-            add(r->linkId, r->x, subWrap(r->y, h), r->width, h);
-        }
-    }
+    for (const LinkBox& box : textLinkBoxes) addLinkBox(box.linkId, box.x, box.y, box.width, box.height);
     for (PicturePlacement* p = placements; p; p = p->next)
-        if (p->isLink) add(p->linkId, p->x, p->y, p->basePix->width, p->basePix->height);
+        if (p->isLink) addLinkBox(p->linkId, p->x, p->y, p->basePix->width, p->basePix->height);
     std::stable_sort(linksTable, linksTable + linkCount, [](const LinkBox& a, const LinkBox& b) {
         return a.y != b.y ? a.y < b.y : a.x < b.x;
     });

@@ -53,6 +53,12 @@ void RecordArena::release() {
     }
 }
 
+size_t RecordArena::bytesInUse() const {
+    size_t bytes = 0;
+    for (const Block* b = head; b; b = b->next) bytes += b->used;
+    return bytes;
+}
+
 void RecordArena::releaseSpares() {
     while (Block* b = spares) {
         spares = b->next;

@@ -17,6 +17,8 @@ public:
     void* allocate(size_t bytes);
     // Frees every block (keeping some as spares for the next arena).
     void release();
+    // The bytes handed out since the last release, alignment included.
+    size_t bytesInUse() const;
     // Frees the kept spares: at shut-down, before the final allocation report.
     static void releaseSpares();
     static constexpr size_t MAX_SPARE_BYTES = 16 << 20;

@@ -123,6 +123,7 @@ void ParseState::lineOfItsOwn(int x, const char* text, int length, int mode) {
     line->hasLink = run->isLink;
     cursorY = addWrap(cursorY, run->height);
     docHeightFollows();
+    art.finishLine(line);  // last: the trim measures the run again
 }
 
 // Cuts the first piece of `rest` that the measured count n allows (at the last space before it,
@@ -189,6 +190,7 @@ void ParseState::endLineByBreak() {
             r->y = addWrap(r->y, lineHeight);
         }
         setLineFlags(openLine);
+        art.finishLine(openLine);
     }
     firstOpenRun = nullptr;
     cursorY = addWrap(cursorY, lineHeight);
@@ -277,6 +279,7 @@ void ParseState::endTaggedLine() {
         openLine->height = lineHeight;
         for (TextRun* r = openLine->runs; r; r = r->next) r->y = addWrap(r->y, lineHeight);
         setLineFlags(openLine);
+        art.finishLine(openLine);
     }
     openLine = nullptr;
     openLineTail = nullptr;
@@ -292,61 +295,95 @@ void ParseState::endOfFile() {
     TextLine* closing = newLine(0, art.docHeight);
     closing->width = 1;
     closing->height = 1;
-    for (TextLine* line = art.lines; line; line = line->next) {
-        TextRun* last = line->runs;
-        if (!last) continue;
-        while (last->next) last = last->next;
-        int length = static_cast<int>(std::strlen(last->text));
-        trailingTrim(last->text, length);
-        TextSize size = measureText(last->font, last->text);
-        last->width = size.width;
-        last->height = size.height;
-    }
-    art.justifyLines();
+    art.finishLine(closing);
+    art.finishLines();
 }
 
-void Article::justifyLines() {
-    for (TextLine* line = lines; line; line = line->next) {
-        if (!line->needsJustify) continue;
-        TextRun* group = line->runs;
-        for (TextRun* r = line->runs; r; r = r->next)
-            if (r->justifyMode == 0) group = r->next;
-        if (!group) continue;
-        int64_t left = group->x, right = static_cast<int64_t>(group->x) + group->width;
-        for (TextRun* r = group; r; r = r->next) {
-            left = std::min<int64_t>(left, r->x);
-            right = std::max<int64_t>(right, static_cast<int64_t>(r->x) + r->width);
-        }
-        float w = static_cast<float>(right - left);
-        float slack = static_cast<float>(group->limit - (static_cast<int64_t>(group->x) + (right - left)));
-        // A group of zero width has nothing to share the slack with.
-        if (slack <= 1.0f || w == 0.0f) continue;
-        line->width = group->limit;
-        float carry = 0.0f;
-        int x = group->x;
-        for (TextRun* r = group; r; r = r->next) {
-            if (r->justifyMode == 2) {
+namespace {
+
+// The last run of a line loses its trailing spaces and TABs and is measured again.
+void trimLastRun(TextLine* line) {
+    TextRun* last = line->runs;
+    if (!last) return;
+    while (last->next) last = last->next;
+    int length = static_cast<int>(std::strlen(last->text));
+    trailingTrim(last->text, length);
+    TextSize size = measureText(last->font, last->text);
+    last->width = size.width;
+    last->height = size.height;
+}
+
+// Stretches the line's last group of justified runs to the limit of its first run.
+void justifyLine(TextLine* line) {
+    if (!line->needsJustify) return;
+    TextRun* group = line->runs;
+    for (TextRun* r = line->runs; r; r = r->next)
+        if (r->justifyMode == 0) group = r->next;
+    if (!group) return;
+    int64_t left = group->x, right = static_cast<int64_t>(group->x) + group->width;
+    for (TextRun* r = group; r; r = r->next) {
+        left = std::min<int64_t>(left, r->x);
+        right = std::max<int64_t>(right, static_cast<int64_t>(r->x) + r->width);
+    }
+    float w = static_cast<float>(right - left);
+    float slack = static_cast<float>(group->limit - (static_cast<int64_t>(group->x) + (right - left)));
+    // A group of zero width has nothing to share the slack with.
+    if (slack <= 1.0f || w == 0.0f) return;
+    line->width = group->limit;
+    float carry = 0.0f;
+    int x = group->x;
+    for (TextRun* r = group; r; r = r->next) {
+        if (r->justifyMode == 2) {
+            float part = static_cast<float>(r->width) / w + carry;
+            carry = 0.0f;
+            float extra = part * slack;
+            int gaps = std::max(1, static_cast<int>(std::strlen(r->text)) - 1);
+            r->letterSpacing = extra / static_cast<float>(gaps);
+            r->width = addWrap(r->width, static_cast<int>(extra));
+        } else if (r->justifyMode == 1) {
+            int spaces = static_cast<int>(std::count(r->text, r->text + std::strlen(r->text), ' '));
+            if (spaces > 0) {
                 float part = static_cast<float>(r->width) / w + carry;
                 carry = 0.0f;
                 float extra = part * slack;
-                int gaps = std::max(1, static_cast<int>(std::strlen(r->text)) - 1);
-                r->letterSpacing = extra / static_cast<float>(gaps);
+                r->wordSpacing = extra / static_cast<float>(spaces);
                 r->width = addWrap(r->width, static_cast<int>(extra));
-            } else if (r->justifyMode == 1) {
-                int spaces = static_cast<int>(std::count(r->text, r->text + std::strlen(r->text), ' '));
-                if (spaces > 0) {
-                    float part = static_cast<float>(r->width) / w + carry;
-                    carry = 0.0f;
-                    float extra = part * slack;
-                    r->wordSpacing = extra / static_cast<float>(spaces);
-                    r->width = addWrap(r->width, static_cast<int>(extra));
-                } else {
-                    r->wordSpacing = 0.0f;
-                    carry += static_cast<float>(r->width) / w;
-                }
+            } else {
+                r->wordSpacing = 0.0f;
+                carry += static_cast<float>(r->width) / w;
             }
-            r->x = x;
-            x = addWrap(x, r->width);
         }
+        r->x = x;
+        x = addWrap(x, r->width);
     }
+}
+
+}  // namespace
+
+void Article::justifyLines() {
+    for (TextLine* line = lines; line; line = line->next) justifyLine(line);
+}
+
+// What needs a finished line is done the moment the layout closes it, while its records are still
+// in the caches: a long article's records then pass through memory once instead of once for every
+// step. No line changes after it is closed, and each step looks at that one line only, so the
+// result is that of the whole walks at the end of the file: the last run is trimmed and measured
+// again and the line justified, its link runs get their targets and their boxes, and its top and
+// height go into the packed arrays of the line index.
+void Article::finishLine(TextLine* line) {
+    trimLastRun(line);
+    justifyLine(line);
+    resolveLineLinks(line);
+    collectLineLinkBoxes(line);
+    index.lineOrder.push_back(line);
+    index.ys.push_back(line->y);
+    index.heights.push_back(line->height);
+}
+
+void Article::finishLines() {
+    // Collected in the order made; the line list runs newest first.
+    std::reverse(index.lineOrder.begin(), index.lineOrder.end());
+    std::reverse(index.ys.begin(), index.ys.end());
+    std::reverse(index.heights.begin(), index.heights.end());
+    std::reverse(textLinkBoxes.begin(), textLinkBoxes.end());
 }

@@ -13,7 +13,6 @@
 #include "base/debug.h"
 
 namespace {
-int64_t bottomOf(const TextLine* line) { return static_cast<int64_t>(line->y) + line->height; }
 int clampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
@@ -21,17 +20,12 @@ int clampToInt(int64_t v) {
 
 void Article::buildLineIndex() {
     LineIndex& ix = index;
-    ix = LineIndex();
-    // One walk over the line records, which lie scattered among the runs; every step after it reads
-    // these packed copies of the tops and heights instead (index: position in list order).
-    std::vector<int> ys, heights;
-    for (TextLine* line = lines; line; line = line->next) {
-        ix.lineOrder.push_back(line);
-        ys.push_back(line->y);
-        heights.push_back(line->height);
-        ix.tallest = std::max(ix.tallest, line->height);
-    }
+    // The lines' tops and heights were packed as the layout closed them (position: list order).
+    const std::vector<int>& ys = ix.ys;
+    const std::vector<int>& heights = ix.heights;
     const int n = static_cast<int>(ix.lineOrder.size());
+    ix.tallest = 0;
+    for (int h : heights) ix.tallest = std::max(ix.tallest, h);
     // Keys with their positions, oldest line first. The lines were made mostly top to bottom, so
     // the keys often come sorted already; sorting is only needed when they do not.
     std::vector<std::pair<int64_t, int>> keys;
@@ -43,7 +37,13 @@ void Article::buildLineIndex() {
     sortKeys();
     ix.byTop.resize(n);
     ix.tops.resize(n);
-    for (int k = 0; k < n; k++) ix.byTop[k] = keys[k].second, ix.tops[k] = static_cast<int>(keys[k].first);
+    ix.bottomsByTop.resize(n);
+    for (int k = 0; k < n; k++) {
+        const int p = keys[k].second;
+        ix.byTop[k] = p;
+        ix.tops[k] = static_cast<int>(keys[k].first);
+        ix.bottomsByTop[k] = static_cast<int64_t>(ys[p]) + heights[p];
+    }
     keys.clear();
     for (int p = n; p-- > 0;) keys.emplace_back(static_cast<int64_t>(ys[p]) + heights[p], p);
     sortKeys();
@@ -54,7 +54,7 @@ void Article::buildLineIndex() {
     ix.stepFrom.assign(n + 1, 0);
     for (int i = n; i-- > 0;) {
         const int p = ix.byTop[i];
-        const int64_t b = static_cast<int64_t>(ys[p]) + heights[p];
+        const int64_t b = ix.bottomsByTop[i];
         if (b < ix.minBottomFrom[i + 1]) {
             ix.minBottomFrom[i] = b;
             ix.stepFrom[i] = heights[p];
@@ -71,7 +71,7 @@ int64_t Article::topOfLineAcross(int64_t above, int64_t below) const {
     const LineIndex& ix = index;
     auto it = std::lower_bound(ix.tops.begin(), ix.tops.end(), below - ix.tallest);
     for (; it != ix.tops.end() && *it <= above; ++it)
-        if (bottomOf(ix.lineOrder[ix.byTop[it - ix.tops.begin()]]) >= below) return *it;
+        if (ix.bottomsByTop[it - ix.tops.begin()] >= below) return *it;
     return INT64_MIN;
 }
 
@@ -79,7 +79,7 @@ void Article::divideIntoPages(int height) {
     LineIndex& ix = index;
     pageCount = 0;
     std::memset(pageTops, 0, sizeof pageTops);
-    for (TextLine* line : ix.lineOrder) line->pageAssigned = 0;
+    ix.assigned.assign(ix.lineOrder.size(), 0);
     int64_t top = 0;
     for (;;) {
         pageTops[pageCount] = static_cast<int>(top);
@@ -89,12 +89,12 @@ void Article::divideIntoPages(int height) {
         // Lines wholly on this page.
         for (auto it = std::lower_bound(ix.tops.begin(), ix.tops.end(), top); it != ix.tops.end() && *it <= pageEnd;
              ++it) {
-            TextLine* line = ix.lineOrder[ix.byTop[it - ix.tops.begin()]];
-            if (bottomOf(line) <= pageEnd) line->pageAssigned = 1;
+            const size_t k = it - ix.tops.begin();
+            if (ix.bottomsByTop[k] <= pageEnd) ix.assigned[ix.byTop[k]] = 1;
         }
         // The first line still waiting that the page bottom cuts or leaves out.
         auto it = std::upper_bound(ix.bottoms.begin(), ix.bottoms.end(), pageEnd);
-        while (it != ix.bottoms.end() && ix.lineOrder[ix.byBottom[it - ix.bottoms.begin()]]->pageAssigned) ++it;
+        while (it != ix.bottoms.end() && ix.assigned[ix.byBottom[it - ix.bottoms.begin()]]) ++it;
         if (it == ix.bottoms.end()) return;
         int64_t lastRow = *it - 1;
         // The next page starts at the top of the highest line holding that row with a row above it.

@@ -38,6 +38,17 @@ TEST_F(LinksTest, SameTargetSameIdAndBoxesInReadingOrder) {
             }
 }
 
+TEST_F(LinksTest, BoxesInTheSamePlaceKeepTheOrderOfTheLineList) {
+    // Both lines are placed at the same spot: the sort keeps the newer line's box first, and
+    // building the table again from the finished lines gives the same table.
+    auto a = load("<#GOTO:0:0#><#LINK:ART:a#>x<#ENDL#>\n<#GOTO:0:0#><#LINK:ART:b#>y<#ENDL#>\n"
+                  "<#GOTO:0:0#><#LINK:ART:c#>z<#ENDL#> <#LINK:ART:a#>w<#ENDL#>\n");
+    const std::vector<std::vector<int>> want = {{2, 0, 4, 8, 12}, {1, 0, 4, 8, 12}, {0, 0, 4, 8, 12}, {0, 16, 4, 8, 12}};
+    EXPECT_EQ(tableOf(*a), want);
+    a->buildLinksTable();
+    EXPECT_EQ(tableOf(*a), want);
+}
+
 TEST_F(LinksTest, PictureLinksGiveBoxesOfTheBasePicture) {
     writePng("p.png", 10, 20, std::vector<uint32_t>(200, 0xFFFFFF));
     auto a = load("ab<#PICLINK:DATA/p.png:DATA/p.png:ART:x#><#GOTO:0:30#><#PICLINK:DATA/p.png:DATA/p.png:PAN:2#>\n");
