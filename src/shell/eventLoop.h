@@ -27,7 +27,7 @@ private:
     void mouseButton(const SDL_MouseButtonEvent& b, bool down);
 };
 
-constexpr int IDLE_WAIT_MS = 10;
+constexpr int IDLE_WAIT_MS = 20;
 
 // Runs passes until the loop ends; `frame` draws one frame (runEngine(ENGINE_FRAME)).
 void runEventLoop(void (*frame)(), int (*idle)() = nullptr);

@@ -1,4 +1,8 @@
-// The reader's entry.
+// The reader's entry: quillwort [--scale N|auto].
 #include "shell/reader.h"
 
-int main() { return runReader(ReaderOptions{}); }
+int main(int argc, char** argv) {
+    ReaderOptions options;
+    if (!readReaderArguments(argc, argv, options)) return 2;
+    return runReader(options);
+}

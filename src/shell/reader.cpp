@@ -3,7 +3,9 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -35,11 +37,35 @@ void takeInputScript() {
     if (!loadInputScript(path, &error)) KW_FATAL("Bad input script line [%s]", error.c_str());
 }
 
+constexpr int MAX_SCALE = 16;
+
+// The largest whole factor at which the 640 x 480 window still fits the desktop, at least 1.
+int fittingScale() {
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    if (!info || info->current_w <= 0 || info->current_h <= 0) return 1;
+    int scale = std::min(info->current_w / 640, info->current_h / 480);
+    return std::clamp(scale, 1, MAX_SCALE);
+}
+
+// A larger window is the media layer's own scaling of the 640 x 480 picture, pixels kept
+// square and sharp; the program and the pointer stay in 640 x 480. Full screen is scaled to
+// the desktop by the media layer anyway.
+void chooseWindowScale(const SetupSettings& s, int scale) {
+    if (s.fullScreen == 1 || scale == 1) return;
+    if (scale == 0) scale = fittingScale();
+    char factor[16];
+    std::snprintf(factor, sizeof factor, "%d", scale);
+    setenv("SDL12COMPAT_WINDOW_SCALING", factor, 1);
+    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 1);
+    KW_LOG("Window scale %i", scale);
+}
+
 // The media layer's part of start-up; what the driver libraries it loads allocate is theirs.
-void startMediaLayer(const SetupSettings& s) {
+void startMediaLayer(const SetupSettings& s, int scale) {
     UncountedNews mediaLayer;
     if (SDL_Init(SDL_INIT_VIDEO) < 0) KW_FATAL("SDL: Cannot init !");
     std::atexit(SDL_Quit);
+    chooseWindowScale(s, scale);
     setMediaClock(SDL_GetTicks);
     setWindowIcon();
     theVideo.screenSurface = openVideoMode(640, 480, s.bitsPerPixel, theVideo.videoFlags, &theVideo.displaySurface);
@@ -47,10 +73,10 @@ void startMediaLayer(const SetupSettings& s) {
     setupCursor(s);
 }
 
-void startVideo() {
+void startVideo(int scale) {
     SetupSettings& s = theSetup;
     theVideo.videoFlags = videoFlagsFor(s);
-    startMediaLayer(s);
+    startMediaLayer(s, scale);
     loadPix("DATA/panels/cursor.png", &theVideo.cursorPix);
     {
         UncountedNews mediaLayer;
@@ -86,6 +112,40 @@ void keepSettings(SetupForm&) {}
 
 }  // namespace
 
+namespace {
+
+// "N" from 1 to 16, or "auto" (0).
+bool parseScale(const char* text, int& scale) {
+    if (std::strcmp(text, "auto") == 0) {
+        scale = 0;
+        return true;
+    }
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != 0 || value < 1 || value > MAX_SCALE) return false;
+    scale = int(value);
+    return true;
+}
+
+}  // namespace
+
+bool readReaderArguments(int argc, char** argv, ReaderOptions& options) {
+    const char* fromEnvironment = std::getenv("QUILLWORT_SCALE");
+    if (fromEnvironment && *fromEnvironment && !parseScale(fromEnvironment, options.scale)) {
+        std::fprintf(stderr, "quillwort: QUILLWORT_SCALE must be a number from 1 to %d or auto\n", MAX_SCALE);
+        return false;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc && parseScale(argv[i + 1], options.scale)) {
+            ++i;
+            continue;
+        }
+        std::fprintf(stderr, "usage: quillwort [--scale N|auto]   (N from 1 to %d; or QUILLWORT_SCALE)\n", MAX_SCALE);
+        return false;
+    }
+    return true;
+}
+
 int runReader(const ReaderOptions& options) {
     takeInputScript();
     kwPixLoaderInit();
@@ -94,7 +154,7 @@ int runReader(const ReaderOptions& options) {
     runSetup(theSetup.bitsPerPixel);
     if (!options.setupForm && options.bitsPerPixel) theSetup.bitsPerPixel = options.bitsPerPixel;
     printSettingsSummary(theSetup, stdout);
-    startVideo();
+    startVideo(options.scale);
     theMouse = new MouseState();
     theKeyboard = new Keyboard();
     SDL_EnableKeyRepeat(1000, 10);

@@ -5,7 +5,12 @@
 struct ReaderOptions {
     bool setupForm = true;  // false: the settings file (or the defaults) as they stand
     int bitsPerPixel = 0;   // with setupForm false: 15, 16 or 32 instead of the settings' depth
+    int scale = 1;          // the window N times larger (nearest neighbour); 0 the largest that fits
 };
+
+// Reads "--scale N|auto" from the command line, else QUILLWORT_SCALE, into options.scale. False
+// (with a message on standard error) for anything else on the command line.
+bool readReaderArguments(int argc, char** argv, ReaderOptions& options);
 
 // Runs the reader in the current folder; returns its exit status (a fatal error ends the process
 // with 1, a cancelled setup form with 666).
