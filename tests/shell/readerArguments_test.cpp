@@ -37,7 +37,9 @@ TEST(ReaderArguments, ScaleComesFromTheCommandLineOrTheEnvironment) {
         bool ok = readReaderArguments(int(argv.size()), argv.data(), options);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(ok, c.ok);
-        if (ok) EXPECT_EQ(options.scale, c.scale);
+        if (ok) {
+            EXPECT_EQ(options.scale, c.scale);
+        }
     }
     unsetenv("QUILLWORT_SCALE");
 }
