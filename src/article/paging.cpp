@@ -26,30 +26,36 @@ void Article::buildLineIndex() {
     const int n = static_cast<int>(ix.lineOrder.size());
     ix.tallest = 0;
     for (int h : heights) ix.tallest = std::max(ix.tallest, h);
-    // Keys with their positions, oldest line first. The lines were made mostly top to bottom, so
-    // the keys often come sorted already; sorting is only needed when they do not.
+    // The order of positions by a key, ties by position. The lines were made mostly top to bottom,
+    // so the keys of the oldest line first usually rise strictly: then the order is the positions
+    // from the last down, and no pairs are built or sorted.
     std::vector<std::pair<int64_t, int>> keys;
-    keys.reserve(n);
-    auto sortKeys = [&keys] {
-        if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
+    auto order = [&](auto keyOf, std::vector<int>& positions) {
+        positions.resize(n);
+        bool rising = true;
+        for (int p = n - 1; p > 0 && rising; p--) rising = keyOf(p) < keyOf(p - 1);
+        if (rising) {
+            for (int k = 0; k < n; k++) positions[k] = n - 1 - k;
+            return;
+        }
+        keys.clear();
+        keys.reserve(n);
+        for (int p = n; p-- > 0;) keys.emplace_back(keyOf(p), p);
+        std::sort(keys.begin(), keys.end());
+        for (int k = 0; k < n; k++) positions[k] = keys[k].second;
     };
-    for (int p = n; p-- > 0;) keys.emplace_back(ys[p], p);
-    sortKeys();
-    ix.byTop.resize(n);
+    auto topOf = [&](int p) { return static_cast<int64_t>(ys[p]); };
+    auto bottomOf = [&](int p) { return static_cast<int64_t>(ys[p]) + heights[p]; };
+    order(topOf, ix.byTop);
     ix.tops.resize(n);
     ix.bottomsByTop.resize(n);
     for (int k = 0; k < n; k++) {
-        const int p = keys[k].second;
-        ix.byTop[k] = p;
-        ix.tops[k] = static_cast<int>(keys[k].first);
-        ix.bottomsByTop[k] = static_cast<int64_t>(ys[p]) + heights[p];
+        ix.tops[k] = ys[ix.byTop[k]];
+        ix.bottomsByTop[k] = bottomOf(ix.byTop[k]);
     }
-    keys.clear();
-    for (int p = n; p-- > 0;) keys.emplace_back(static_cast<int64_t>(ys[p]) + heights[p], p);
-    sortKeys();
-    ix.byBottom.resize(n);
+    order(bottomOf, ix.byBottom);
     ix.bottoms.resize(n);
-    for (int k = 0; k < n; k++) ix.byBottom[k] = keys[k].second, ix.bottoms[k] = keys[k].first;
+    for (int k = 0; k < n; k++) ix.bottoms[k] = bottomOf(ix.byBottom[k]);
     ix.minBottomFrom.assign(n + 1, INT64_MAX);
     ix.stepFrom.assign(n + 1, 0);
     for (int i = n; i-- > 0;) {
