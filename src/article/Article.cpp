@@ -55,6 +55,10 @@ Article::Article(const char* name, int oneColumnSetting) : oneColumn(oneColumnSe
     finishLinksTable();
     loadHistory();
     buildLineIndex();
+    // The room the ALT box's scratch texts can need, taken now rather than in a frame.
+    altScratchTarget.reserve(4096);
+    altScratchChars.reserve(2048);
+    altScratchColours.reserve(2048);
 }
 
 Article::~Article() {
@@ -286,22 +290,21 @@ int Article::linkHitAt(int px, int py) {
 void Article::drawAlt(int x, int y, Pix* box) {
     if (!box || !box->pixels) return;
     const char* hoverText = nullptr;
-    std::string target;
     if (hoverTarget) {
-        // The target is looked at through a 4096-byte buffer.
-        target.assign(hoverTarget, std::min<size_t>(std::strlen(hoverTarget), 4095));
-        size_t at = target.find(":ALT:");
-        if (at != std::string::npos && at + 5 < target.size()) hoverText = target.c_str() + at + 5;
+        // The target is looked at through a 4096-byte buffer. The scratch texts keep their room
+        // from frame to frame, so drawing the box allocates nothing once it has been drawn.
+        altScratchTarget.assign(hoverTarget, strnlen(hoverTarget, 4095));
+        size_t at = altScratchTarget.find(":ALT:");
+        if (at != std::string::npos && at + 5 < altScratchTarget.size()) hoverText = altScratchTarget.c_str() + at + 5;
     }
     if (!hoverText) {
         if (altText && altText[0]) drawAltText(altText, altColours, static_cast<int>(std::strlen(altText)), x, y, box);
         return;
     }
     if (std::strlen(hoverText) >= 2047) KW_FATAL("ALT tag is too long!");
-    std::string chars;
-    std::vector<int> colours;
-    resolveEscapes(hoverText, altColour, chars, colours);
-    drawAltText(chars.c_str(), colours.data(), static_cast<int>(chars.size()), x, y, box);
+    resolveEscapes(hoverText, altColour, altScratchChars, altScratchColours);
+    drawAltText(altScratchChars.c_str(), altScratchColours.data(), static_cast<int>(altScratchChars.size()), x, y,
+                box);
 }
 
 void Article::drawAltText(const char* chars, const int* colours, int count, int x, int y, Pix* box) {

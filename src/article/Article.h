@@ -214,6 +214,10 @@ private:
     // The text links' boxes, in line-list order; the links table starts with them.
     std::vector<LinkBox> textLinkBoxes;
     std::vector<int> scratchIds;
+    // The hovered link's ALT text as drawAlt reads it.
+    std::string altScratchTarget;
+    std::string altScratchChars;
+    std::vector<int> altScratchColours;
     // Look-ups of the link targets by text and by id.
     std::unordered_map<std::string, int> linkIds;
     std::vector<LinkTarget*> linksById;
