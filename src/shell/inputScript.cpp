@@ -22,7 +22,8 @@ enum class StepKind { EVENT, END_BATCH, CLOCK, WAIT, SHOT };
 struct Step {
     StepKind kind = StepKind::EVENT;
     SDL_Event event{};
-    uint32_t ms = 0;   // CLOCK: the new step; WAIT: how long
+    uint32_t ms = 0;   // CLOCK: the new step; WAIT: how long; SHOT: how much later (with `delayed`)
+    bool delayed = false;
     std::string name;  // SHOT
 };
 
@@ -35,6 +36,10 @@ bool gWaiting = false;
 bool gQuitSent = false;
 uint32_t gWaitEnd = 0;
 std::function<void(const std::string&)> gShotHook;
+// A shot taken by the first picture shown at or after its time (inside an animation, say).
+bool gShotPending = false;
+uint32_t gShotTime = 0;
+std::string gShotName;
 
 // A wait ends batches (so frames run and move the clock) until its time has come.
 bool waitEnds(const Step& step) {
@@ -71,7 +76,13 @@ int scriptedPoll(SDL_Event* event) {
             break;
         case StepKind::SHOT:
             ++gNext;
-            if (gShotHook) gShotHook(step.name);
+            if (step.delayed) {
+                gShotPending = true;
+                gShotTime = gNow + step.ms;
+                gShotName = step.name;
+            } else if (gShotHook) {
+                gShotHook(step.name);
+            }
             break;
         }
     }
@@ -93,7 +104,13 @@ void noteKeyState(const SDL_Event& e) {
 
 int noMotion(SDL_Event*) { return 0; }
 uint32_t scriptedClock() { return gNow; }
-void pictureShown() { gNow += gClockStep; }
+void pictureShown() {
+    if (gShotPending && gNow >= gShotTime) {
+        gShotPending = false;
+        if (gShotHook) gShotHook(gShotName);
+    }
+    gNow += gClockStep;
+}
 
 int keyByName(const std::string& name) {
     for (int k = 1; k < SDLK_LAST; ++k) {
@@ -145,6 +162,12 @@ bool parseLine(const std::string& line, std::vector<Step>& out) {
         step.ms = uint32_t(ms);
     } else if (word == "shot") {
         if (!(in >> step.name) || step.name.find('/') != std::string::npos) return false;
+        int ms = 0;
+        if (in >> ms) {
+            if (ms < 0) return false;
+            step.delayed = true;
+            step.ms = uint32_t(ms);
+        }
         step.kind = StepKind::SHOT;
     } else {
         return false;
@@ -171,6 +194,7 @@ bool setInputScript(const std::string& text, std::string* error) {
     gClockStep = DEFAULT_CLOCK_STEP;
     gWaiting = false;
     gQuitSent = false;
+    gShotPending = false;
     setEventSource({scriptedPoll, noMotion, nullptr});
     setClock(scriptedClock);
     setPresentHook(pictureShown);
@@ -191,6 +215,7 @@ bool loadInputScript(const char* path, std::string* error) {
 
 void clearInputScript() {
     std::vector<Step>().swap(gSteps);
+    std::string().swap(gShotName);
     gNext = 0;
     resetEventSource();
     setClock(nullptr);

@@ -11,7 +11,9 @@
 //   frame                no more events in this batch
 //   clock MS             from here on the clock advances MS milliseconds per picture shown (10 at first)
 //   wait MS              ends batches until MS milliseconds have passed on the clock
-//   shot NAME            hands NAME to the shot hook (the picture shown last is on the screen)
+//   shot NAME [MS]       hands NAME to the shot hook: at once (the picture shown last is on the
+//                        screen), or with MS when the first picture at least MS ms later is shown
+//                        (so a shot can be taken inside an animation)
 #pragma once
 #include <functional>
 #include <string>

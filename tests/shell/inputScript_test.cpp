@@ -35,7 +35,7 @@ TEST_F(InputScriptTest, BatchesEventsAndMovesTheClockPerPictureShown) {
 TEST_F(InputScriptTest, AWaitEndsBatchesUntilItsTimeHasPassedAndShotsGoToTheHook) {
     std::vector<std::string> shots;
     setShotHook([&](const std::string& name) { shots.push_back(name + "@" + std::to_string(kwTicks())); });
-    ASSERT_TRUE(setInputScript("shot first\nwait 25\nshot second\nkey down a\n"));
+    ASSERT_TRUE(setInputScript("shot first\nshot later 15\nwait 25\nshot second\nkey down a\n"));
     SDL_Event e;
     int batches = 0;
     while (kwPollEvent(&e) == 0) {
@@ -44,7 +44,9 @@ TEST_F(InputScriptTest, AWaitEndsBatchesUntilItsTimeHasPassedAndShotsGoToTheHook
     }
     EXPECT_EQ(batches, 3);
     EXPECT_EQ(e.type, SDL_KEYDOWN);
-    EXPECT_EQ(shots, (std::vector<std::string>{"first@0", "second@30"}));
+    // The delayed shot is taken as the first picture at 15 ms or later is shown (the clock then
+    // moves on by its step).
+    EXPECT_EQ(shots, (std::vector<std::string>{"first@0", "later@20", "second@30"}));
     setShotHook(nullptr);
 }
 
