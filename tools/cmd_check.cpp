@@ -1,0 +1,734 @@
+// quillwort-tool check [--strict]: loads everything the reader would load from the magazine in the
+// current folder, without a window, and prints one line per problem instead of stopping at the
+// first: the settings and key files, the cursor, the fonts, every panel with its pictures, mask,
+// animations and chains, the covers, the plasma map, the search files, the module list with its
+// tunes, every article reachable from the index, help, main menu and search list (laid out and
+// paged in both column modes in every panel's area) with the targets of its links, and the ideal
+// page when an article leads there. Exit 0 when the reader would run through every page without a
+// fatal error, 1 otherwise.
+//
+// A line reads FILE:LINE: message, with the reader's own message. FILE is the file that holds the
+// problem: the configuration or panel file and the line of the bad entry; an article and the line
+// the reader was reading when it stopped, or the line of the link whose target is broken; a file
+// that is missing or broken as a whole (a picture, a cover, a binary file) with line 0, or the
+// line that names it. --strict also prints warnings, as FILE:LINE: warning: message, and then
+// counts them as problems: links that do nothing, PAN: numbers outside the panel list, articles of
+// the search list without AUTHOR, TITLE or KEYWORDS, and what the reader logs as survived while
+// loading an article.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ToolCommand.h"
+#include "article/Article.h"
+#include "article/RecordArena.h"
+#include "base/clock.h"
+#include "base/debug.h"
+#include "checkGuard.h"
+#include "engine/EngineState.h"
+#include "engine/panelSet.h"
+#include "engine/viewer.h"
+#include "font/FixedFont.h"
+#include "font/FontPool.h"
+#include "gfx/gifload.h"
+#include "gfx/pixload.h"
+#include "input/Keyboard.h"
+#include "input/SetupSettings.h"
+#include "music/Music.h"
+#include "music/musicController.h"
+#include "music/tuneLoad.h"
+#include "panel/Panel.h"
+#include "panel/panelFile.h"
+#include "resfs/ResourceFile.h"
+#include "search/IdealPage.h"
+#include "search/Search.h"
+#include "search/searchIndex.h"
+
+namespace {
+
+constexpr const char* PANEL_LIST = "DATA/configs/panels.txt";
+constexpr const char* FONT_LIST = "DATA/configs/fonts.txt";
+constexpr const char* MODULE_LIST = "DATA/configs/msx.txt";
+constexpr const char* SEARCH_CONFIG = "DATA/configs/search.txt";
+constexpr const char* SEARCH_LIST = "DATA/configs/search.lst";
+constexpr const char* IDEAL_CONFIG = "DATA/configs/iart.cfg";
+constexpr const char* SEARCH_BOX = "DATA/panels/search.png";
+constexpr const char* PLASMA_MAP = "DATA/panels/plasma.gif";
+constexpr const char* HISTORY_FILE = "history.tmp";
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+constexpr int FALLBACK_AREA_HEIGHT = 400;  // the area articles are laid out in when no panel loads
+constexpr int ACTION_MAIN_MENU = 15;
+constexpr int LINE_BYTES = 1024;  // the reader's list and panel files are read in lines of this size
+constexpr uint32_t CHECK_TICKS = 1000;
+
+struct Where {
+    std::string file;
+    int line = 0;
+};
+
+// One line of a list file as the reader reads it: at most LINE_BYTES - 1 bytes a read, the text cut
+// at the first line feed, carriage return or tab.
+struct ListLine {
+    std::string text;  // cut
+    std::string raw;   // as read, for number items
+    int line;
+};
+
+std::vector<ListLine> listLines(const std::string& bytes) {
+    std::vector<ListLine> lines;
+    int line = 1;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = bytes.find('\n', at);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        if (end - at > size_t(LINE_BYTES - 1)) end = at + LINE_BYTES - 1;
+        std::string raw = bytes.substr(at, end - at);
+        // A NUL ends what the reader sees of the line, as it does for the reader's C strings.
+        std::string text = raw.substr(0, std::strcspn(raw.c_str(), "\n\r\t"));
+        lines.push_back({text, raw, line});
+        if (raw.back() == '\n') ++line;
+        at = end;
+    }
+    return lines;
+}
+
+// The DATA/ name as a key: the file layer ignores letter case and treats '/' and '\' alike.
+std::string nameKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key) c = c == '\\' ? '/' : char(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
+// The first line of `source` that holds `text`; 0 when none does.
+int lineOf(const std::string& source, const std::string& text) {
+    size_t at = source.find(text);
+    if (at == std::string::npos) return 0;
+    int line = 1;
+    for (size_t i = 0; i < at; ++i)
+        if (source[i] == '\n') ++line;
+    return line;
+}
+
+uint32_t checkClock() { return CHECK_TICKS; }
+
+// Reads the items of a panel file the way the reader does, counting lines.
+class PanelItems {
+public:
+    explicit PanelItems(const std::string& bytes) : lines_(listLines(bytes)) {}
+    bool text(std::string& out) {
+        if (next_ >= lines_.size()) return pastTheEnd();
+        out = lines_[next_++].text;
+        return true;
+    }
+    bool number(int& out) {
+        if (next_ >= lines_.size()) return pastTheEnd();
+        return std::sscanf(lines_[next_++].raw.c_str(), "%i", &out) == 1;
+    }
+    // The line of the item just read; after a failed read, the line that failed (the one after the
+    // last when the file ended).
+    int line() const {
+        if (next_ == 0) return 1;
+        if (next_ > lines_.size()) return lines_.empty() ? 1 : lines_.back().line + 1;
+        return lines_[next_ - 1].line;
+    }
+
+private:
+    bool pastTheEnd() {
+        next_ = lines_.size() + 1;
+        return false;
+    }
+
+private:
+    std::vector<ListLine> lines_;
+    size_t next_ = 0;
+};
+
+struct PendingArticle {
+    std::string name;
+    Where from;  // what leads to it
+};
+
+class Checker {
+public:
+    explicit Checker(bool strict) : strict_(strict) {}
+    int run();
+
+private:
+    void report(const Where& where, const std::string& message, bool warning = false);
+    void warn(const Where& where, const std::string& message) {
+        if (strict_) report(where, message, true);
+    }
+    // Runs a step of the reader's code; a fatal error becomes a problem at the subject file's line,
+    // else at `where`.
+    bool step(const Where& where, const std::vector<std::string>& subjects, const std::function<void()>& body);
+    bool step(const Where& where, const std::function<void()>& body) { return step(where, {}, body); }
+    // The reader's own loader, run only to hear its message for a list that cannot be read.
+    void listMissing(const Where& where, const std::function<void()>& loader) { step(where, loader); }
+    void collectLogWarnings(const Where& where);
+
+    void checkSettingsAndKeys();
+    bool checkPicture(const std::string& name, const Where& where);
+    void checkFixedFont();
+    void checkFonts();
+    void checkPanels();
+    void checkPanel(const std::string& name, const Where& listed);
+    bool walkPanel(const std::string& name);
+    void checkCovers();
+    void checkPlasma();
+    void checkSearch();
+    void checkMusic();
+    void checkTune(const std::string& name, const Where& where);
+    void checkArticles();
+    void checkArticle(const PendingArticle& pending);
+    void checkLinks(Article& article, const std::string& name, const std::string& source);
+    void checkIdealPage();
+    void enqueue(const std::string& name, const Where& from);
+    bool exists(const std::string& name);
+
+    bool strict_;
+    std::set<std::string> printed_;
+    int errors_ = 0;
+    int warnings_ = 0;
+    std::string logPath_;
+    long logRead_ = 0;
+
+    std::vector<Panel*> panels_;  // the panels that load, for the article areas
+    std::vector<std::string> panelNames_;
+    int panelCount_ = 0;          // the panels the reader would number
+    bool mainMenuButton_ = false;
+    std::vector<PendingArticle> searchArticles_;
+    std::deque<PendingArticle> queue_;
+    std::set<std::string> seenArticles_;
+    std::map<std::string, bool> pictures_;  // checked PIX: pictures by key
+    std::map<std::string, bool> tunes_;
+    bool idealLinked_ = false;
+    Where idealLink_;
+};
+
+void Checker::report(const Where& where, const std::string& message, bool warning) {
+    std::string line = where.file + ":" + std::to_string(where.line) + ": " + (warning ? "warning: " : "") + message;
+    if (!printed_.insert(line).second) return;
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    ++(warning ? warnings_ : errors_);
+}
+
+bool Checker::step(const Where& where, const std::vector<std::string>& subjects, const std::function<void()>& body) {
+    StepFailure failure;
+    if (runStep(body, subjects, failure)) return true;
+    if (!failure.file.empty()) report({failure.file, failure.line}, failure.message);
+    else report(where, failure.message);
+    return false;
+}
+
+// What the reader logs as survived while it loads an article (the log holds "file:line: message").
+void Checker::collectLogWarnings(const Where& where) {
+    FILE* log = std::fopen(logPath_.c_str(), "rb");
+    if (!log) return;
+    std::fseek(log, logRead_, SEEK_SET);
+    char line[4096];
+    while (std::fgets(line, sizeof line, log)) {
+        const char* message = std::strstr(line, ": ");
+        if (!message) continue;
+        std::string text = message + 2;
+        text.erase(text.find_last_not_of("\r\n") + 1);
+        if (text.rfind("WARNING: ", 0) == 0 || text == "basePixDimensions != alterPixDimensions" ||
+            text.rfind("Font not in colection", 0) == 0)
+            warn(where, text);
+    }
+    logRead_ = std::ftell(log);
+    std::fclose(log);
+}
+
+bool Checker::exists(const std::string& name) {
+    std::string bytes;
+    return readDataFile(name, bytes);
+}
+
+// --- Start-up files ------------------------------------------------------------------------
+
+void Checker::checkSettingsAndKeys() {
+    step({"DATA/configs/setup.cfg", 0}, [] { readSetupFile(); });
+    step({"DATA/configs/keydefs.cfg", 0}, [] { delete new Keyboard; });
+    checkPicture("DATA/panels/cursor.png", {"DATA/panels/cursor.png", 0});
+}
+
+bool Checker::checkPicture(const std::string& name, const Where& where) {
+    Pix pix;
+    bool ok = step(where, [&] { loadPix(name.c_str(), &pix); });
+    if (ok) freePix(pix);
+    return ok;
+}
+
+void Checker::checkFixedFont() {
+    fixedFont = new FixedFont;
+    step({"DATA/fonts/fixed.fnt", 0}, [] { fixedFont->load("DATA/fonts/fixed.fnt"); });
+}
+
+// The list in one go as the reader reads it; after a failure each face alone, so that every broken
+// line is found, and the pool keeps the faces that open.
+void Checker::checkFonts() {
+    fontPool = new FontPool;
+    if (step({FONT_LIST, 0}, {FONT_LIST}, [] { loadFontList(*fontPool); })) return;
+    std::string bytes;
+    fontPool = new FontPool;  // the broken one is left as it stands
+    if (!readDataFile(FONT_LIST, bytes)) return;
+    for (const ListLine& l : listLines(bytes)) {
+        std::string face = l.text;
+        if (step({FONT_LIST, l.line}, [&] {
+                auto* trial = new FontPool;
+                trial->addFont(face.c_str());
+                delete trial;
+            }))
+            step({FONT_LIST, l.line}, [&] { fontPool->addFont(face.c_str()); });
+    }
+}
+
+// --- Panels --------------------------------------------------------------------------------
+
+void Checker::checkPanels() {
+    std::string bytes;
+    if (!readDataFile(PANEL_LIST, bytes)) {
+        listMissing({PANEL_LIST, 0}, [] {
+            PanelSet set;
+            loadPanelSet(set);
+        });
+        return;
+    }
+    std::vector<ListLine> lines = listLines(bytes);
+    if (lines.empty()) {
+        listMissing({PANEL_LIST, 0}, [] {
+            PanelSet set;
+            loadPanelSet(set);
+        });
+        return;
+    }
+    for (const ListLine& l : lines) {
+        if (panelCount_ + 1 >= PANEL_SLOTS) {
+            report({PANEL_LIST, l.line}, "MAX panels limit !");
+            break;
+        }
+        ++panelCount_;
+        checkPanel(l.text, {PANEL_LIST, l.line});
+    }
+}
+
+void Checker::checkPanel(const std::string& name, const Where& listed) {
+    std::string bytes;
+    if (!readDataFile(name, bytes)) {
+        listMissing(listed, [&] {
+            Panel* panel = nullptr;
+            loadPanelFile(name.c_str(), panel);
+        });
+        return;
+    }
+    if (!walkPanel(name)) return;
+    // Every item passed on its own: now the panel as the reader builds it, and one frame of it.
+    Panel* panel = nullptr;
+    if (!step({name, 0}, {name}, [&] { loadPanelFile(name.c_str(), panel); })) return;
+    Pix screen;
+    createPix(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
+    bool drawn = step({name, 0}, [&] {
+        panel->setMouse(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
+        panel->drawArticle(nullptr, 1, screen);
+        panel->draw(nullptr, screen, 0, 0, 0, 0);
+    });
+    freePix(screen);
+    if (!drawn) return;
+    panels_.push_back(panel);
+    panelNames_.push_back(name);
+}
+
+// Each item of the panel file on its own, at its line, so that every broken picture, mask,
+// animation and chain is found. False when any of them fails.
+bool Checker::walkPanel(const std::string& name) {
+    const int errorsBefore = errors_;
+    std::string bytes;
+    readDataFile(name, bytes);
+    PanelItems in(bytes);
+    auto parseError = [&] {
+        report({name, in.line()}, "Parse error !");
+        return false;
+    };
+    std::string background, progressPicture, maskName;
+    int topHeight = 0, bottomStart = 0, textX = 0, hasProgress = 0, progressX = 0, progressY = 0;
+    int slider = 0, travel = 0, hasAlt = 0, hasMask = 0;
+    int alt[4] = {};
+    if (!in.text(background)) return parseError();
+    const int backgroundLine = in.line();
+    if (!in.number(topHeight)) return parseError();
+    const int topLine = in.line();
+    if (!in.number(bottomStart) || !in.number(textX) || !in.number(hasProgress)) return parseError();
+    int progressLine = 0;
+    if (hasProgress) {
+        if (!in.text(progressPicture)) return parseError();
+        progressLine = in.line();
+        if (!in.number(progressX) || !in.number(progressY) || !in.number(slider)) return parseError();
+        if (slider && !in.number(travel)) return parseError();
+    }
+    if (!in.number(hasAlt)) return parseError();
+    const int altLine = in.line() + 1;
+    if (hasAlt)
+        for (int& v : alt)
+            if (!in.number(v)) return parseError();
+    if (!in.number(hasMask)) return parseError();
+    int maskLine = 0;
+    if (hasMask) {
+        if (!in.text(maskName)) return parseError();
+        maskLine = in.line();
+    }
+
+    Panel* panel = nullptr;
+    StepFailure failure;
+    if (!runStep([&] { panel = new Panel(background.c_str(), topHeight, bottomStart, hasMask ? maskName.c_str() : nullptr); },
+                 {}, failure)) {
+        const std::string& m = failure.message;
+        int line = backgroundLine;
+        if (m.find("GIF") != std::string::npos || m.find("Buttonmask") != std::string::npos) line = maskLine;
+        else if (m.rfind("Internal error", 0) == 0) line = topLine;
+        report({name, line}, m);
+        // A plain stand-in carries the rest of the items.
+        Pix stand;
+        createPix(stand, SCREEN_WIDTH, SCREEN_HEIGHT);
+        panel = new Panel(stand, 0, 0);
+    }
+    panel->setTextOrigin(textX);
+    if (hasProgress)
+        step({name, progressLine}, [&] { panel->setProgressBar(progressPicture.c_str(), progressX, progressY, slider, travel); });
+    if (hasAlt) step({name, altLine}, [&] { panel->setAltBox(alt[0], alt[1], alt[2], alt[3]); });
+    if (hasMask) {
+        int count = 0;
+        if (!in.number(count)) return parseError();
+        for (int i = 0; i < count; ++i) {
+            std::string picture;
+            int x = 0, y = 0, colour = 0, action = 0;
+            if (!in.text(picture)) return parseError();
+            const int pictureLine = in.line();
+            if (!in.number(x) || !in.number(y) || !in.number(colour) || !in.number(action)) return parseError();
+            if (action == ACTION_MAIN_MENU) mainMenuButton_ = true;
+            step({name, pictureLine}, {picture},
+                 [&] { panel->addButton(picture.c_str(), x, y, uint8_t(colour), action); });
+        }
+    }
+    int flag = 0;
+    if (!in.number(flag)) return parseError();
+    if (flag) {
+        int count = 0;
+        if (!in.number(count)) return parseError();
+        for (int i = 0; i < count; ++i) {
+            std::string chain;
+            if (!in.text(chain)) return parseError();
+            step({name, in.line()}, {chain}, [&] { panel->addAniChain(chain.c_str()); });
+        }
+    }
+    if (!in.number(flag)) return parseError();
+    if (flag) {
+        int x = 0, y = 0;
+        std::string track, knob;
+        if (!in.number(x) || !in.number(y) || !in.text(track)) return parseError();
+        const int trackLine = in.line();
+        if (!in.text(knob)) return parseError();
+        step({name, trackLine}, [&] { panel->setScrollbar(track.c_str(), knob.c_str(), x, y); });
+    }
+    if (!in.number(flag)) return parseError();
+    if (flag) {
+        int x = 0, y = 0;
+        if (!in.number(x) || !in.number(y)) return parseError();
+        step({name, in.line()}, [&] { panel->setClock(x, y); });
+    }
+    if (errors_ == errorsBefore) delete panel;
+    return errors_ == errorsBefore;
+}
+
+// --- Covers, plasma map, search, music -----------------------------------------------------
+
+void Checker::checkCovers() {
+    for (const char* cover : {"DATA/panels/begcover.png", "DATA/panels/endcover.jpg", "DATA/panels/last_cover.png"}) {
+        Pix pix;
+        if (!step({cover, 0}, [&] { loadPix(cover, &pix); })) continue;
+        if (pix.width != SCREEN_WIDTH || pix.height != SCREEN_HEIGHT) report({cover, 0}, "Wrong cover sizes !");
+        freePix(pix);
+    }
+}
+
+void Checker::checkPlasma() {
+    Pix8 plasma;
+    int decoded = 0;
+    if (!step({PLASMA_MAP, 0}, [&] {
+            const char* path = ResourceFile::lock(PLASMA_MAP);
+            uint8_t palette[768];
+            decoded = loadGif(path, &plasma, palette);
+            ResourceFile::unlock(path);
+        }))
+        return;
+    if (!decoded) {
+        report({PLASMA_MAP, 0}, "Pix loader error ![GIF]");
+        return;
+    }
+    if (plasma.width != SCREEN_WIDTH || plasma.height != SCREEN_HEIGHT) report({PLASMA_MAP, 0}, "Wrong plasma file !");
+    freePix8(plasma);
+}
+
+void Checker::checkSearch() {
+    std::string list;
+    const bool listRead = readDataFile(SEARCH_LIST, list);
+    std::vector<ListLine> lines = listRead ? listLines(list) : std::vector<ListLine>{};
+    std::vector<std::string> subjects{SEARCH_CONFIG, SEARCH_LIST};
+    for (const ListLine& l : lines) subjects.push_back(l.text);
+    // The reader's start as a whole, for the box picture, the configuration and the list.
+    if (checkPicture(SEARCH_BOX, {SEARCH_BOX, 0})) {
+        Where where{exists(SEARCH_CONFIG) ? SEARCH_LIST : SEARCH_CONFIG, 0};
+        step(where, subjects, [] {
+            Search::start();
+            Search::stop();
+        });
+    }
+    // Then every listed article alone, so that each broken one is found.
+    for (const ListLine& l : lines) {
+        SearchEntry entry;
+        entry.name = Search::copyIndexText(l.text.c_str(), l.text.size());
+        const Where where{SEARCH_LIST, l.line};
+        if (step(where, {l.text}, [&] { Search::indexArticle(entry); })) {
+            if (!entry.author) warn(where, "the search finds no AUTHOR in " + l.text);
+            if (!entry.title) warn(where, "the search finds no TITLE in " + l.text);
+            if (!entry.keywords) warn(where, "the search finds no KEYWORDS in " + l.text);
+            for (char* text : {entry.name, entry.title, entry.author, entry.keywords}) Search::freeIndexText(text);
+        }
+        searchArticles_.push_back({l.text, where});
+    }
+}
+
+const MusicBackEnd& silentBackEnd() {
+    static const MusicBackEnd silent{[] {}, [](const char*, int) {}, [] {}, [] {}, [] { return 0; }, [] {}};
+    return silent;
+}
+
+void Checker::checkMusic() {
+    // The list as the reader reads it at start, with the music on and no sound device.
+    const int msxOn = theSetup.msxOn;
+    theSetup.msxOn = 1;
+    setMusicBackEndForTests(&silentBackEnd());
+    std::vector<std::string> names;
+    if (step({MODULE_LIST, 0}, {MODULE_LIST}, [] { Music::start(); }))
+        for (const auto& name : musicState().tuneNames) names.push_back(name.data());
+    Music::stop();
+    setMusicBackEndForTests(nullptr);
+    theSetup.msxOn = msxOn;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] != "+SILENCE") checkTune(names[i], {MODULE_LIST, int(i) + 2});
+}
+
+// A tune as the player of the settings loads it; a name the other player refuses before opening
+// anything (its MO3 rule) is tried with that one too, since the reader may choose either.
+void Checker::checkTune(const std::string& name, const Where& where) {
+    const std::string key = nameKey(name);
+    auto known = tunes_.find(key);
+    if (known != tunes_.end() && known->second) return;
+    const TuneSettings settings = tuneSettingsFor(theSetup.player, theSetup.msxQuality);
+    bool ok = step(where, [&] { loadTuneFor(theSetup.player, name.c_str(), 0, settings); });
+    if (ok && theSetup.player != PLAYER_FMOD && isMo3Name(name.c_str()))
+        ok = step(where, [&] { loadTuneFor(PLAYER_FMOD, name.c_str(), 0, settings); });
+    tunes_[key] = ok;
+}
+
+// --- Articles ------------------------------------------------------------------------------
+
+void Checker::enqueue(const std::string& name, const Where& from) {
+    if (seenArticles_.insert(nameKey(name)).second) queue_.push_back({name, from});
+}
+
+void Checker::checkArticles() {
+    enqueue(INDEX_ARTICLE, {INDEX_ARTICLE, 0});
+    enqueue(HELP_ARTICLE, {HELP_ARTICLE, 0});  // the help key always leads there
+    if (mainMenuButton_ || exists(MENU_ARTICLE)) enqueue(MENU_ARTICLE, {MENU_ARTICLE, 0});
+    for (const PendingArticle& a : searchArticles_) enqueue(a.name, a.from);
+    while (!queue_.empty()) {
+        PendingArticle next = queue_.front();
+        queue_.pop_front();
+        checkArticle(next);
+    }
+}
+
+void Checker::checkArticle(const PendingArticle& pending) {
+    const std::string& name = pending.name;
+    const Where whole{name, 0};
+    std::string source;
+    // A missing article is the fault of what leads to it.
+    const Where opened = readDataFile(name, source) ? whole : pending.from;
+    // The areas it is shown in: every panel that loads, else a plain one.
+    Pix fallback;
+    std::vector<std::pair<Pix*, int>> areas;
+    for (Panel* p : panels_) areas.push_back({&p->bufferA, p->textX});
+    if (areas.empty()) {
+        createPix(fallback, SCREEN_WIDTH, FALLBACK_AREA_HEIGHT);
+        areas.push_back({&fallback, 0});
+    }
+    for (int oneColumn : {0, 1}) {
+        Article* article = nullptr;
+        bool built = step(opened, {name}, [&] { article = new Article(name.c_str(), oneColumn); });
+        collectLogWarnings(whole);
+        if (!built) continue;
+        for (auto [area, textX] : areas) {
+            step(whole, [&, area = area, textX = textX] {
+                article->setWindow(*area);
+                article->home();
+                // Every page once, as paging through it would show them.
+                for (int page = 0; page <= article->pageCount; ++page) {
+                    article->draw(textX, 1, 1, 1);
+                    article->pageDown();
+                }
+                article->home();
+            });
+        }
+        if (oneColumn == 0) checkLinks(*article, name, source);
+        collectLogWarnings(whole);
+        step(whole, [&] { delete article; });
+    }
+    if (fallback.raw) freePix(fallback);
+}
+
+void Checker::checkLinks(Article& article, const std::string& name, const std::string& source) {
+    std::vector<std::pair<int, const char*>> targets;
+    for (LinkTarget* l = article.links; l; l = l->next) targets.push_back({lineOf(source, l->target), l->target});
+    std::sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : std::strcmp(a.second, b.second) < 0;
+    });
+    Pix box;
+    createPix(box, SCREEN_WIDTH, 24);
+    for (const auto& [line, target] : targets) {
+        const Where where{name, line};
+        // The ALT text as the ALT box shows it while the link is hovered.
+        step(where, [&, target = target] {
+            article.hoverTarget = target;
+            article.drawAlt(0, 0, &box);
+        });
+        article.hoverTarget = nullptr;
+        // The parameter exactly as the viewer takes it from the hovered target.
+        copyText(theEngine.hoverText, TARGET_BUFFER, target);
+        const std::string param = extractLinkParam();
+        if (std::strncmp(target, "ART:", 4) == 0) {
+            if (param != name) enqueue(param, where);
+        } else if (std::strncmp(target, "PAN:", 4) == 0) {
+            int number = 0;
+            if (std::sscanf(param.c_str(), "%i", &number) != 1) {
+                report(where, "Invalid pVal value !");
+            } else if (panelCount_ > 0 && (number < 0 || number >= panelCount_)) {
+                int m = number % panelCount_;
+                warn(where, "there is no panel " + std::to_string(number) + " (the link shows panel " +
+                                std::to_string(m < 0 ? -m : m) + ")");
+            }
+        } else if (std::strncmp(target, "MSX:", 4) == 0) {
+            if (param != "+SILENCE" && param != "+PLIST") checkTune(param, where);
+        } else if (std::strncmp(target, "EXE:", 4) == 0) {
+            if (param == "GREATEST_TEXT_ON_THE_WORLD" && !idealLinked_) {
+                idealLinked_ = true;
+                idealLink_ = where;
+            }
+        } else if (std::strncmp(target, "PIX:", 4) == 0) {
+            const std::string key = nameKey(param);
+            auto known = pictures_.find(key);
+            if (known == pictures_.end() || !known->second) pictures_[key] = checkPicture(param, where);
+        } else {
+            warn(where, std::string("the link does nothing: [") + target + "]");
+        }
+    }
+    freePix(box);
+}
+
+// The ideal page reads its settings when an article leads there, and fills the article area of
+// whichever panel is on screen.
+void Checker::checkIdealPage() {
+    if (!idealLinked_) return;
+    const Where where = exists(IDEAL_CONFIG) ? Where{IDEAL_CONFIG, 0} : idealLink_;
+    Pix screen;
+    createPix(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        Panel* panel = panels_[i];
+        if (!step(where, {IDEAL_CONFIG}, [&] { IdealPage::start(panel->textX); })) break;
+        step({panelNames_[i], 0}, [&] {
+            Pix view;
+            panel->articleView(view, screen);
+            IdealPage::frame(view);
+        });
+    }
+    if (panels_.empty()) step(where, {IDEAL_CONFIG}, [] { IdealPage::start(0); });
+    freePix(screen);
+}
+
+// --- The whole run -------------------------------------------------------------------------
+
+std::string temporaryLogPath() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/quillwort-check.XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    int fd = mkstemp(buffer.data());
+    if (fd < 0) return "";
+    close(fd);
+    return buffer.data();
+}
+
+int Checker::run() {
+    const bool hadHistory = access(HISTORY_FILE, F_OK) == 0;
+    logPath_ = temporaryLogPath();
+    debugSetLogPath(logPath_.c_str());
+    KW_LOG("check: start");
+    setClock(checkClock);
+    startGuard();
+    kwPixLoaderInit();
+    if (step({"data.rs", 0}, [] { ResourceFile::unlock(ResourceFile::lock(PANEL_LIST)); })) {
+        checkSettingsAndKeys();
+        checkFixedFont();
+        checkFonts();
+        checkPanels();
+        checkCovers();
+        checkPlasma();
+        checkSearch();
+        checkMusic();
+        checkArticles();
+        checkIdealPage();
+    }
+    for (Panel* panel : panels_) delete panel;
+    delete fontPool;
+    fontPool = nullptr;
+    delete fixedFont;
+    fixedFont = nullptr;
+    RecordArena::releaseSpares();
+    ResourceFile::close();
+    kwPixLoaderDeInit();
+    stopGuard();
+    setClock(nullptr);
+    debugSetLogPath("");
+    if (!logPath_.empty()) std::remove(logPath_.c_str());
+    // Articles append to the links history when they are freed; the check follows no link.
+    FILE* history = hadHistory ? nullptr : std::fopen(HISTORY_FILE, "rb");
+    if (history) {
+        const bool empty = std::fgetc(history) == EOF;
+        std::fclose(history);
+        if (empty) std::remove(HISTORY_FILE);
+    }
+    return errors_ > 0 || (strict_ && warnings_ > 0) ? 1 : 0;
+}
+
+int runCheck(int argc, char** argv) {
+    bool strict = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--strict") == 0 && !strict) strict = true;
+        else return usageError("check");
+    }
+    Checker checker(strict);
+    return checker.run();
+}
+
+ToolCommand cmd{"check", "[--strict]", runCheck};
+
+}  // namespace
