@@ -215,7 +215,10 @@ private:
 };
 
 void Checker::report(const Where& where, const std::string& message, bool warning) {
-    std::string line = where.file + ":" + std::to_string(where.line) + ": " + (warning ? "warning: " : "") + message;
+    // Some of the reader's messages start with a line break and a blank of their own.
+    const size_t start = std::min(message.find_first_not_of(" \t\r\n"), message.size());
+    std::string line = where.file + ":" + std::to_string(where.line) + ": " + (warning ? "warning: " : "") +
+                       message.substr(start);
     if (!printed_.insert(line).second) return;
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -225,8 +228,7 @@ void Checker::report(const Where& where, const std::string& message, bool warnin
 bool Checker::step(const Where& where, const std::vector<std::string>& subjects, const std::function<void()>& body) {
     StepFailure failure;
     if (runStep(body, subjects, failure)) return true;
-    if (!failure.file.empty()) report({failure.file, failure.line}, failure.message);
-    else report(where, failure.message);
+    report(failure.file.empty() ? where : Where{failure.file, failure.line}, failure.message);
     return false;
 }
 
@@ -486,7 +488,8 @@ void Checker::checkSearch() {
     for (const ListLine& l : lines) subjects.push_back(l.text);
     // The reader's start as a whole, for the box picture, the configuration and the list.
     if (checkPicture(SEARCH_BOX, {SEARCH_BOX, 0})) {
-        Where where{exists(SEARCH_CONFIG) ? SEARCH_LIST : SEARCH_CONFIG, 0};
+        // What it says outside an open file is about the configuration, unless the list is missing.
+        Where where{exists(SEARCH_CONFIG) && !listRead ? SEARCH_LIST : SEARCH_CONFIG, 0};
         step(where, subjects, [] {
             Search::start();
             Search::stop();

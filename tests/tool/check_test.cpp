@@ -1,0 +1,172 @@
+// quillwort-tool check on the fixture magazine, whole and broken in many places at once: every
+// problem is one FILE:LINE: line with the reader's message, and the exit status says whether the
+// reader would get through.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TestDir.h"
+#include "support/fixtureMagazine.h"
+#include "support/fixturePictures.h"
+
+namespace {
+
+// The fixture's index ends with a PAN: link whose number does not read: fatal when clicked.
+constexpr const char* BAD_PANEL_LINK = "<#LINK:PAN:x#>bad panel<#ENDL#>\n";
+
+std::vector<std::string> sortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+void replaceInFile(const std::string& name, const std::string& from, const std::string& to) {
+    std::string text = readFile(name);
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    writeFile(name, text.replace(at, from.size(), to));
+}
+
+void appendToFile(const std::string& name, const std::string& text) { writeFile(name, readFile(name) + text); }
+
+// A settings record of the reader's defaults with one field (by its 4-byte index) changed.
+std::string settingsWith(int field, int32_t value) {
+    int32_t fields[15] = {1, 1, 1, 2000, 2000, 1, 0, 1, 1, 0, 1, 0, 0, 32, 1};
+    fields[field] = value;
+    std::string record(reinterpret_cast<const char*>(fields), sizeof fields);
+    return record + std::string(1024, '\0');
+}
+
+class CheckTool : public InTempDir {
+protected:
+    void SetUp() override {
+        writeFixtureMagazine();
+        replaceInFile("index.art", BAD_PANEL_LINK, "");
+    }
+    // Runs the check (with the sanitizers' leak report off: a fatal error cut short leaves its
+    // blocks behind on purpose) and returns its exit status; the output in `lines`, sorted.
+    static int check(const std::string& arguments, std::vector<std::string>* lines = nullptr) {
+        std::string output;
+        int status = runCommand("ASAN_OPTIONS=detect_leaks=0 " + binPath("quillwort-tool") + " check " + arguments +
+                                    " 2>&1",
+                                &output);
+        if (lines) *lines = sortedLines(output);
+        return status;
+    }
+};
+
+TEST_F(CheckTool, TheFixtureMagazinePassesAndItsBadPanelLinkIsFound) {
+    std::vector<std::string> lines;
+    EXPECT_EQ(check("", &lines), 0);
+    EXPECT_EQ(lines, std::vector<std::string>{});
+    appendToFile("index.art", BAD_PANEL_LINK);
+    EXPECT_EQ(check("", &lines), 1);
+    EXPECT_EQ(lines, std::vector<std::string>{"DATA/arts/index.art:11: Invalid pVal value !"});
+}
+
+TEST_F(CheckTool, EveryProblemIsOneLineWithTheReadersMessage) {
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        std::vector<std::string> expected;  // sorted
+    };
+    const std::vector<Case> cases = {
+        {"settings and key files",
+         [] {
+             writeFile("setup.cfg", settingsWith(13, 24));
+             writeFile("keydefs.cfg", std::string(100, '\0'));
+         },
+         {"DATA/configs/keydefs.cfg:0: Invalid keydefs file !", "DATA/configs/setup.cfg:0: SetupFile fucked !"}},
+        {"every broken face of the font list",
+         [] { writeFile("fonts.txt", "DATA/fonts/sans.ttf\nDATA/fonts/none.ttf\n\n"); },
+         {"DATA/configs/fonts.txt:2: FreeType: Cannot read TTF !",
+          "DATA/configs/fonts.txt:3: FreeType: Cannot read TTF !"}},
+        {"a panel's mask and scrollbar knob at their lines, a missing panel file, a short panel file",
+         [] {
+             writeFile("mask.gif", "not a gif");
+             std::remove("knob.png");
+             writeFile("panels.txt", readFile("panels.txt") + "DATA/panels/none.pan\n");
+             writeFile("two.pan", "DATA/panels/bg2.png\n20\n");
+         },
+         {"DATA/configs/panels.txt:4: Cannot open panel file !", "DATA/panels/one.pan:107: Cannot load [DATA/panels/knob.png] !",
+          "DATA/panels/one.pan:16: Pix loader error ![GIF]", "DATA/panels/two.pan:3: Parse error !"}},
+        {"covers and the plasma map of the wrong size",
+         [] {
+             writeSolidPng("begcover.png", 320, 200, 0x0000ff);
+             writeGif("plasma.gif", 640, 479, std::vector<uint8_t>(640 * 479, 1));
+         },
+         {"DATA/panels/begcover.png:0: Wrong cover sizes !", "DATA/panels/plasma.gif:0: Wrong plasma file !"}},
+        {"articles: a broken tag, a missing article, picture and tune behind links",
+         [] {
+             appendToFile("other.art", "fine\n<#BOLD\n");
+             appendToFile("index.art", "<#LINK:ART:DATA/arts/gone.art#>gone<#ENDL#>\n");
+             appendToFile("help.art", "<#LINK:PIX:DATA/pix/none.png#>p<#ENDL#> <#LINK:MSX:DATA/msx/none.xm#>m<#ENDL#>\n");
+         },
+         {"DATA/arts/help.art:3: Can't play the file - open/load/format error (BASS)!",
+          "DATA/arts/help.art:3: Cannot load [DATA/pix/none.png] !", "DATA/arts/index.art:11: Cannot open gone.art file !",
+          "DATA/arts/other.art:5: Unexpected end of tag !"}},
+        {"search files, module list and the ideal page's settings",
+         [] {
+             writeFile("search.txt", "1 2 3\n");
+             writeFile("long.art", "<#AUTHOR#>nobody\n" + readFile("long.art"));
+             writeFile("msx.txt", "2\n+SILENCE\nDATA/msx/none.xm\n");
+             writeFile("iart.cfg", "7 FFFFFF\n");
+         },
+         {"DATA/arts/long.art:1: Broken !", "DATA/arts/long.art:1: Error in <#AUTHOR#> token !", "DATA/configs/iart.cfg:0: Invalid value in Ideal art configuration file !",
+          "DATA/configs/msx.txt:3: Can't play the file - open/load/format error (BASS)!",
+          "DATA/configs/search.txt:0: Error while scaning search config file !"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFixtureMagazine();
+        replaceInFile("index.art", BAD_PANEL_LINK, "");
+        std::remove("setup.cfg");
+        std::remove("keydefs.cfg");
+        c.breakIt();
+        std::vector<std::string> lines;
+        EXPECT_EQ(check("", &lines), 1);
+        EXPECT_EQ(lines, c.expected);
+    }
+}
+
+TEST_F(CheckTool, StrictAddsTheWarningsTheReaderSurvives) {
+    appendToFile("index.art", "<#LINK:PAN:5#>far<#ENDL#>\n<#LINK:art:DATA/arts/other.art#>lower case<#ENDL#>\n");
+    std::vector<std::string> lines;
+    EXPECT_EQ(check("", &lines), 0);
+    EXPECT_EQ(lines, std::vector<std::string>{});
+    EXPECT_EQ(check("--strict", &lines), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "DATA/arts/index.art:11: warning: there is no panel 5 (the link shows panel 2)",
+                         "DATA/arts/index.art:12: warning: the link does nothing: [art:DATA/arts/other.art]",
+                         "DATA/configs/search.lst:2: warning: the search finds no AUTHOR in DATA/arts/long.art",
+                         "DATA/configs/search.lst:2: warning: the search finds no KEYWORDS in DATA/arts/long.art",
+                     }));
+}
+
+TEST_F(CheckTool, ArchiveEntriesAreFoundAtTheirLinesAndNoFileIsLeftBehind) {
+    std::filesystem::create_directories("root/DATA/arts");
+    writeFile("root/DATA/arts/other.art", "<#TITLE#>Other<#END#>\nfine\n<#COLOR:zz#>x\n");
+    ASSERT_EQ(runCommand(binPath("quillwort-tool") + " pack data.rs root >/dev/null 2>&1"), 0);
+    std::filesystem::remove_all("root");
+    const std::vector<std::string> before = listDir();
+    std::vector<std::string> lines;
+    EXPECT_EQ(check("", &lines), 1);
+    EXPECT_EQ(lines, std::vector<std::string>{"DATA/arts/other.art:3: Error inside token !"});
+    EXPECT_EQ(listDir(), before);
+}
+
+TEST_F(CheckTool, BadArgumentsPrintTheUsage) {
+    std::vector<std::string> lines;
+    EXPECT_EQ(check("--loose", &lines), 2);
+    EXPECT_EQ(lines, std::vector<std::string>{"usage: quillwort-tool check [--strict]"});
+}
+
+}  // namespace
