@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: deps build test test-asan test-fuzz fuzz bench clean
+.PHONY: deps build test test-asan test-fuzz fuzz bench run screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -48,6 +48,11 @@ bench: build
 run: build
 	@cd $(BUILD)/demo && env $(if $(filter file,$(origin SDL_VIDEODRIVER)),-u SDL_VIDEODRIVER) \
 	  $(if $(filter file,$(origin SDL_AUDIODRIVER)),-u SDL_AUDIODRIVER) ../bin/quillwort $(ARGS)
+
+# The README's pictures: demo/screenshots.txt played on the demo magazine by quillwort-tool shot.
+screenshots: build
+	@mkdir -p docs/screenshots
+	@cd $(BUILD)/demo && ../bin/quillwort-tool shot $(CURDIR)/demo/screenshots.txt $(CURDIR)/docs/screenshots
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
