@@ -494,6 +494,11 @@ void Checker::checkSearch() {
             Search::start();
             Search::stop();
         });
+    } else {
+        step({SEARCH_LIST, 0}, subjects, [] {
+            Search::buildIndex();
+            Search::freeIndex();
+        });
     }
     // Then every listed article alone, so that each broken one is found.
     for (const ListLine& l : lines) {

@@ -89,14 +89,17 @@ TEST_F(CheckTool, EveryProblemIsOneLineWithTheReadersMessage) {
          [] { writeFile("fonts.txt", "DATA/fonts/sans.ttf\nDATA/fonts/none.ttf\n\n"); },
          {"DATA/configs/fonts.txt:2: FreeType: Cannot read TTF !",
           "DATA/configs/fonts.txt:3: FreeType: Cannot read TTF !"}},
-        {"a panel's mask and scrollbar knob at their lines, a missing panel file, a short panel file",
+        {"a panel's mask and scrollbar knob at their lines, a chain's frame in its own file, a missing panel file, a short panel file",
          [] {
              writeFile("mask.gif", "not a gif");
              std::remove("knob.png");
              writeFile("panels.txt", readFile("panels.txt") + "DATA/panels/none.pan\n");
              writeFile("two.pan", "DATA/panels/bg2.png\n20\n");
+             writeFile("three.pan", "DATA/panels/bg3.png\n0\n0\n0\n0\n0\n0\n1\n1\nDATA/panels/c.chn\n0\n0\n");
+             writeFile("c.chn", "2 100 0 0\nDATA/panels/button.png\nDATA/panels/none.png\n");
          },
-         {"DATA/configs/panels.txt:4: Cannot open panel file !", "DATA/panels/one.pan:107: Cannot load [DATA/panels/knob.png] !",
+         {"DATA/configs/panels.txt:4: Cannot open panel file !", "DATA/panels/c.chn:3: Cannot load [DATA/panels/none.png] !",
+          "DATA/panels/one.pan:107: Cannot load [DATA/panels/knob.png] !",
           "DATA/panels/one.pan:16: Pix loader error ![GIF]", "DATA/panels/two.pan:3: Parse error !"}},
         {"covers and the plasma map of the wrong size",
          [] {
