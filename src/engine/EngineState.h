@@ -41,7 +41,7 @@ constexpr int TARGET_BUFFER = 4096;  // link targets: at most 4095 characters
 // Copies at most size - 1 characters of src into dst and zero-fills the rest of dst.
 inline void copyText(char* dst, size_t size, const char* src) {
     size_t n = src ? strnlen(src, size - 1) : 0;
-    std::memcpy(dst, src, n);
+    if (n > 0) std::memcpy(dst, src, n);  // memcpy may not be handed a null source, even for 0 bytes
     std::memset(dst + n, 0, size - n);
 }
 
