@@ -37,13 +37,17 @@ void FixedFont::load(const char* name) {
     for (uint8_t& b : glyphs) b = reverseBits(b);
 }
 
+// Positions are worked out in 64 bits: a cell placed near the ends of the integer range is simply
+// off the picture.
 void FixedFont::drawChar(uint32_t colour, int c, int x, int y, Pix& dst, int wholeGlyphsOnly) {
     if (!dst.pixels || c < 0 || c > 255) return;
-    const int top = y - ASCENT;
-    if (x + CELL_W < 0 || y + (CELL_H - ASCENT) < 0 || x >= dst.width || top >= dst.height) return;
-    if (wholeGlyphsOnly && (top < 0 || y + (CELL_H - ASCENT) >= dst.height)) return;
-    const int r0 = std::max(0, -top), r1 = std::min(CELL_H, dst.height - top);
-    const uint64_t columns = bitRange(std::max(0, -x), std::min(CELL_W, dst.width - x));
+    const long long left = x;
+    const long long top = (long long)y - ASCENT;
+    const long long bottom = (long long)y + (CELL_H - ASCENT);
+    if (left + CELL_W < 0 || bottom < 0 || left >= dst.width || top >= dst.height) return;
+    if (wholeGlyphsOnly && (top < 0 || bottom >= dst.height)) return;
+    const int r0 = int(std::max(0LL, -top)), r1 = int(std::min<long long>(CELL_H, dst.height - top));
+    const uint64_t columns = bitRange(int(std::max(0LL, -left)), int(std::min<long long>(CELL_W, dst.width - left)));
     const uint8_t* rows = glyphs + CELL_H * c;
     for (int r = r0; r < r1; ++r)
         writeSolid(dst.pixels + (long)(top + r) * dst.width + x, rows[r] & columns, colour);
@@ -52,8 +56,10 @@ void FixedFont::drawChar(uint32_t colour, int c, int x, int y, Pix& dst, int who
 int FixedFont::drawText(const char* text, int x, int y, uint32_t colour, Pix& dst, int wholeGlyphsOnly) {
     if (isEmpty(text)) return 0;
     int n = 0;
-    for (const unsigned char* s = (const unsigned char*)text; *s; ++s, ++n)
-        if (*s != ' ') drawChar(colour, *s, x + CELL_W * n, y, dst, wholeGlyphsOnly);
+    for (const unsigned char* s = (const unsigned char*)text; *s; ++s, ++n) {
+        const long long cellX = (long long)x + (long long)CELL_W * n;
+        if (*s != ' ' && cellX > -CELL_W && cellX < dst.width) drawChar(colour, *s, int(cellX), y, dst, wholeGlyphsOnly);
+    }
     return CELL_W * n;
 }
 

@@ -1,5 +1,7 @@
 // The fixed 8 x 16 font: loading with the bit reversal, drawing, measuring, hit-testing.
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "font_support.h"
 #include "font/FixedFont.h"
@@ -69,6 +71,17 @@ TEST_F(FixedFontTest, CellsAreClippedOrSkippedWhole) {
         Canvas canvas(40, 20);
         font.drawChar(INK, 'a', c.x, c.y, canvas.pix, c.whole);
         EXPECT_EQ(canvas.count(INK), c.pixels) << c.x << "," << c.y << " whole " << c.whole;
+    }
+}
+
+TEST_F(FixedFontTest, TextPlacedAtTheEndsOfTheIntegerRangeIsOffThePicture) {
+    writeFile("fixed.fnt", fontFile());
+    font.load("DATA/fonts/fixed.fnt");
+    const int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
+    for (auto [x, y] : {std::pair{big, 14}, {big - 4, 14}, {small, 14}, {0, big}, {0, small}, {small, small}}) {
+        Canvas canvas(40, 20);
+        font.drawText("abc", x, y, INK, canvas.pix, 0);
+        EXPECT_EQ(canvas.count(INK), 0) << x << "," << y;
     }
 }
 
