@@ -311,11 +311,11 @@ void amberPanel() {
     file.number(514);
     file.number(459);
     file.number(0);
-    file.number(1);  // ALT box
+    file.number(1);  // ALT box, inside the strip with room for descenders
     file.number(18);
-    file.number(430);
+    file.number(429);
     file.number(604);
-    file.number(16);
+    file.number(19);
     writeButtons(file, "DATA/panels/amber", bg, buttons, AMBER_STYLE);
 
     // Fireflies drifting over the top band: a chain of frames cut from the band itself.
@@ -395,9 +395,9 @@ void mossPanel() {
     file.number(220);
     file.number(1);
     file.number(328);
-    file.number(458);
+    file.number(457);
     file.number(294);
-    file.number(16);
+    file.number(18);
     writeButtons(file, "DATA/panels/moss", bg, buttons, MOSS_STYLE);
     file.number(0);
     writeScrollbar(file, "DATA/panels/moss", 622, 48, 396, hex(0x07120c), hex(0x9fd08e));
@@ -417,7 +417,7 @@ void nightPanel() {
     }
     bg.verticalGradient(440, 480, hex(0x151a33), hex(0x0a0c18));
     for (int x = 0; x < 640; ++x) bg.at(x, 440) = hex(0x8a93c8);
-    bg.roundBox(12, 444, 616, 17, 4, hex(0x05060c));
+    bg.roundBox(12, 443, 616, 20, 4, hex(0x05060c));
     std::vector<Button> buttons;
     const Action row[] = {BACK, INDEX, MAIN_MENU, HELP, PAGE_UP, LINE_UP, LINE_DOWN, PAGE_DOWN,
                           PREV_TUNE, NEXT_TUNE, PLAYLIST, SILENCE, EXIT};
@@ -444,9 +444,9 @@ void nightPanel() {
     file.number(0);
     file.number(1);
     file.number(16);
-    file.number(445);
+    file.number(444);
     file.number(608);
-    file.number(16);
+    file.number(18);
     writeButtons(file, "DATA/panels/night", bg, buttons, NIGHT_STYLE);
     file.number(0);
     file.number(0);
