@@ -144,8 +144,15 @@ const char* ResourceFile::lock(const char* name) {
 void ResourceFile::unlock(const char* path) {
     ResourceFileState& s = state();
     if (!s.open) KW_FATAL("Resource closed !");
+    // The lock that handed out this very path; else, for a copy of it, the newest lock of that
+    // name. Two locks of one bare file name hold equal paths, and giving back one of them must not
+    // free the other's.
     ResourceLock** link = &s.locks;
-    while (*link && std::strcmp((*link)->path, path) != 0) link = &(*link)->next;
+    while (*link && (*link)->path != path) link = &(*link)->next;
+    if (!*link) {
+        link = &s.locks;
+        while (*link && std::strcmp((*link)->path, path) != 0) link = &(*link)->next;
+    }
     if (!*link) {
         KW_LOG("WARNING: Tried to unlock [%s] --> but its not locked!", path);
         return;

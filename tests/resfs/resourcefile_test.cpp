@@ -76,6 +76,22 @@ TEST_F(ResourceFileTest, NamesTheArchiveLacksBecomeBareFileNamesThatAreNeverDele
     EXPECT_EQ(ResourceFile::temporaryCounter(), 0);
 }
 
+TEST_F(ResourceFileTest, EachUnlockGivesBackItsOwnLockOfASharedBareName) {
+    writeFile("data.rs", "");
+    // Two faces of one file name held open at once, given back in the order they were taken.
+    const char* first = ResourceFile::lock("DATA/fonts/sans.ttf");
+    const char* second = ResourceFile::lock("DATA/other/sans.ttf");
+    ASSERT_NE(first, second);
+    ResourceFile::unlock(first);
+    const char* third = ResourceFile::lock("DATA/other.txt");  // would reuse a lock record given back
+    EXPECT_STREQ(second, "sans.ttf");
+    ResourceFile::unlock(third);
+    ResourceFile::unlock(second);
+    EXPECT_FALSE(logContains("WARNING: Tried to unlock [sans.ttf] --> but its not locked!"));
+    ResourceFile::unlock("sans.ttf");
+    EXPECT_TRUE(logContains("WARNING: Tried to unlock [sans.ttf] --> but its not locked!"));
+}
+
 TEST_F(ResourceFileTest, TemporaryNamesKeepOnlyAPlainExtensionOfTheLastComponent) {
     struct Case {
         const char* name;
