@@ -8,28 +8,21 @@
 #include <chrono>
 
 #include "benchDir.h"
-#include "base/clock.h"
 #include "base/newCount.h"
 #include "engine/EngineState.h"
 #include "engine/engine.h"
 #include "engine/panelSet.h"
 #include "engine/viewer.h"
-#include "gfx/covers.h"
-#include "gfx/pixload.h"
-#include "gfx/screen.h"
-#include "input/Keyboard.h"
 #include "input/MouseState.h"
 #include "input/SetupSettings.h"
 #include "panel/Panel.h"
 #include "article/Article.h"
-#include "resfs/ResourceFile.h"
 #include "support/TestDir.h"
+#include "support/engineHarness.h"
 #include "support/fixtureMagazine.h"
 #include "support/fixturePictures.h"
 
 namespace {
-
-uint32_t gNow = 0;
 
 // The fixture magazine with an index page that holds text, a picture and links.
 bool fillMagazine() {
@@ -48,52 +41,23 @@ const BenchDir& magazine() {
     return dir;
 }
 
-// A started engine past its opening cover, drawing to a memory screen on a clock that moves
-// 10 ms with every picture shown.
+// A started engine, past its opening cover unless asked otherwise, on the tests' harness (a
+// memory screen, a clock moving 10 ms with every picture shown).
 class RunningEngine {
 public:
     explicit RunningEngine(bool pastCover = true) {
-        setSetupDefaults(theSetup);
-        theSetup.msxOn = 0;
-        theSetup.fullScreen = 0;
         theSetup.scrollFadeTime = 100;
-        gNow = 1000;
-        setClock([] { return gNow; });
-        setPresentHook([] { gNow += 10; });
-        screen_ = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, 0xff0000, 0xff00, 0xff, 0);
-        theVideo = VideoState{};
-        theVideo.screenSurface = screen_;
-        kwPixLoaderInit();
-        theMouse = new MouseState;
-        theKeyboard = new Keyboard;
-        theEngine = EngineState{};
-        resetCovers();
-        runEngine(ENGINE_START);
-        while (pastCover && (beginCoverDone() == 0 || theEngine.dissolvePending)) frame();
-        frame();
+        if (pastCover) {
+            harness_.skipOpeningCover();
+        } else {
+            harness_.start();
+            harness_.frame();
+        }
     }
-    ~RunningEngine() {
-        runEngine(ENGINE_STOP);
-        delete theKeyboard;
-        theKeyboard = nullptr;
-        delete theMouse;
-        theMouse = nullptr;
-        ResourceFile::close();
-        kwPixLoaderDeInit();
-        SDL_FreeSurface(screen_);
-        theVideo = VideoState{};
-        setPresentHook(nullptr);
-        setClock(nullptr);
-        resetCovers();
-        theEngine = EngineState{};
-    }
-    void frame() {
-        runEngine(ENGINE_FRAME);
-        lastPressedButton = 0;
-    }
+    void frame() { harness_.frame(); }
 
 private:
-    SDL_Surface* screen_ = nullptr;
+    EngineHarness harness_;
 };
 
 void reportAllocations(benchmark::State& state, long before) {

@@ -6,71 +6,16 @@
 
 void EngineTest::SetUp() {
     writeFixtureMagazine();
-    setSetupDefaults(theSetup);
-    theSetup.msxOn = 0;
+    harness = std::make_unique<EngineHarness>();
     theSetup.scrollFadeTime = 100;
-    theSetup.fullScreen = 0;
-    now = 1000;
-    step = 10;
-    pictures = 0;
-    setClock([] { return now; });
-    setPresentHook([] {
-        now += step;
-        ++pictures;
-    });
-    screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, 0xff0000, 0xff00, 0xff, 0);
-    theVideo = VideoState{};
-    theVideo.screenSurface = screen;
-    kwPixLoaderInit();
-    theMouse = new MouseState;
-    theKeyboard = new Keyboard;
-    useScriptedKeyState(true);
-    theEngine = EngineState{};
-    resetCovers();
     opened = &documents;
     setDocumentOpener([](const char* text) { opened->push_back(text); });
 }
 
-void EngineTest::start() {
-    configure();
-    runEngine(ENGINE_START);
-    started = true;
-}
-
-void EngineTest::stop() {
-    if (!started) return;
-    runEngine(ENGINE_STOP);
-    started = false;
-}
-
 void EngineTest::TearDown() {
-    stop();
+    harness.reset();
     setDocumentOpener(nullptr);
     opened = nullptr;
-    useScriptedKeyState(false);
-    delete theKeyboard;
-    theKeyboard = nullptr;
-    delete theMouse;
-    theMouse = nullptr;
-    ResourceFile::close();
-    kwPixLoaderDeInit();
-    SDL_FreeSurface(screen);
-    theVideo = VideoState{};
-    setPresentHook(nullptr);
-    setClock(nullptr);
-    resetCovers();
-    theEngine = EngineState{};
-}
-
-void EngineTest::frame() {
-    runEngine(ENGINE_FRAME);
-    lastPressedButton = 0;  // the event loop forgets the wheel at the start of every pass
-}
-
-void EngineTest::skipOpeningCover() {
-    if (!started) start();
-    for (int i = 0; i < 10000 && (beginCoverDone() == 0 || theEngine.dissolvePending); ++i) frame();
-    frame();
 }
 
 void EngineTest::keyDown(SDLKey sym) {
@@ -132,5 +77,6 @@ void EngineTest::clickLink(const std::string& target) {
 }
 
 uint32_t EngineTest::pixel(int x, int y) const {
-    return static_cast<const uint32_t*>(screen->pixels)[y * (screen->pitch / 4) + x] & 0xffffff;
+    const SDL_Surface* s = harness->screen;
+    return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xffffff;
 }

@@ -22,30 +22,28 @@
 #include "panel/Panel.h"
 #include "resfs/ResourceFile.h"
 #include "support/TestDir.h"
+#include "support/engineHarness.h"
 #include "support/fixtureMagazine.h"
+
+#include <memory>
 
 class EngineTest : public InTempDir {
 protected:
-    static inline uint32_t now = 0;
-    static inline uint32_t step = 10;    // milliseconds a shown picture moves the clock
-    static inline int pictures = 0;      // pictures shown since the test began
+    static inline uint32_t& now = EngineHarness::now;
+    static inline uint32_t& step = EngineHarness::step;
+    static inline int& pictures = EngineHarness::pictures;
     static inline std::vector<std::string>* opened = nullptr;
 
     void SetUp() override;
     void TearDown() override;
 
-    // Settings a test may change before start().
-    virtual void configure() {}
-    void start();
-    void stop();
-
-    // One pass of the event loop without events.
-    void frame();
+    void start() { harness->start(); }
+    void stop() { harness->stop(); }
+    void frame() { harness->frame(); }
     void frames(int count) {
         for (int i = 0; i < count; ++i) frame();
     }
-    // Runs frames until the opening cover and its dissolve are over.
-    void skipOpeningCover();
+    void skipOpeningCover() { harness->skipOpeningCover(); }
 
     // A key pressed for one frame (by its SDL symbol), then released.
     void key(SDLKey sym);
@@ -64,7 +62,7 @@ protected:
     Article& article() const { return *theEngine.currentArticle; }
     std::string path() const { return theEngine.currentArticlePath; }
 
-    SDL_Surface* screen = nullptr;
+    std::unique_ptr<EngineHarness> harness;
+    SDL_Surface*& screen() { return harness->screen; }
     std::vector<std::string> documents;
-    bool started = false;
 };

@@ -94,23 +94,23 @@ TEST_F(LifecycleTest, StatisticsReportSecondsAndPicturesPerSecond) {
 }
 
 TEST_F(LifecycleTest, ADirectBlitOnA16BitScreenDrawsIntoA32BitSurfaceOfItsOwn) {
-    SDL_FreeSurface(screen);
-    screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 16, 0xf800, 0x7e0, 0x1f, 0);
-    theVideo.screenSurface = screen;
+    SDL_FreeSurface(screen());
+    screen() = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 16, 0xf800, 0x7e0, 0x1f, 0);
+    theVideo.screenSurface = screen();
     theVideo.screenFormat = SCREEN_RGB565;
     theSetup.bitsPerPixel = 16;
     theSetup.directXBlit = 1;
     skipOpeningCover();
     ASSERT_NE(theEngine.backSurface, nullptr);
-    EXPECT_NE(theEngine.backSurface, screen);
+    EXPECT_NE(theEngine.backSurface, screen());
     EXPECT_EQ(theEngine.backSurface->pitch, 2560);
-    EXPECT_EQ(static_cast<const uint16_t*>(screen->pixels)[0], toRgb565(0x203040));  // the panel's corner
+    EXPECT_EQ(static_cast<const uint16_t*>(screen()->pixels)[0], toRgb565(0x203040));  // the panel's corner
 }
 
 TEST_F(LifecycleTest, TheScreenItselfIsTheBackBufferWithDirectBlitAt32Bits) {
     theSetup.directXBlit = 1;
     skipOpeningCover();
-    EXPECT_EQ(theEngine.backSurface, screen);
+    EXPECT_EQ(theEngine.backSurface, screen());
     key(SDLK_s);  // a cross-fade page move draws straight into the screen
     key(SDLK_PAGEDOWN);
     frame();
