@@ -57,8 +57,19 @@ RunResult runProgram(const std::string& script, const RunOptions& options) {
         if (options.depth) command += " --depth " + std::to_string(options.depth);
     }
     RunResult result;
-    result.status = runCommand("env " + env + " " + command, &result.output);
+    result.status = runCommand(options.shell + " env " + env + " " + command, &result.output);
     return result;
+}
+
+std::string sanitizerReport(const std::string& output) {
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"}) {
+        size_t at = output.find(mark);
+        if (at == std::string::npos) continue;
+        size_t start = output.rfind('\n', at);
+        start = start == std::string::npos ? 0 : start + 1;
+        return output.substr(start, output.find('\n', at) - start);
+    }
+    return "";
 }
 
 std::vector<std::string> leftTemporaryFiles() {

@@ -11,6 +11,7 @@ struct RunOptions {
     Program program = Program::READER;
     int depth = 0;         // the shot tool's --depth; 0 for none
     std::string env;       // more VAR=value words for the process
+    std::string shell;     // shell commands run first, in the shell that starts the process
     bool leakCheck = true; // off for runs that end in a fatal error: those leave their blocks behind
 };
 
@@ -25,6 +26,10 @@ void prepareRunFolder();
 
 // Writes script.txt and runs the program on it in the current folder.
 RunResult runProgram(const std::string& script, const RunOptions& options = {});
+
+// The first line of a sanitizer report in a run's output (AddressSanitizer, LeakSanitizer or
+// UBSan), or "" when there is none. Such a report may end a run with status 1, as a fatal error does.
+std::string sanitizerReport(const std::string& output);
 
 // The names starting with "tmp_" in the current folder and in the runs' TMPDIR.
 std::vector<std::string> leftTemporaryFiles();

@@ -149,6 +149,7 @@ void runSession(const SessionRun& run) {
     }
 
     RunResult result = runProgram(script, options);
+    EXPECT_EQ(sanitizerReport(result.output), "");
     ASSERT_EQ(result.status, 0) << result.output;
 
     std::vector<std::string> log = logMessages();
