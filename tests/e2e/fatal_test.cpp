@@ -7,14 +7,17 @@
 // - "Out of memory !" (any form): a failed allocation of the archive's directory, a lock or a
 //   debug block. Entry sizes are checked against the archive before anything is allocated.
 // - "Resource closed !", "Article stack underflow !", "Already locked !", "Pitch fucked ?!",
-//   "Internal !", "Bad plasma !", "Antialiasing with NULL table !": internal invariants (an unlock
-//   before any lock, back with an empty history, a double lock of the back surface, a back surface
-//   the engine itself chose for its 2560-byte pitch, transition pictures of the screen's size, a
-//   plasma map checked at start to be 640 x 480, a half-tone glyph set made with its table).
+//   "Antialiasing with NULL table !": internal invariants (an unlock before any lock, back with an
+//   empty history, a double lock of the back surface, a back surface the engine itself chose for
+//   its 2560-byte pitch, TrueType glyph sets are always made with their half-tone table).
+// - "Bad plasma !": the plasma map is checked at start to be 640 x 480, and a panel whose article
+//   area is wider or taller than the screen stops at "Internal !" before any dissolve.
 // - "FreeType: Could not initialise !", "... Could not create glyph container !",
 //   "... Could not create instance !", "... Could not set device resolutions !",
 //   "... TT_New_Outline failed !", "... TT_Copy_Outline !", "... TT_Get_Outline_Bitmap failed !":
 //   failures of the font library's own set-up or allocations, not of a font file it accepted.
+// - "FreeType: TT_Load_Glyph failed !", "... TT_Get_Glyph_Outline failed !": a TrueType face the
+//   font library opened whose glyph data it then refuses; no test here crafts such glyph data.
 // - "SDL: Cannot init !", "SDL: Cannot set video !", "32Bit set, but not ARGB format !",
 //   "16Bit set, ...", "15Bit set, ...", "Unsupported video format !": the media layer already
 //   started for the setup form, the depth is checked when the settings are read, and the headless
@@ -94,6 +97,18 @@ void overstateFileSize(const std::string& name) {
 }
 
 void removeFile(const char* name) { std::filesystem::remove(name); }
+
+// The fixture's face with its character map table, and the glyph names a map could be made from,
+// renamed in the table directory: the font library opens it with no character map at all.
+void removeCharacterMaps() {
+    std::string face = readFile("sans.ttf");
+    const size_t tables = size_t(uint8_t(face[4])) << 8 | uint8_t(face[5]);
+    for (size_t i = 0; i < tables; ++i) {
+        std::string tag = face.substr(12 + 16 * i, 4);
+        if (tag == "cmap" || tag == "post") face[12 + 16 * i] = 'x';
+    }
+    writeFile("sans.ttf", face);
+}
 
 // A bitmap font script: image, proportional, charset, frame width, space advance.
 void writeBitmapFont(const std::string& script) {
@@ -276,6 +291,8 @@ TEST(FatalMessage, Panels) {
          [] { writeFile("three.pan", "DATA/panels/bg3.png\n0\n0\n0\n0\n0\n0\n1\n1\nDATA/panels/missing.ach\n0\n0\n"); }},
         {"an animated button whose file is missing", "Cannot open button animation file !",
          [] { replaceIn("one.pan", "DATA/panels/button.png\n5\n", "DATA/panels/missing.ani\n5\n"); }},
+        {"a panel background narrower than the screen, switched to", "Internal !",
+         [] { writeSolidPng("bg2.png", 320, 480, 0x402020); }, session(tapKey("p") + frames(2))},
         {"a progress bar placed off the screen", "ProgressBar origin has bad values !",
          [] { replaceIn("one.pan", "progress.png\n600\n", "progress.png\n700\n"); }, session(), true},
     });
@@ -286,6 +303,7 @@ TEST(FatalMessage, Fonts) {
     runCases({
         {"a face that is no TrueType file", "FreeType: Cannot read TTF !",
          [] { writeFile("sans.ttf", std::string(5000, 'f')); }},
+        {"a face without a character map", "FreeType: Could not create charmap !", removeCharacterMaps},
         {"a side file of the face that does not parse", "Error parsing *.TTT file !",
          [] { writeFile("sans.ttt", "a 1\nb\n"); }},
         {"a face with a coverage mask that is no number", "Bad vals !",
