@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The panel is whole at any moment: what it already holds can be freed.
         dropPanel();
         fuzzCleanUpAfterEscape();
+        fuzzFreeLeftBlocks();
         return 0;
     }
     loadPanelFile("DATA/panels/p.pan", gPanel);

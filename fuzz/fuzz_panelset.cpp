@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Every slot holds a whole panel or nothing.
         freePanelSet(gSet);
         fuzzCleanUpAfterEscape();
+        fuzzFreeLeftBlocks();
         return 0;
     }
     loadPanelSet(gSet);

@@ -21,6 +21,7 @@ namespace {
 constexpr int TRACKED_FILES = 64;
 FILE* gOpenFiles[TRACKED_FILES];
 int gOpenCount = 0;
+uint64_t gBlockMark = 0;  // the debug blocks made before the present input
 bool gTracking = false;
 
 [[noreturn]] void escape(const char*) { longjmp(fuzzEscape, 1); }
@@ -53,9 +54,12 @@ void fuzzStart() {
 }
 
 void fuzzInputStarts() {
+    gBlockMark = debugBlockSerial();
     gOpenCount = 0;
     gTracking = true;
 }
+
+void fuzzFreeLeftBlocks() { freeDebugBlocksAfter(gBlockMark); }
 
 void fuzzCleanUpAfterEscape() {
     while (gOpenCount > 0) __wrap_fclose(gOpenFiles[gOpenCount - 1]);

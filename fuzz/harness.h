@@ -21,6 +21,10 @@ void fuzzInputStarts();
 // that is no leak of a running reader, and leak checking is off in every target that includes
 // this harness.
 void fuzzCleanUpAfterEscape();
+// After fuzzCleanUpAfterEscape and after the target has deleted what it owns: frees the picture
+// blocks the input made and nobody will free (a half-built object the fatal error jumped out of),
+// so that a long run does not run out of memory.
+void fuzzFreeLeftBlocks();
 
 // The separator between the files of one input.
 constexpr const char* FUZZ_PART_SEPARATOR = "\n----\n";

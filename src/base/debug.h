@@ -1,6 +1,7 @@
 // Debug services: the log, fatal errors, the accounted zero-filling allocator and file-name comparison.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 // A report always records its source position first; these macros make that one step.
 #define KW_LOG(...) ::kwLogAt(__FILE__, __LINE__, __VA_ARGS__)
@@ -26,6 +27,11 @@ void freeDebug(void* block, int line, const char* file);
 void FinalAllocRaport();
 // Number of blocks from mallocDebug still alive (for tests and tools).
 int debugLiveBlocks();
+// How many blocks mallocDebug has made so far: a mark for freeDebugBlocksAfter.
+uint64_t debugBlockSerial();
+// Frees every live block made after the mark. Only for a program that goes on after a fatal error
+// jumped out of the code that owned them (the fuzz targets); nothing may use those blocks again.
+void freeDebugBlocksAfter(uint64_t serial);
 
 // 0 when both names denote the same file: letter case ignored, '/' and '\' alike.
 int fnamecmp(const char* a, const char* b);
