@@ -27,7 +27,10 @@ namespace {
 // The fixture magazine with an index page that holds text, a picture and links.
 bool fillMagazine() {
     writeFixtureMagazine();
-    std::string text = "<#SCROLL:1:1:1:1#><#PICTURE:DATA/pix/picture.png#>\n";
+    // Set in the magazine's TrueType face, as articles are (the fixed font is for the reader's
+    // own texts).
+    std::string text = "<#SCROLL:1:1:1:1#><#FACENAME:DATA/fonts/sans.ttf#><#SIZE:12:12#>"
+                       "<#PICTURE:DATA/pix/picture.png#>\n";
     for (int i = 0; i < 12; ++i) text += "\n";
     for (int i = 0; i < 60; ++i)
         text += "A line of text on the page <#LINK:ART:DATA/arts/other.art#>with a link<#ENDL#> number " +
