@@ -200,7 +200,8 @@ private:
     void snapToLines();
     void rightPageAfterLineMove();
     // The smallest top among the lines with y <= above and y + height >= below, or INT64_MIN.
-    int64_t topOfLineAcross(int64_t above, int64_t below) const;
+    // With a hint, the search starts where the hint says and leaves its answer there.
+    int64_t topOfLineAcross(int64_t above, int64_t below, size_t* hint = nullptr) const;
     int lastPage() const;
 
     LinkTarget* linkWithId(int id) const;

@@ -16,6 +16,29 @@ namespace {
 int clampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
+
+// The partition point of a sorted array (the first index where `before` is false), searched
+// outwards from `hint` in doubling steps. The page division asks for points that move down the
+// article a little at a time: starting from the last answer keeps each search among the lines
+// near it, which a long article's arrays would otherwise miss the caches for, from the top down.
+template <typename T, typename Before>
+size_t partitionFrom(const std::vector<T>& v, size_t hint, Before before) {
+    const size_t n = v.size();
+    size_t lo = 0, hi = n;  // the point lies in [lo, hi]
+    hint = std::min(hint, n);
+    if (hint < n && before(v[hint])) {
+        size_t step = 1;
+        lo = hint + 1;
+        while (lo + step - 1 < n && before(v[lo + step - 1])) lo += step, step *= 2;
+        hi = std::min(lo + step - 1, n);
+    } else {
+        size_t step = 1;
+        hi = hint;
+        while (hi >= step && !before(v[hi - step])) hi -= step, step *= 2;
+        lo = hi >= step ? hi - step + 1 : 0;
+    }
+    return std::partition_point(v.begin() + lo, v.begin() + hi, before) - v.begin();
+}
 }  // namespace
 
 void Article::buildLineIndex() {
@@ -72,12 +95,15 @@ void Article::buildLineIndex() {
     }
 }
 
-int64_t Article::topOfLineAcross(int64_t above, int64_t below) const {
+int64_t Article::topOfLineAcross(int64_t above, int64_t below, size_t* hint) const {
     // Lines with y <= above and y + height >= below: their y lies in [below - tallest, above].
     const LineIndex& ix = index;
-    auto it = std::lower_bound(ix.tops.begin(), ix.tops.end(), below - ix.tallest);
-    for (; it != ix.tops.end() && *it <= above; ++it)
-        if (ix.bottomsByTop[it - ix.tops.begin()] >= below) return *it;
+    const int64_t lowest = below - ix.tallest;
+    size_t k = hint ? partitionFrom(ix.tops, *hint, [lowest](int y) { return y < lowest; })
+                    : std::lower_bound(ix.tops.begin(), ix.tops.end(), lowest) - ix.tops.begin();
+    if (hint) *hint = k;
+    for (; k < ix.tops.size() && ix.tops[k] <= above; ++k)
+        if (ix.bottomsByTop[k] >= below) return ix.tops[k];
     return INT64_MIN;
 }
 
@@ -87,24 +113,24 @@ void Article::divideIntoPages(int height) {
     std::memset(pageTops, 0, sizeof pageTops);
     ix.assigned.assign(ix.lineOrder.size(), 0);
     int64_t top = 0;
+    size_t firstOnPage = 0, firstBelow = 0, firstAcross = 0;  // where the last page's searches ended
     for (;;) {
         pageTops[pageCount] = static_cast<int>(top);
         pageCount += 1;
         if (pageCount >= MAX_PAGES) KW_FATAL("Max lines overload !");
         int64_t pageEnd = top + height;
         // Lines wholly on this page.
-        for (auto it = std::lower_bound(ix.tops.begin(), ix.tops.end(), top); it != ix.tops.end() && *it <= pageEnd;
-             ++it) {
-            const size_t k = it - ix.tops.begin();
+        firstOnPage = partitionFrom(ix.tops, firstOnPage, [top](int y) { return y < top; });
+        for (size_t k = firstOnPage; k < ix.tops.size() && ix.tops[k] <= pageEnd; ++k)
             if (ix.bottomsByTop[k] <= pageEnd) ix.assigned[ix.byTop[k]] = 1;
-        }
         // The first line still waiting that the page bottom cuts or leaves out.
-        auto it = std::upper_bound(ix.bottoms.begin(), ix.bottoms.end(), pageEnd);
-        while (it != ix.bottoms.end() && ix.assigned[ix.byBottom[it - ix.bottoms.begin()]]) ++it;
-        if (it == ix.bottoms.end()) return;
-        int64_t lastRow = *it - 1;
+        firstBelow = partitionFrom(ix.bottoms, firstBelow, [pageEnd](int64_t b) { return b <= pageEnd; });
+        size_t k = firstBelow;
+        while (k < ix.bottoms.size() && ix.assigned[ix.byBottom[k]]) ++k;
+        if (k == ix.bottoms.size()) return;
+        int64_t lastRow = ix.bottoms[k] - 1;
         // The next page starts at the top of the highest line holding that row with a row above it.
-        int64_t next = topOfLineAcross(lastRow - 1, lastRow + 1);
+        int64_t next = topOfLineAcross(lastRow - 1, lastRow + 1, &firstAcross);
         top = next == INT64_MIN ? lastRow : next;
     }
 }

@@ -13,6 +13,13 @@ std::string repeatLine(const std::string& line, int count) {
     return s;
 }
 
+// Lines at x 300 from y 8 down, 16 apart: half a line below the lines of a first column.
+std::string shiftedColumn(int count) {
+    std::string s;
+    for (int i = 0; i < count; i++) s += "<#GOTO:300:" + std::to_string(8 + 16 * i) + "#>y\n";
+    return s;
+}
+
 std::pair<int, int> scrollOf(const Article& a) {
     int top, offset;
     a.getScroll(&top, &offset);
@@ -44,6 +51,9 @@ TEST_F(PagingTest, DivisionCases) {
         {"sideBySide", "<#GOTO:0:40#>b<#GOTO:100:32#>c\n", 44, {0, 32, 76}},
         // Pages end before the first line that would be cut; the closing line gets a page of its own.
         {"lines", repeatLine("x\n", 30), 100, {0, 96, 192, 288, 384, 500}},
+        // A second column set back up and shifted half a line: lines made out of order, cut
+        // by page bottoms that the first column leaves alone.
+        {"twoColumns", repeatLine("x\n", 40) + shiftedColumn(40), 100, {0, 88, 176, 264, 352, 440, 528, 616}},
     };
     for (const Case& c : cases) {
         auto a = loadInWindow(c.text, 640, c.height);
