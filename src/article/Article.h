@@ -165,7 +165,7 @@ private:
     // Lines as looked up by paging and drawing, built once the layout is fixed, so that no step
     // scans every line: lineOrder in list order, byTop sorted by y, byBottom sorted by y + height.
     // The page division works on these packed arrays alone and never touches the line records: its
-    // working flags are `assigned`, not the lines' pageAssigned.
+    // working flags are `assigned`.
     struct LineIndex {
         std::vector<TextLine*> lineOrder;
         std::vector<int> ys;          // y of lineOrder[p]

@@ -28,7 +28,6 @@ struct TextRun {
 };
 
 struct TextLine {
-    int pageAssigned;  // stays 0: the page division keeps its working flags in the article's line index
     int x;
     int y;             // top of the line
     int width;         // sum of the runs' widths, or the limit once justified

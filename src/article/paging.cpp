@@ -99,8 +99,7 @@ int64_t Article::topOfLineAcross(int64_t above, int64_t below, size_t* hint) con
     // Lines with y <= above and y + height >= below: their y lies in [below - tallest, above].
     const LineIndex& ix = index;
     const int64_t lowest = below - ix.tallest;
-    size_t k = hint ? partitionFrom(ix.tops, *hint, [lowest](int y) { return y < lowest; })
-                    : std::lower_bound(ix.tops.begin(), ix.tops.end(), lowest) - ix.tops.begin();
+    size_t k = partitionFrom(ix.tops, hint ? *hint : 0, [lowest](int y) { return y < lowest; });
     if (hint) *hint = k;
     for (; k < ix.tops.size() && ix.tops[k] <= above; ++k)
         if (ix.bottomsByTop[k] >= below) return ix.tops[k];
