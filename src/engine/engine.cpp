@@ -26,7 +26,7 @@
 #include "input/SetupSettings.h"
 #include "music/Music.h"
 #include "panel/Panel.h"
-#include "panel/lineFile.h"
+#include "resfs/lineFile.h"
 #include "resfs/ResourceFile.h"
 #include "search/IdealPage.h"
 #include "search/Search.h"

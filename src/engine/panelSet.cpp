@@ -4,7 +4,7 @@
 
 #include "article/Article.h"
 #include "panel/Panel.h"
-#include "panel/lineFile.h"
+#include "resfs/lineFile.h"
 #include "panel/panelFile.h"
 #include "resfs/ResourceFile.h"
 #include "base/debug.h"

@@ -11,6 +11,7 @@
 #include "font/glyphInk.h"
 #include "font/ttfEngine.h"
 #include "resfs/ResourceFile.h"
+#include "resfs/lineFile.h"
 #include "base/debug.h"
 
 FontPool* fontPool = nullptr;
@@ -125,11 +126,8 @@ void loadFontList(FontPool& pool, const char* listName) {
     const char* path = ResourceFile::lock(listName);
     FILE* f = std::fopen(path, "rb");
     if (!f) KW_FATAL("Cannot open configs/fonts.txt file !");
-    char line[1024];
-    while (std::fgets(line, sizeof line, f)) {
-        line[std::strcspn(line, "\n\r\t")] = 0;
-        pool.addFont(line);
-    }
+    char line[LINE_BUFFER_SIZE];
+    while (readCutLine(f, line)) pool.addFont(line);
     std::fclose(f);
     ResourceFile::unlock(path);
 }

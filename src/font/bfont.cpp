@@ -10,6 +10,7 @@
 #include "font/glyphInk.h"
 #include "gfx/pixload.h"
 #include "resfs/ResourceFile.h"
+#include "resfs/lineFile.h"
 #include "base/debug.h"
 
 namespace {
@@ -17,9 +18,9 @@ constexpr int SPACE = 32;
 constexpr int INVISIBLE = 255;
 
 struct BitmapFontScript {
-    char image[1024];
+    char image[LINE_BUFFER_SIZE];
     int proportional;
-    char charset[1024];
+    char charset[LINE_BUFFER_SIZE];
     int frameWidth;
     int spaceAdvance;
 };
@@ -27,9 +28,7 @@ struct BitmapFontScript {
 [[noreturn]] void scriptError() { KW_FATAL("Bitmap font script error !"); }
 
 void readNameLine(FILE* f, char* out) {
-    if (!std::fgets(out, 1024, f)) scriptError();
-    out[std::strcspn(out, "\n\r\t")] = 0;
-    if (!*out) scriptError();
+    if (!readCutLine(f, out) || !*out) scriptError();
 }
 
 int readNumberLine(FILE* f) {

@@ -8,6 +8,7 @@
 #include "music/musicController.h"
 #include "music/tuneLoad.h"
 #include "resfs/ResourceFile.h"
+#include "resfs/lineFile.h"
 
 namespace {
 
@@ -18,12 +19,7 @@ const MusicBackEnd* gBackEnd = nullptr;  // the started one, while the music is 
 constexpr const char* MODULE_LIST_NAME = "DATA/configs/msx.txt";
 constexpr const char* PLAYLIST_NAME = "+PLIST";
 
-// Reads one line of the list into `line` cut at LF/CR/TAB; false at the end of the file.
-bool readListLine(FILE* file, char* line) {
-    if (!std::fgets(line, MUSIC_NAME_SIZE, file)) return false;
-    line[std::strcspn(line, "\n\r\t")] = '\0';
-    return true;
-}
+static_assert(MUSIC_NAME_SIZE == LINE_BUFFER_SIZE, "tune names are read as list lines");
 
 void readModuleList() {
     const char* path = ResourceFile::lock(MODULE_LIST_NAME);
@@ -31,11 +27,11 @@ void readModuleList() {
     if (!list) KW_FATAL("Cannot open modules list !");
     char line[MUSIC_NAME_SIZE];
     int count = 0;
-    if (!readListLine(list, line) || std::sscanf(line, "%i", &count) != 1) KW_FATAL("Internal error !");
+    if (!readCutLine(list, line) || std::sscanf(line, "%i", &count) != 1) KW_FATAL("Internal error !");
     if (count <= 0 || count > MUSIC_MAX_TUNES) KW_FATAL("MSX range error !");
     gMusic.tuneNames.resize(size_t(count));
     for (auto& name : gMusic.tuneNames) {
-        if (!readListLine(list, name.data())) KW_FATAL("Internal error !");
+        if (!readCutLine(list, name.data())) KW_FATAL("Internal error !");
         // "+PLIST" as tune 0 would make the play list start itself for ever.
         if (std::strcmp(name.data(), PLAYLIST_NAME) == 0) KW_FATAL("Modules list holds +PLIST as a tune !");
     }

@@ -4,7 +4,7 @@
 
 #include "gfx/pixload.h"
 #include "panel/Panel.h"
-#include "panel/lineFile.h"
+#include "resfs/lineFile.h"
 #include "resfs/ResourceFile.h"
 #include "base/debug.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "panel/Panel.h"
-#include "panel/lineFile.h"
+#include "resfs/lineFile.h"
 #include "resfs/ResourceFile.h"
 #include "base/debug.h"
 

@@ -8,11 +8,11 @@
 #include "base/debug.h"
 #include "gfx/pixload.h"
 #include "resfs/ResourceFile.h"
+#include "resfs/lineFile.h"
 #include "search/searchIndex.h"
 
 namespace {
 
-constexpr int LIST_LINE_SIZE = 1024;
 constexpr int ARTICLE_LINE_SIZE = 4096;
 
 constexpr char AUTHOR_TAG[] = "<#AUTHOR#>";
@@ -111,9 +111,8 @@ void buildIndex() {
     const char* path = ResourceFile::lock("DATA/configs/search.lst");
     FILE* list = std::fopen(path, "rb");
     if (!list) KW_FATAL("Cannot open search list !");
-    char line[LIST_LINE_SIZE];
-    while (std::fgets(line, sizeof line, list)) {
-        line[std::strcspn(line, "\n\r\t")] = '\0';
+    char line[LINE_BUFFER_SIZE];
+    while (readCutLine(list, line)) {
         // On the list before it is indexed, so that whatever a broken article leaves is freed with it.
         auto* entry = new SearchEntry;
         entry->name = copyIndexText(line, std::strlen(line));

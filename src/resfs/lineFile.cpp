@@ -1,4 +1,4 @@
-#include "panel/lineFile.h"
+#include "resfs/lineFile.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
-// Line-by-line reading of the panel's text files: 1024-byte lines, a text item ending at the first
-// line feed, carriage return or tab.
+// Line-by-line reading of the magazine's text files (panels, lists, font scripts): 1024-byte
+// lines, a text item ending at the first line feed, carriage return or tab.
 #pragma once
 #include <cstdio>
 
