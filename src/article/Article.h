@@ -70,7 +70,6 @@ public:
     // once the last line is closed (layout.cpp).
     void finishLine(TextLine* line);
     void finishLines();
-    void justifyLines();
     GlyphSet* preloadGlyphs(const char* faceName, int width, int height, int bold, int italic, int underline);
     void addPicture(int x, int y, const char* baseName, const char* alterName, int isLink, int linkId);
     Pix* loadPicture(const char* name);
@@ -85,7 +84,6 @@ public:
 
     // Links and history (LinksTable.cpp).
     int registerLink(const char* target);
-    void resolveRunLinks();
     void buildLinksTable();
     void loadHistory();
     void saveHistory();

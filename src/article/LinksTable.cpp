@@ -34,10 +34,6 @@ LinkTarget* Article::linkWithId(int id) const {
     return id >= 0 && id < static_cast<int>(linksById.size()) ? linksById[id] : nullptr;
 }
 
-void Article::resolveRunLinks() {
-    for (TextLine* line = lines; line; line = line->next) resolveLineLinks(line);
-}
-
 void Article::resolveLineLinks(TextLine* line) {
     for (TextRun* r = line->runs; r; r = r->next)
         if (r->isLink) r->link = linkWithId(r->linkId);
@@ -48,21 +44,14 @@ void Article::addLinkBox(int id, int x, int y, int width, int height) {
     if (linkCount >= LINKS_TABLE_SIZE - 1) KW_FATAL("LinksTable overload !");
 }
 
-namespace {
 // The boxes of a line's link runs, in run order.
-template <typename Add>
-void forEachLinkBox(const TextLine* line, Add add) {
+void Article::collectLineLinkBoxes(const TextLine* line) {
     if (!line->hasLink) return;
     for (const TextRun* r = line->runs; r; r = r->next) {
         if (!r->isLink) continue;
         int h = r->font ? r->font->pointHeight : 12;
-        add(LinkBox{r->linkId, r->x, subWrap(r->y, h), r->width, h});
+        textLinkBoxes.push_back({r->linkId, r->x, subWrap(r->y, h), r->width, h});
     }
-}
-}  // namespace
-
-void Article::collectLineLinkBoxes(const TextLine* line) {
-    forEachLinkBox(line, [this](const LinkBox& box) { textLinkBoxes.push_back(box); });
 }
 
 void Article::buildLinksTable() {

@@ -360,10 +360,6 @@ void justifyLine(TextLine* line) {
 
 }  // namespace
 
-void Article::justifyLines() {
-    for (TextLine* line = lines; line; line = line->next) justifyLine(line);
-}
-
 // What needs a finished line is done the moment the layout closes it, while its records are still
 // in the caches: a long article's records then pass through memory once instead of once for every
 // step. No line changes after it is closed, and each step looks at that one line only, so the

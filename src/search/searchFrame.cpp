@@ -32,15 +32,6 @@ char takeTypedKey() {
     return 0;
 }
 
-// Whether any cell of the query can land on the screen. A query placed far outside draws nothing
-// anyway; leaving it out keeps the font's cell arithmetic within int for any position the
-// configuration gives.
-bool queryMayShow(const SearchState& s, const Pix& screen) {
-    constexpr int CELL_W = 8, CELL_H = 16;
-    return s.queryX > -CELL_W * (QUERY_LIMIT + 1) && s.queryX < screen.width && s.queryY > -CELL_H &&
-           s.queryY < screen.height + CELL_H;
-}
-
 }  // namespace
 
 namespace Search {
@@ -77,8 +68,7 @@ void frame(char* articlePath, int& searchMode, Pix& screen) {
     }
 
     blit(s.box, s.searchBoxX, s.searchBoxY, screen, BLIT_KEYED, 1.0f);
-    if (fixedFont && queryMayShow(s, screen))
-        fixedFont->drawText(s.query, s.queryX, s.queryY, QUERY_COLOUR, screen, /*wholeGlyphsOnly=*/0);
+    if (fixedFont) fixedFont->drawText(s.query, s.queryX, s.queryY, QUERY_COLOUR, screen, /*wholeGlyphsOnly=*/0);
 }
 
 }  // namespace Search
