@@ -36,6 +36,7 @@ enum TransitionStyle {
 enum LinkMode { LINK_FIRST = 2, LINK_LAST = 3, LINK_KEEP = 4 };
 
 constexpr int NAME_BUFFER = 1024;    // DATA/ names: at most 1023 characters
+static_assert(sizeof ArticleStackEntry::path == NAME_BUFFER, "the history keeps whole names");
 constexpr int TARGET_BUFFER = 4096;  // link targets: at most 4095 characters
 
 // Copies at most size - 1 characters of src into dst and zero-fills the rest of dst.

@@ -1,5 +1,6 @@
 #include "engine/effect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -55,12 +56,14 @@ void effectDraw(Pix& view) {
     for (int y = 0; y < view.height; ++y) {
         uint32_t* row = view.pixels + size_t(y) * view.width;
         const uint8_t* mapRow = map.pixels && y < map.height ? map.pixels + size_t(y) * map.width : nullptr;
-        int yWave = gEffect.wave[(y * 2 + phase * 3) & 255];
-        for (int x = 0; x < view.width; ++x) {
-            int m = mapRow && x < map.width ? mapRow[x] : 0;
-            int v = m + yWave + gEffect.wave[(x + phase * 2) & 255] + phase;
-            row[x] = gEffect.palette[v & 255];
-        }
+        const int mapped = mapRow ? std::min(view.width, map.width) : 0;  // beyond the map: byte 0
+        const int yWave = gEffect.wave[(y * 2 + phase * 3) & 255];
+        auto colourAt = [&](int x, int m) {
+            return gEffect.palette[(m + yWave + gEffect.wave[(x + phase * 2) & 255] + phase) & 255];
+        };
+        int x = 0;
+        for (; x < mapped; ++x) row[x] = colourAt(x, mapRow[x]);
+        for (; x < view.width; ++x) row[x] = colourAt(x, 0);
     }
 }
 

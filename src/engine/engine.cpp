@@ -26,7 +26,6 @@
 #include "input/SetupSettings.h"
 #include "music/Music.h"
 #include "panel/Panel.h"
-#include "resfs/lineFile.h"
 #include "resfs/ResourceFile.h"
 #include "search/IdealPage.h"
 #include "search/Search.h"
@@ -81,18 +80,6 @@ void createBuffers(EngineState& e) {
     createPix(e.snapshotBuffer, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
-// Every line of the font list, empty ones included, names a face.
-void loadFontList() {
-    fontPool = new FontPool;
-    const char* path = ResourceFile::lock("DATA/configs/fonts.txt");
-    FILE* list = std::fopen(path, "rb");
-    if (!list) KW_FATAL("Cannot open configs/fonts.txt file !");
-    char line[LINE_BUFFER_SIZE];
-    while (readCutLine(list, line)) fontPool->addFont(line);
-    std::fclose(list);
-    ResourceFile::unlock(path);
-}
-
 void openFirstArticle(EngineState& e) {
     copyText(e.currentArticlePath, NAME_BUFFER, INDEX_ARTICLE);
     e.currentArticle = new Article(e.currentArticlePath, e.oneColumnMode);
@@ -128,7 +115,8 @@ void engineStart() {
     createBuffers(e);
     fixedFont = new FixedFont;
     fixedFont->load("DATA/fonts/fixed.fnt");
-    loadFontList();
+    fontPool = new FontPool;
+    loadFontList(*fontPool, "DATA/configs/fonts.txt");
     loadPanelSet();
     openFirstArticle(e);
     loadPlasmaMap(e);

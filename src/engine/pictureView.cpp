@@ -37,12 +37,14 @@ void leavePictureView(EngineState& e) {
 void pictureViewFrame() {
     EngineState& e = theEngine;
     hideMouse();
-    blit(e.snapshotBuffer, 0, 0, e.backBuffer, BLIT_OPAQUE, 1.0f);
     if (e.pictureStart == 0) e.pictureStart = kwTicks();
     uint32_t elapsed = kwTicks() - e.pictureStart;
     uint32_t fade = uint32_t(theSetup.scrollFadeTime);
     if (elapsed < fade) {
         e.busy = 1;
+        // The screen as it was shows through only while the picture fades in: once it is solid,
+        // the picture and the black around it cover every pixel.
+        blit(e.snapshotBuffer, 0, 0, e.backBuffer, BLIT_OPAQUE, 1.0f);
         drawPicture(e, BLIT_BLEND, float(elapsed) / float(fade));
     } else {
         drawPicture(e, BLIT_OPAQUE, 1.0f);
