@@ -15,17 +15,32 @@ unsigned bassVersion() { return 0x00020001; }
 namespace {
 
 constexpr double FMOD_COMPILED_VERSION = 3.40;
-constexpr int FMOD_MAX_VOLUME = 255;
 constexpr int BASS_MAX_VOLUME = 100;
 constexpr unsigned BASS_EXPECTED_VERSION = 0x00020001;
 
 bool isSilence(const char* name) { return std::strcmp(name, "+SILENCE") == 0; }
 
+// Opens and starts the device at the quality's rate; on failure nothing stays open.
+bool openDevice(int quality) {
+    if (AudioDevice::open(mixingRate(quality)) && AudioDevice::start()) return true;
+    AudioDevice::close();
+    return false;
+}
+
+// Both players free the tune they hold before anything else (one module at most in memory), stay
+// quiet for "+SILENCE", and play a new tune at full volume (255 of 255, 100 of 100).
+void playTune(int player, int quality, const char* name, int external) {
+    AudioDevice::setTune(nullptr);
+    if (isSilence(name)) return;
+    AudioDevice::setTune(loadTuneFor(player, name, external, tuneSettingsFor(player, quality)));
+    AudioDevice::play();
+    AudioDevice::setVolume(1.0);
+}
+
 // --- FMOD (player 0) ---------------------------------------------------------------------------
 
 struct FmodState {
     int quality = 1;
-    int songLoaded = 0;
 };
 FmodState gFmod;
 
@@ -37,26 +52,13 @@ void fmodStart() {
     // The library was set to its DirectSound output (2), the first driver (0), the quality mixer (4)
     // and 40 software channels. Our device has one output and libopenmpt mixes every channel of a
     // module, so only the rate is left to choose.
-    if (!AudioDevice::open(mixingRate(gFmod.quality)) || !AudioDevice::start()) {
-        AudioDevice::close();
-        KW_FATAL("%s", fmodErrorText(FMOD_ERR_INIT));
-    }
+    if (!openDevice(gFmod.quality)) KW_FATAL("%s", fmodErrorText(FMOD_ERR_INIT));
     std::printf("\n DriverName = %s ", AudioDevice::driverName());
     KW_LOG("FMOD: DriverName = %s ", AudioDevice::driverName());
     std::fflush(stdout);
 }
 
-void fmodPlay(const char* name, int external) {
-    if (isMo3Name(name)) KW_FATAL("FMOD: MO3 format not supported !");
-    if (gFmod.songLoaded || isSilence(name)) {
-        AudioDevice::setTune(nullptr);
-        if (isSilence(name)) return;
-    }
-    AudioDevice::setTune(loadTuneFor(PLAYER_FMOD, name, external, tuneSettingsFor(PLAYER_FMOD, gFmod.quality)));
-    AudioDevice::play();
-    AudioDevice::setVolume(double(FMOD_MAX_VOLUME) / FMOD_MAX_VOLUME);
-    gFmod.songLoaded = 1;
-}
+void fmodPlay(const char* name, int external) { playTune(PLAYER_FMOD, gFmod.quality, name, external); }
 
 void fmodPause() { AudioDevice::stop(); }
 void fmodResume() { AudioDevice::play(); }
@@ -74,8 +76,6 @@ void fmodShutDown() {
 struct BassState {
     int bassReady = 0;
     int quality = 1;
-    int musicFlags = BASS_MUSIC_FLAGS;
-    int songLoaded = 0;
 };
 BassState gBass;
 
@@ -83,14 +83,8 @@ void bassStart() {
     gBass = BassState{};
     if (bassVersion() != BASS_EXPECTED_VERSION) KW_FATAL("BASS version 1.2 was not loaded !");
     gBass.quality = theSetup.msxQuality;
-    gBass.musicFlags = bassMusicFlags(gBass.quality);
     // The poor quality asked the library for 8-bit output; our device stays 16-bit at every rate.
-    if (!AudioDevice::open(mixingRate(gBass.quality))) {
-        KW_LOG("Cannot init BASS");
-        return;
-    }
-    if (!AudioDevice::start()) {
-        AudioDevice::close();
+    if (!openDevice(gBass.quality)) {
         KW_LOG("Cannot init BASS");
         return;
     }
@@ -98,15 +92,7 @@ void bassStart() {
 }
 
 void bassPlay(const char* name, int external) {
-    if (!gBass.bassReady) return;
-    if (gBass.songLoaded || isSilence(name)) {
-        AudioDevice::setTune(nullptr);
-        if (isSilence(name)) return;
-    }
-    AudioDevice::setTune(loadTuneFor(PLAYER_BASS, name, external, tuneSettingsFor(PLAYER_BASS, gBass.quality)));
-    AudioDevice::play();
-    AudioDevice::setVolume(double(BASS_MAX_VOLUME) / BASS_MAX_VOLUME);
-    gBass.songLoaded = 1;
+    if (gBass.bassReady) playTune(PLAYER_BASS, gBass.quality, name, external);
 }
 
 void bassPause() {
@@ -116,7 +102,7 @@ void bassPause() {
 void bassResume() {
     if (!gBass.bassReady) return;
     AudioDevice::play();
-    AudioDevice::setVolume(double(BASS_MAX_VOLUME) / BASS_MAX_VOLUME);
+    AudioDevice::setVolume(1.0);
 }
 
 int bassFinished() { return gBass.bassReady ? AudioDevice::finished() : 0; }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <vector>
 
 #include "base/debug.h"
@@ -91,9 +92,7 @@ const char* fmodErrorText(int code) {
 
 bool isMo3Name(const char* name) {
     const size_t length = std::strlen(name);
-    if (length < 3) return false;
-    const char* tail = name + length - 3;
-    return (tail[0] == 'm' || tail[0] == 'M') && (tail[1] == 'o' || tail[1] == 'O') && tail[2] == '3';
+    return length >= 3 && strcasecmp(name + length - 3, "mo3") == 0;
 }
 
 std::unique_ptr<ModuleTune> loadTuneFor(int player, const char* name, int external, const TuneSettings& settings) {

@@ -215,8 +215,10 @@ void writeResultsArticle(const char* path, const char* query) {
         // A results article cut short would be opened as if whole.
         if (std::fclose(out) != 0) written = false;
     }
+    const std::string name = file;
     ResourceFile::unlock(file);
     if (!written) {
+        if (out) std::remove(name.c_str());  // nothing may open what was cut short
         KW_LOG("Cannot scan [%s] for search engine!", path);
         KW_FATAL("Internal error !");
     }

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -219,6 +220,17 @@ TEST_F(SearchBoxTest, ResultsArticleThatCannotBeMadeIsFatal) {
     hold(SDLK_RETURN);
     EXPECT_EXIT(frame(), testing::ExitedWithCode(1), literal("Internal error !"));
     EXPECT_TRUE(logContains("Cannot scan [DATA/search/search_0.art] for search engine!"));
+}
+
+TEST_F(SearchBoxTest, ResultsArticleCutShortIsFatalAndRemoved) {
+    // Opened, but every write fails: the article would be cut short.
+    ASSERT_EQ(symlink("/dev/full", "search_0.art"), 0);
+    frame();
+    hold(SDLK_RETURN);
+    EXPECT_EXIT(frame(), testing::ExitedWithCode(1), literal("Internal error !"));
+    EXPECT_TRUE(logContains("Cannot scan [DATA/search/search_0.art] for search engine!"));
+    struct stat st;
+    EXPECT_NE(lstat("search_0.art", &st), 0);
 }
 
 TEST(SearchContains, IgnoresAsciiCaseAndRefusesMissingTexts) {
