@@ -82,6 +82,19 @@ void locate(const std::vector<std::string>& subjects, size_t first, StepFailure&
     }
 }
 
+// Runs `step` with fatal errors jumping back here; true when it ran through. After a fatal error
+// gMessage holds the message and the streams the step opened stay listed from their old count on.
+bool runArmed(const std::function<void()>& step) {
+    assert(!gArmed && "steps do not nest");
+    const size_t first = gOpen.size();
+    gArmed = true;
+    if (setjmp(gEscape) != 0) return false;
+    step();
+    gArmed = false;
+    gOpen.erase(gOpen.begin() + long(first), gOpen.end());  // what a finished step keeps open is its own
+    return true;
+}
+
 void closeFrom(size_t first) {
     while (gOpen.size() > first) {
         __real_fclose(gOpen.back().file);
@@ -114,15 +127,8 @@ void stopGuard() {
 }
 
 bool runStep(const std::function<void()>& step, const std::vector<std::string>& subjects, StepFailure& failure) {
-    assert(!gArmed && "steps do not nest");
     const size_t first = gOpen.size();
-    gArmed = true;
-    if (setjmp(gEscape) == 0) {
-        step();
-        gArmed = false;
-        gOpen.erase(gOpen.begin() + long(first), gOpen.end());  // what a finished step keeps open is its own
-        return true;
-    }
+    if (runArmed(step)) return true;
     failure = StepFailure{};
     failure.message = gMessage;
     locate(subjects, first, failure);
@@ -131,8 +137,15 @@ bool runStep(const std::function<void()>& step, const std::vector<std::string>& 
 }
 
 bool readDataFile(const std::string& name, std::string& bytes) {
-    const char* path = ResourceFile::lock(name.c_str());
-    bool ok = readPath(path, bytes);
-    ResourceFile::unlock(path);
-    return ok;
+    const size_t first = gOpen.size();
+    bool read = false;
+    if (runArmed([&] {
+            const char* path = ResourceFile::lock(name.c_str());
+            read = readPath(path, bytes);
+            ResourceFile::unlock(path);
+        }))
+        return read;
+    // A broken archive entry, or one that cannot be extracted: the step that loads it says why.
+    closeFrom(first);
+    return false;
 }

@@ -25,5 +25,7 @@ void stopGuard();
 // innermost of them still open when the reader stopped names the place. Steps do not nest.
 bool runStep(const std::function<void()>& step, const std::vector<std::string>& subjects, StepFailure& failure);
 
-// The bytes of a DATA/ name as the reader would get them; false when it cannot be opened.
+// The bytes of a DATA/ name as the reader would get them; false when it cannot be opened, or when
+// its archive entry cannot be read or extracted: that fatal error is caught here and never ends the
+// tool (the step that loads the name reports it). Not inside a step.
 bool readDataFile(const std::string& name, std::string& bytes);

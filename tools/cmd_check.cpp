@@ -674,21 +674,44 @@ void Checker::checkIdealPage() {
 
 // --- The whole run -------------------------------------------------------------------------
 
-std::string temporaryLogPath() {
-    const char* folder = std::getenv("TMPDIR");
-    std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/quillwort-check.XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    int fd = mkstemp(buffer.data());
-    if (fd < 0) return "";
-    close(fd);
-    return buffer.data();
+std::string gTemporaryLog;  // the check's own log while it exists
+bool gExitHandlerSet = false;
+
+void removeTemporaryLog() {
+    if (gTemporaryLog.empty()) return;
+    debugSetLogPath("");
+    std::remove(gTemporaryLog.c_str());
+    gTemporaryLog.clear();
 }
+
+// The check's own log in TMPDIR, where it reads back what the reader survived; the reader's log
+// goes there while the check runs (nowhere when it cannot be made). Removed at the end of the scope
+// and, should a fatal error outside a step end the process, by an exit handler.
+class TemporaryLog {
+public:
+    TemporaryLog() {
+        const char* folder = std::getenv("TMPDIR");
+        std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/quillwort-check.XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        const int fd = mkstemp(buffer.data());
+        if (fd >= 0) {
+            close(fd);
+            if (!gExitHandlerSet) gExitHandlerSet = std::atexit(removeTemporaryLog) == 0;
+            gTemporaryLog = buffer.data();
+        }
+        debugSetLogPath(gTemporaryLog.c_str());
+    }
+    ~TemporaryLog() { removeTemporaryLog(); }
+    TemporaryLog(const TemporaryLog&) = delete;
+    TemporaryLog& operator=(const TemporaryLog&) = delete;
+    const std::string& path() const { return gTemporaryLog; }
+};
 
 int Checker::run() {
     const bool hadHistory = access(HISTORY_FILE, F_OK) == 0;
-    logPath_ = temporaryLogPath();
-    debugSetLogPath(logPath_.c_str());
+    TemporaryLog log;
+    logPath_ = log.path();
     KW_LOG("check: start");
     setClock(checkClock);
     startGuard();
@@ -715,8 +738,6 @@ int Checker::run() {
     kwPixLoaderDeInit();
     stopGuard();
     setClock(nullptr);
-    debugSetLogPath("");
-    if (!logPath_.empty()) std::remove(logPath_.c_str());
     // Articles append to the links history when they are freed; the check follows no link.
     FILE* history = hadHistory ? nullptr : std::fopen(HISTORY_FILE, "rb");
     if (history) {

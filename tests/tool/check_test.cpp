@@ -53,10 +53,12 @@ protected:
     }
     // Runs the check (with the sanitizers' leak report off: a fatal error cut short leaves its
     // blocks behind on purpose) and returns its exit status; the output in `lines`, sorted.
-    static int check(const std::string& arguments, std::vector<std::string>* lines = nullptr) {
+    // `environment` holds NAME=VALUE settings for the run.
+    static int check(const std::string& arguments, std::vector<std::string>* lines = nullptr,
+                     const std::string& environment = "") {
         std::string output;
-        int status = runCommand("ASAN_OPTIONS=detect_leaks=0 " + binPath("quillwort-tool") + " check " + arguments +
-                                    " 2>&1",
+        int status = runCommand(environment + " ASAN_OPTIONS=detect_leaks=0 " + binPath("quillwort-tool") + " check " +
+                                    arguments + " 2>&1",
                                 &output);
         if (lines) *lines = sortedLines(output);
         return status;
@@ -164,6 +166,19 @@ TEST_F(CheckTool, ArchiveEntriesAreFoundAtTheirLinesAndNoFileIsLeftBehind) {
     EXPECT_EQ(check("", &lines), 1);
     EXPECT_EQ(lines, std::vector<std::string>{"DATA/arts/other.art:3: Error inside token !"});
     EXPECT_EQ(listDir(), before);
+}
+
+TEST_F(CheckTool, AnArchiveCutShortIsReportedAndItsTemporaryLogIsRemoved) {
+    std::filesystem::create_directories("root/DATA/arts");
+    writeFile("root/DATA/arts/other.art", readFile("other.art"));
+    ASSERT_EQ(runCommand(binPath("quillwort-tool") + " pack data.rs root >/dev/null 2>&1"), 0);
+    std::filesystem::remove_all("root");
+    std::filesystem::resize_file("data.rs", std::filesystem::file_size("data.rs") - 4);
+    std::filesystem::create_directories("tmp");
+    std::vector<std::string> lines;
+    EXPECT_EQ(check("", &lines, "TMPDIR=" + std::filesystem::absolute("tmp").string()), 1);
+    EXPECT_EQ(lines, std::vector<std::string>{"DATA/configs/search.lst:1: Read error !"});
+    EXPECT_EQ(listDir("tmp"), std::vector<std::string>{});
 }
 
 TEST_F(CheckTool, BadArgumentsPrintTheUsage) {
