@@ -85,6 +85,19 @@ float progressSince(uint32_t start, int duration) {
     return float(kwTicks() - start) / float(duration);
 }
 
+// Pictures from the first moment on until `duration` ms have passed; false when a picture asked
+// the animation to stop.
+template <typename Picture>
+bool runAnimation(int duration, Picture picture) {
+    const uint32_t start = kwTicks();
+    float t = FIRST_T;
+    do {
+        if (!picture(t)) return false;
+        t = progressSince(start, duration);
+    } while (t < 1.0f);
+    return true;
+}
+
 // The panel over one picture of an animation, its progress bar and scrollbar moving between the
 // two positions; then the picture is shown. False when the animation must end.
 bool finishAnimationPicture(EngineState& e, float t, float oldPosition) {
@@ -162,6 +175,13 @@ bool pageMoveAllowed(const Article& a) {
 }
 
 bool jumpAllowed(const Article& a) { return a.lineScroll || a.pageScroll || a.singleStep || a.doubleStep; }
+
+// A move the article's scroll settings forbid still composes the frame, with the link cursor the
+// move would have placed.
+void moveIfAllowed(EngineState& e, bool allowed, ArticleMove move, int linkMode, bool raiseFreeScrolled) {
+    if (allowed) animatedMove(e, move, linkMode, raiseFreeScrolled);
+    else composeFrame(linkMode, 0, 0);
+}
 
 // Steps the link cursor over the whole link it is on (a link may span several entries).
 void stepLinkCursor(EngineState& e, int direction) {
@@ -242,22 +262,10 @@ void runScrollCommand() {
     switch (command) {
     case CMD_LINE_DOWN: lineMove(e, &Article::lineDown); break;
     case CMD_LINE_UP: lineMove(e, &Article::lineUp); break;
-    case CMD_PAGE_DOWN:
-        if (pageMoveAllowed(article)) animatedMove(e, &Article::pageDown, LINK_LAST, false);
-        else composeFrame(LINK_LAST, 0, 0);
-        break;
-    case CMD_PAGE_UP:
-        if (pageMoveAllowed(article)) animatedMove(e, &Article::pageUp, LINK_FIRST, false);
-        else composeFrame(LINK_FIRST, 0, 0);
-        break;
-    case CMD_HOME:
-        if (jumpAllowed(article)) animatedMove(e, &Article::home, LINK_FIRST, true);
-        else composeFrame(LINK_FIRST, 0, 0);
-        break;
-    case CMD_END:
-        if (jumpAllowed(article)) animatedMove(e, &Article::end, LINK_LAST, true);
-        else composeFrame(LINK_LAST, 0, 0);
-        break;
+    case CMD_PAGE_DOWN: moveIfAllowed(e, pageMoveAllowed(article), &Article::pageDown, LINK_LAST, false); break;
+    case CMD_PAGE_UP: moveIfAllowed(e, pageMoveAllowed(article), &Article::pageUp, LINK_FIRST, false); break;
+    case CMD_HOME: moveIfAllowed(e, jumpAllowed(article), &Article::home, LINK_FIRST, true); break;
+    case CMD_END: moveIfAllowed(e, jumpAllowed(article), &Article::end, LINK_LAST, true); break;
     case CMD_SCROLL_TO: animatedMove(e, &Article::applyScrollTarget, LINK_FIRST, true); break;
     case CMD_NEXT_LINK: stepLinkCursor(e, +1); break;
     case CMD_PREV_LINK: stepLinkCursor(e, -1); break;
@@ -276,27 +284,19 @@ void scrollTransition(int oldA, int oldB, float oldPosition) {
     e.currentArticle->getScroll(&a, &b);
     if (a == oldA) return;
     TransitionPlan plan = planTransition(e, oldA, a);
-    uint32_t start = kwTicks();
-    float t = FIRST_T;
-    do {
+    bool whole = runAnimation(plan.duration, [&](float t) {
         drawTransitionFrame(e, plan, t, oldA, oldB, a, b);
-        if (!finishAnimationPicture(e, t, oldPosition)) {
-            e.frameEnded = 0;  // only the transition ends; its caller goes on
-            return;
-        }
-        t = progressSince(start, plan.duration);
-    } while (t < 1.0f);
+        return finishAnimationPicture(e, t, oldPosition);
+    });
+    if (!whole) e.frameEnded = 0;  // only the transition ends; its caller goes on
 }
 
 void articleCrossFade(float oldPosition) {
     EngineState& e = theEngine;
-    uint32_t start = kwTicks();
-    float t = FIRST_T;
-    do {
+    runAnimation(theSetup.scrollFadeTime, [&](float t) {
         currentPanel().crossFade(t, e.backBuffer);
-        if (!finishAnimationPicture(e, t, oldPosition)) return;
-        t = progressSince(start, theSetup.scrollFadeTime);
-    } while (t < 1.0f);
+        return finishAnimationPicture(e, t, oldPosition);
+    });
 }
 
 void dissolvePicture(unsigned fromThreshold, unsigned toThreshold) {
@@ -314,13 +314,11 @@ void dissolvePicture(unsigned fromThreshold, unsigned toThreshold) {
 void panelDissolve() {
     EngineState& e = theEngine;
     e.dissolvePending = 0;
-    uint32_t start = kwTicks();
-    float t = FIRST_T;
     std::swap_ranges(e.backBuffer.pixels, e.backBuffer.pixels + size_t(e.backBuffer.width) * e.backBuffer.height,
                      e.snapshotBuffer.pixels);
     bool first = true;
     unsigned taken = 0;  // the pixels of bytes below this are new already
-    do {
+    runAnimation(theSetup.scrollFadeTime, [&](float t) {
         if (theSetup.softCursor == 1 && e.backSurface && !first) hideMouse();
         first = false;
         unsigned threshold = plasmaThreshold(t);
@@ -328,7 +326,6 @@ void panelDissolve() {
             dissolvePicture(taken, threshold);
             taken = threshold + 1;
         }
-        if (!presentAnimationPicture()) return;
-        t = progressSince(start, theSetup.scrollFadeTime);
-    } while (t < 1.0f);
+        return presentAnimationPicture();
+    });
 }
