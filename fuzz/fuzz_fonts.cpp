@@ -3,7 +3,6 @@
 // The list is read into a fresh font pool as the engine does at start; the named set is then made
 // at a small size and drawn. The face sans.ttf is copied from the system's free fonts at start-up.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,16 +13,6 @@ namespace {
 FontPool* gPool = nullptr;
 GlyphSet* gSet = nullptr;
 Pix gPage;
-
-bool copyFace(const char* from, const char* to) {
-    FILE* in = std::fopen(from, "rb");
-    if (!in) return false;
-    std::string bytes;
-    char chunk[65536];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) bytes.append(chunk, n);
-    std::fclose(in);
-    return fuzzWriteFile(to, bytes);
-}
 
 // The pool goes before the file-access layer is closed: its faces give their files back.
 void dropPool() {
@@ -36,7 +25,7 @@ void dropPool() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzStart();
-    if (!copyFace("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "sans.ttf")) return 1;
+    if (!fuzzCopyFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "sans.ttf")) return 1;
     createPix(gPage, 200, 30);
     return 0;
 }

@@ -88,6 +88,17 @@ bool fuzzWriteFile(const char* name, const std::string& bytes) {
     return __real_fclose(file) == 0 && written;
 }
 
+bool fuzzCopyFile(const char* from, const char* to) {
+    FILE* in = __real_fopen(from, "rb");
+    if (!in) return false;
+    std::string bytes;
+    char chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) bytes.append(chunk, n);
+    bool read = !std::ferror(in);
+    __real_fclose(in);
+    return read && fuzzWriteFile(to, bytes);
+}
+
 bool fuzzWritePng(const char* name, int width, int height, uint32_t colour, const uint32_t* pixels) {
     std::vector<uint8_t> rgb(size_t(width) * height * 3);
     for (size_t i = 0; i < size_t(width) * height; ++i) {

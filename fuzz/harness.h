@@ -34,5 +34,8 @@ std::vector<std::string> fuzzParts(const uint8_t* data, size_t size, size_t coun
 
 // Writes a file in the current folder; false when it cannot.
 bool fuzzWriteFile(const char* name, const std::string& bytes);
+// Copies a file (such as a face from the system's fonts) into the current folder as `to`; false
+// when `from` cannot be read or `to` cannot be written.
+bool fuzzCopyFile(const char* from, const char* to);
 // A PNG of one colour (0x00RRGGBB), or of `pixels` when given (width x height, row after row).
 bool fuzzWritePng(const char* name, int width, int height, uint32_t colour, const uint32_t* pixels = nullptr);
