@@ -6,7 +6,6 @@
 #include <string>
 
 #include "article/Article.h"
-#include "font/FixedFont.h"
 #include "font/FontPool.h"
 #include "gfx/pixload.h"
 #include "harness.h"
@@ -24,9 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzWritePng("p.png", 2, 2, 0, PICTURE);
     if (!fuzzCopyFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "arial.ttf")) return 1;
     kwPixLoaderInit();
-    fuzzWriteFile("fixed.fnt", std::string(4096, '\x3c'));
-    fixedFont = new FixedFont;
-    fixedFont->load("DATA/fonts/fixed.fnt");
+    fuzzLoadFixedFont();
     fontPool = new FontPool;
     fontPool->addFont("DATA/fonts/arial.ttf");
     createPix(gWindow, 640, 400);

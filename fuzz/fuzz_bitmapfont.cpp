@@ -40,8 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<std::string> files = fuzzParts(data, size, 2);
-    if (!fuzzWriteFile("f.bmf", files[0]) || !fuzzWriteFile("chars.chr", files[1])) return 0;
+    if (!fuzzWriteParts(data, size, {"f.bmf", "chars.chr"})) return 0;
     fuzzInputStarts();
     if (setjmp(fuzzEscape)) {
         dropSet();

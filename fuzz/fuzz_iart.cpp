@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "font/FixedFont.h"
 #include "harness.h"
 #include "input/Keyboard.h"
 #include "input/keyState.h"
@@ -17,9 +16,7 @@ Pix gArea;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzStart();
-    fuzzWriteFile("fixed.fnt", std::string(4096, '\x3c'));
-    fixedFont = new FixedFont;
-    fixedFont->load("DATA/fonts/fixed.fnt");
+    fuzzLoadFixedFont();
     theKeyboard = new Keyboard;
     useScriptedKeyState(true);
     createPix(gArea, 640, 2100);

@@ -31,10 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<std::string> files = fuzzParts(data, size, 4);
-    if (!fuzzWriteFile("p.pan", files[0]) || !fuzzWriteFile("mask.gif", files[1]) ||
-        !fuzzWriteFile("b.ani", files[2]) || !fuzzWriteFile("chain.txt", files[3]))
-        return 0;
+    if (!fuzzWriteParts(data, size, {"p.pan", "mask.gif", "b.ani", "chain.txt"})) return 0;
     fuzzInputStarts();
     if (setjmp(fuzzEscape)) {
         // The panel is whole at any moment: what it already holds can be freed.

@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<std::string> files = fuzzParts(data, size, 2);
-    if (!fuzzWriteFile("panels.txt", files[0]) || !fuzzWriteFile("a.pan", files[1])) return 0;
+    if (!fuzzWriteParts(data, size, {"panels.txt", "a.pan"})) return 0;
     fuzzInputStarts();
     if (setjmp(fuzzEscape)) {
         // Every slot holds a whole panel or nothing.

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "font/FixedFont.h"
 #include "harness.h"
 #include "input/keyState.h"
 #include "search/Search.h"
@@ -18,9 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzStart();
     fuzzWritePng("search.png", 8, 4, 0x00ff00);
     fuzzWriteFile("search.lst", "");
-    fuzzWriteFile("fixed.fnt", std::string(4096, '\x3c'));
-    fixedFont = new FixedFont;
-    fixedFont->load("DATA/fonts/fixed.fnt");
+    fuzzLoadFixedFont();
     useScriptedKeyState(true);
     createPix(gScreen, 640, 480);
     return 0;

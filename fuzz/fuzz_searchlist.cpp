@@ -19,10 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<std::string> files = fuzzParts(data, size, 4);
-    if (!fuzzWriteFile("search.lst", files[0]) || !fuzzWriteFile("a0.art", files[1]) ||
-        !fuzzWriteFile("a1.art", files[2]) || !fuzzWriteFile("a2.art", files[3]))
-        return 0;
+    if (!fuzzWriteParts(data, size, {"search.lst", "a0.art", "a1.art", "a2.art"})) return 0;
     fuzzInputStarts();
     if (setjmp(fuzzEscape)) {
         // Each entry is on the list before it is indexed, so the index frees whatever was made.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/debug.h"
+#include "font/FixedFont.h"
 #include "resfs/ResourceFile.h"
 
 // The targets link with --wrap=fopen,--wrap=fclose: every stream the reader's code opens is noted,
@@ -81,6 +82,14 @@ std::vector<std::string> fuzzParts(const uint8_t* data, size_t size, size_t coun
     return parts;
 }
 
+bool fuzzWriteParts(const uint8_t* data, size_t size, std::initializer_list<const char*> names) {
+    std::vector<std::string> parts = fuzzParts(data, size, names.size());
+    size_t part = 0;
+    for (const char* name : names)
+        if (!fuzzWriteFile(name, parts[part++])) return false;
+    return true;
+}
+
 bool fuzzWriteFile(const char* name, const std::string& bytes) {
     FILE* file = __real_fopen(name, "wb");
     if (!file) return false;
@@ -113,4 +122,10 @@ bool fuzzWritePng(const char* name, int width, int height, uint32_t colour, cons
     image.height = png_uint_32(height);
     image.format = PNG_FORMAT_RGB;
     return png_image_write_to_file(&image, name, 0, rgb.data(), 0, nullptr) != 0;
+}
+
+void fuzzLoadFixedFont() {
+    fuzzWriteFile("fixed.fnt", std::string(4096, '\x3c'));
+    fixedFont = new FixedFont;
+    fixedFont->load("DATA/fonts/fixed.fnt");
 }

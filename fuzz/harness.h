@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ constexpr const char* FUZZ_PART_SEPARATOR = "\n----\n";
 // The input cut at the separators into `count` files: the last one keeps the rest, missing ones
 // are empty.
 std::vector<std::string> fuzzParts(const uint8_t* data, size_t size, size_t count);
+// The input cut into as many files as there are names (as fuzzParts does) and written under those
+// names in order; false at the first one that cannot be written.
+bool fuzzWriteParts(const uint8_t* data, size_t size, std::initializer_list<const char*> names);
 
 // Writes a file in the current folder; false when it cannot.
 bool fuzzWriteFile(const char* name, const std::string& bytes);
@@ -39,3 +43,6 @@ bool fuzzWriteFile(const char* name, const std::string& bytes);
 bool fuzzCopyFile(const char* from, const char* to);
 // A PNG of one colour (0x00RRGGBB), or of `pixels` when given (width x height, row after row).
 bool fuzzWritePng(const char* name, int width, int height, uint32_t colour, const uint32_t* pixels = nullptr);
+
+// Writes fixed.fnt (every glyph the same pattern) and loads it into the program-wide fixed font.
+void fuzzLoadFixedFont();
