@@ -83,7 +83,7 @@ void createBuffers(EngineState& e) {
 void openFirstArticle(EngineState& e) {
     copyText(e.currentArticlePath, NAME_BUFFER, INDEX_ARTICLE);
     e.currentArticle = new Article(e.currentArticlePath, e.oneColumnMode);
-    e.currentArticle->setWindow(thePanelSet.currentPanel->bufferA);
+    e.currentArticle->setWindow(currentPanel().bufferA);
 }
 
 void loadPlasmaMap(EngineState& e) {
@@ -157,10 +157,10 @@ Pix handOverView(EngineState& e, Panel& panel) {
     return view;
 }
 
-int leftButtonOnPanelAction(Panel& panel) { return (theMouse->buttons & 1) && panel.buttonAction() == 1; }
+int leftButtonOnPanelAction(Panel& panel) { return (theMouse->buttons & LEFT_BUTTON) && panel.buttonAction() == 1; }
 
 void effectFrame(EngineState& e) {
-    Panel& panel = *thePanelSet.currentPanel;
+    Panel& panel = currentPanel();
     Pix view = handOverView(e, panel);
     effectUpdate();
     effectDraw(view);
@@ -168,7 +168,7 @@ void effectFrame(EngineState& e) {
     presentFrame();
     if (leftButtonOnPanelAction(panel)) {
         e.effectMode = 0;
-        theMouse->buttons &= ~1;
+        theMouse->buttons &= ~LEFT_BUTTON;
         effectStop();
     }
     if (theKeyboard->takeBack() != 0) {
@@ -178,14 +178,14 @@ void effectFrame(EngineState& e) {
 }
 
 void idealFrame(EngineState& e) {
-    Panel& panel = *thePanelSet.currentPanel;
+    Panel& panel = currentPanel();
     Pix view = handOverView(e, panel);
     IdealPage::frame(view);
     panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0);
     presentFrame();
     if (leftButtonOnPanelAction(panel) || IdealPage::finished() != 0) {
         e.idealMode = 0;
-        theMouse->buttons &= ~1;
+        theMouse->buttons &= ~LEFT_BUTTON;
         theKeyboard->keyCaptureOff();
     }
 }

@@ -27,6 +27,9 @@ struct PanelSwitchState {
 
 extern PanelSet thePanelSet;
 
+// The panel on screen.
+inline Panel& currentPanel() { return *thePanelSet.currentPanel; }
+
 void loadPanelSet(PanelSet& set = thePanelSet);
 void selectPanel(int n, PanelSwitchState& state, PanelSet& set = thePanelSet);
 void nextPanel(PanelSwitchState& state, PanelSet& set = thePanelSet);

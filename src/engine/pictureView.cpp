@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int RIGHT_BUTTON = 2;
-
 void drawPicture(EngineState& e, int type, float alpha) {
     const int width = e.picture.width;
     const int height = e.picture.height;

@@ -17,11 +17,7 @@
 
 namespace {
 
-constexpr int LEFT_BUTTON = 1;
-constexpr int RIGHT_BUTTON = 2;
 constexpr float FIRST_T = 0.01f;  // every animation shows at least one picture
-
-Panel& currentPanel() { return *thePanelSet.currentPanel; }
 
 // --- Composing ------------------------------------------------------------------------------
 

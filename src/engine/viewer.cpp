@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr int LEFT_BUTTON = 1;
-constexpr int RIGHT_BUTTON = 2;
-
-Panel& currentPanel() { return *thePanelSet.currentPanel; }
 int leftHeld() { return theMouse->buttons & LEFT_BUTTON; }
 
 void beginFrame(EngineState& e) {

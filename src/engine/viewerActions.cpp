@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int LEFT_BUTTON = 1;
 
 PanelSwitchState switchState(EngineState& e) {
     PanelSwitchState state;
@@ -52,7 +51,7 @@ void executeLink(EngineState& e) {
     if (std::strcmp(param, "SUPERUNKNOWN") == 0) {
         e.effectMode = 1;
     } else if (std::strcmp(param, "GREATEST_TEXT_ON_THE_WORLD") == 0) {
-        IdealPage::start(thePanelSet.currentPanel->textX);
+        IdealPage::start(currentPanel().textX);
         e.idealMode = 1;
     } else {
         openDocument(param);
@@ -75,7 +74,7 @@ void pictureLink(EngineState& e) {
 void panelButtonActions() {
     EngineState& e = theEngine;
     if (!(theMouse->buttons & LEFT_BUTTON) || e.searchMode != 0) return;
-    int action = thePanelSet.currentPanel->buttonAction();
+    int action = currentPanel().buttonAction();
     switch (action) {
     case ACTION_EXIT: theKeyboard->postEscape(); break;
     case ACTION_NEXT_TUNE: Music::next(); break;

@@ -1,10 +1,13 @@
 // The pointer state written by the event loop and read by the engine.
 #pragma once
 
+constexpr int LEFT_BUTTON = 1;   // the bits of MouseState::buttons
+constexpr int RIGHT_BUTTON = 2;
+
 struct MouseState {
     int x = 0;
     int y = 0;
-    int buttons = 0;      // bit 0 left, bit 1 right
+    int buttons = 0;      // LEFT_BUTTON | RIGHT_BUTTON
     int drag = 0;         // 1 while the scrollbar knob is dragged
     int dragReleased = 0; // the left button went up during a drag, or the drag was ended
 };

@@ -27,16 +27,16 @@ void EventLoop::quitStep() {
 
 void EventLoop::mouseButton(const SDL_MouseButtonEvent& b, bool down) {
     if (down) {
-        if (b.button == SDL_BUTTON_LEFT && theMouse->drag == 0) theMouse->buttons |= 1;
-        if (b.button == SDL_BUTTON_RIGHT && theMouse->drag == 0) theMouse->buttons |= 2;
+        if (b.button == SDL_BUTTON_LEFT && theMouse->drag == 0) theMouse->buttons |= LEFT_BUTTON;
+        if (b.button == SDL_BUTTON_RIGHT && theMouse->drag == 0) theMouse->buttons |= RIGHT_BUTTON;
         lastPressedButton = b.button;
         return;
     }
     if (b.button == SDL_BUTTON_LEFT) {
-        theMouse->buttons &= ~1;
+        theMouse->buttons &= ~LEFT_BUTTON;
         if (theMouse->drag != 0) theMouse->dragReleased = 1;
     }
-    if (b.button == SDL_BUTTON_RIGHT) theMouse->buttons &= ~2;
+    if (b.button == SDL_BUTTON_RIGHT) theMouse->buttons &= ~RIGHT_BUTTON;
 }
 
 void EventLoop::dispatch(const SDL_Event& event) {
