@@ -49,6 +49,7 @@
 #include "panel/Panel.h"
 #include "panel/panelFile.h"
 #include "resfs/ResourceFile.h"
+#include "resfs/lineFile.h"
 #include "search/IdealPage.h"
 #include "search/Search.h"
 #include "search/searchIndex.h"
@@ -68,7 +69,6 @@ constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
 constexpr int FALLBACK_AREA_HEIGHT = 400;  // the area articles are laid out in when no panel loads
 constexpr int ACTION_MAIN_MENU = 15;
-constexpr int LINE_BYTES = 1024;  // the reader's list and panel files are read in lines of this size
 constexpr uint32_t CHECK_TICKS = 1000;
 
 struct Where {
@@ -76,8 +76,8 @@ struct Where {
     int line = 0;
 };
 
-// One line of a list file as the reader reads it: at most LINE_BYTES - 1 bytes a read, the text cut
-// at the first line feed, carriage return or tab.
+// One line of a list file as the reader reads it: at most LINE_BUFFER_SIZE - 1 bytes a read, the
+// text cut at the first line feed, carriage return or tab.
 struct ListLine {
     std::string text;  // cut
     std::string raw;   // as read, for number items
@@ -90,7 +90,7 @@ std::vector<ListLine> listLines(const std::string& bytes) {
     for (size_t at = 0; at < bytes.size();) {
         size_t end = bytes.find('\n', at);
         end = end == std::string::npos ? bytes.size() : end + 1;
-        if (end - at > size_t(LINE_BYTES - 1)) end = at + LINE_BYTES - 1;
+        if (end - at > size_t(LINE_BUFFER_SIZE - 1)) end = at + LINE_BUFFER_SIZE - 1;
         std::string raw = bytes.substr(at, end - at);
         // A NUL ends what the reader sees of the line, as it does for the reader's C strings.
         std::string text = raw.substr(0, std::strcspn(raw.c_str(), "\n\r\t"));
@@ -181,7 +181,7 @@ private:
     void checkFonts();
     void checkPanels();
     void checkPanel(const std::string& name, const Where& listed);
-    bool walkPanel(const std::string& name);
+    bool walkPanel(const std::string& name, const std::string& bytes);
     void checkCovers();
     void checkPlasma();
     void checkSearch();
@@ -299,14 +299,8 @@ void Checker::checkFonts() {
 
 void Checker::checkPanels() {
     std::string bytes;
-    if (!readDataFile(PANEL_LIST, bytes)) {
-        listMissing({PANEL_LIST, 0}, [] {
-            PanelSet set;
-            loadPanelSet(set);
-        });
-        return;
-    }
-    std::vector<ListLine> lines = listLines(bytes);
+    std::vector<ListLine> lines;
+    if (readDataFile(PANEL_LIST, bytes)) lines = listLines(bytes);
     if (lines.empty()) {
         listMissing({PANEL_LIST, 0}, [] {
             PanelSet set;
@@ -333,7 +327,7 @@ void Checker::checkPanel(const std::string& name, const Where& listed) {
         });
         return;
     }
-    if (!walkPanel(name)) return;
+    if (!walkPanel(name, bytes)) return;
     // Every item passed on its own: now the panel as the reader builds it, and one frame of it.
     Panel* panel = nullptr;
     if (!step({name, 0}, {name}, [&] { loadPanelFile(name.c_str(), panel); })) return;
@@ -350,12 +344,10 @@ void Checker::checkPanel(const std::string& name, const Where& listed) {
     panelNames_.push_back(name);
 }
 
-// Each item of the panel file on its own, at its line, so that every broken picture, mask,
-// animation and chain is found. False when any of them fails.
-bool Checker::walkPanel(const std::string& name) {
+// Each item of the panel file (`bytes`) on its own, at its line, so that every broken picture,
+// mask, animation and chain is found. False when any of them fails.
+bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
     const int errorsBefore = errors_;
-    std::string bytes;
-    readDataFile(name, bytes);
     PanelItems in(bytes);
     auto parseError = [&] {
         report({name, in.line()}, "Parse error !");
