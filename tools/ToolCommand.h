@@ -10,3 +10,7 @@ struct ToolCommand {
 
 // Prints the usage line of one subcommand to standard error and returns 2.
 int usageError(const char* name);
+
+// A whole decimal number in an argument, as strtol reads it (leading blanks and a sign allowed,
+// nothing after it), from `low` to `high`. False, with `value` untouched, for anything else.
+bool parseWholeNumber(const char* text, int low, int high, int& value);

@@ -2,12 +2,12 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "ToolCommand.h"
 #include "article/RecordArena.h"
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
@@ -16,15 +16,8 @@
 #include "base/debug.h"
 
 namespace {
-// A whole decimal number from low to 16384 (a picture of that size still fits in memory).
-bool readNumber(const char* text, int low, int& out) {
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text, &end, 10);
-    if (errno || end == text || *end || v < low || v > 16384) return false;
-    out = static_cast<int>(v);
-    return true;
-}
+// The largest size and page number taken: a picture of that size still fits in memory.
+constexpr int MAX_NUMBER = 16384;
 }  // namespace
 
 bool parseArticleOptions(int argc, char** argv, bool withOut, bool withDrawFlags, ArticleOptions& options) {
@@ -35,11 +28,11 @@ bool parseArticleOptions(int argc, char** argv, bool withOut, bool withDrawFlags
         if (std::strcmp(a, "--one-column") == 0) {
             options.oneColumn = 1;
         } else if (std::strcmp(a, "--height") == 0) {
-            if (!hasValue || !readNumber(argv[++i], 1, options.height)) return false;
+            if (!hasValue || !parseWholeNumber(argv[++i], 1, MAX_NUMBER, options.height)) return false;
         } else if (withDrawFlags && std::strcmp(a, "--width") == 0) {
-            if (!hasValue || !readNumber(argv[++i], 1, options.width)) return false;
+            if (!hasValue || !parseWholeNumber(argv[++i], 1, MAX_NUMBER, options.width)) return false;
         } else if (withDrawFlags && std::strcmp(a, "--page") == 0) {
-            if (!hasValue || !readNumber(argv[++i], 0, options.page)) return false;
+            if (!hasValue || !parseWholeNumber(argv[++i], 0, MAX_NUMBER, options.page)) return false;
         } else if (a[0] == '-' && a[1] == '-') {
             return false;
         } else if (positional == 0) {

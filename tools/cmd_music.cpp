@@ -26,22 +26,14 @@ struct MusicOptions {
     double seconds = MAX_SECONDS;
 };
 
-bool parseInt(const char* text, int low, int high, int& value) {
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < low || v > high) return false;
-    value = int(v);
-    return true;
-}
-
 bool parseOptions(int argc, char** argv, MusicOptions& options) {
     for (int i = 2; i < argc; i += 2) {
         if (i + 1 >= argc) return false;
         const char* value = argv[i + 1];
         if (std::strcmp(argv[i], "--quality") == 0) {
-            if (!parseInt(value, 1, 3, options.quality)) return false;
+            if (!parseWholeNumber(value, 1, 3, options.quality)) return false;
         } else if (std::strcmp(argv[i], "--player") == 0) {
-            if (!parseInt(value, 0, 1, options.player)) return false;
+            if (!parseWholeNumber(value, 0, 1, options.player)) return false;
         } else if (std::strcmp(argv[i], "--seconds") == 0) {
             char* end = nullptr;
             const double s = std::strtod(value, &end);

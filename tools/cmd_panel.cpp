@@ -27,14 +27,9 @@ struct PanelPreview {
 
 // The panel is built at this tick count; the frame is drawn `elapsed` milliseconds later.
 constexpr uint32_t BUILD_TICKS = 1000;
+constexpr int MAX_ELAPSED_MS = 100000000;
 uint32_t previewNow = BUILD_TICKS;
 TimeOfDay previewTime{0, 0, 0};
-
-bool readInt(const char* text, long min, long max, long& value) {
-    char* end = nullptr;
-    value = std::strtol(text, &end, 10);
-    return end != text && *end == '\0' && value >= min && value <= max;
-}
 
 bool readTime(const char* text, TimeOfDay& time) {
     char extra = 0;
@@ -49,11 +44,10 @@ bool parseArguments(int argc, char** argv, PanelPreview& p) {
     for (int i = 2; i < argc; ++i) {
         const char* option = argv[i];
         const int left = argc - i - 1;
-        long a = 0, b = 0;
         if (std::strcmp(option, "--mouse") == 0 && left >= 2) {
-            if (!readInt(argv[i + 1], INT_MIN, INT_MAX, a) || !readInt(argv[i + 2], INT_MIN, INT_MAX, b)) return false;
-            p.mouseX = int(a);
-            p.mouseY = int(b);
+            if (!parseWholeNumber(argv[i + 1], INT_MIN, INT_MAX, p.mouseX) ||
+                !parseWholeNumber(argv[i + 2], INT_MIN, INT_MAX, p.mouseY))
+                return false;
             i += 2;
         } else if (std::strcmp(option, "--article") == 0 && left >= 1) {
             p.article = argv[++i];
@@ -61,8 +55,9 @@ bool parseArguments(int argc, char** argv, PanelPreview& p) {
             if (!readTime(argv[++i], p.time)) return false;
             p.hasTime = 1;
         } else if (std::strcmp(option, "--elapsed") == 0 && left >= 1) {
-            if (!readInt(argv[++i], 0, 100000000, a)) return false;
-            p.elapsed = unsigned(a);
+            int elapsed = 0;
+            if (!parseWholeNumber(argv[++i], 0, MAX_ELAPSED_MS, elapsed)) return false;
+            p.elapsed = unsigned(elapsed);
         } else {
             return false;
         }

@@ -54,9 +54,10 @@ int runShot(int argc, char** argv) {
     options.setupForm = false;
     if (argc == 4) {
         if (std::strcmp(argv[2], "--depth") != 0) return usageError("shot");
-        options.bitsPerPixel = std::atoi(argv[3]);
-        if (options.bitsPerPixel != 15 && options.bitsPerPixel != 16 && options.bitsPerPixel != 32)
+        int depth = 0;
+        if (!parseWholeNumber(argv[3], 15, 32, depth) || (depth != 15 && depth != 16 && depth != 32))
             return usageError("shot");
+        options.bitsPerPixel = depth;
     }
     std::snprintf(gOutDir, sizeof gOutDir, "%s", argv[1]);
     setenv("QUILLWORT_INPUT_SCRIPT", argv[0], 1);

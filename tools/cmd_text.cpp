@@ -24,14 +24,6 @@ struct Style {
     int bold = 0, italic = 0, underline = 0, halfTone = 0;
 };
 
-bool parseInt(const char* s, int& out) {
-    char* end = nullptr;
-    long v = std::strtol(s, &end, 10);
-    if (end == s || *end || v < INT_MIN || v > INT_MAX) return false;
-    out = (int)v;
-    return true;
-}
-
 bool parseFlags(const char* s, Style& style) {
     if (std::strcmp(s, "-") == 0) return true;
     if (!*s) return false;
@@ -132,7 +124,8 @@ bool isBitmapScript(const char* name) {
 int runText(int argc, char** argv) {
     Style style;
     int width = 0, height = 0;
-    if (argc != 6 || !parseInt(argv[1], width) || !parseInt(argv[2], height) || !parseFlags(argv[3], style) ||
+    if (argc != 6 || !parseWholeNumber(argv[1], INT_MIN, INT_MAX, width) ||
+        !parseWholeNumber(argv[2], INT_MIN, INT_MAX, height) || !parseFlags(argv[3], style) ||
         !*argv[4])
         return usageError(NAME);
     const char *fontName = argv[0], *text = argv[4], *outPath = argv[5];

@@ -1,6 +1,8 @@
 // quillwort-tool: the magazine editors' tool. Runs in a magazine folder and resolves DATA/ names
 // exactly as the reader does.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "ToolCommand.h"
@@ -42,6 +44,15 @@ int usageError(const char* name) {
     for (const ToolCommand* c : commands())
         if (std::strcmp(c->name, name) == 0) std::fprintf(stderr, "usage: quillwort-tool %s %s\n", c->name, c->usage);
     return 2;
+}
+
+bool parseWholeNumber(const char* text, int low, int high, int& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || number < low || number > high) return false;
+    value = int(number);
+    return true;
 }
 
 int main(int argc, char** argv) {
