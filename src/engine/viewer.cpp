@@ -128,10 +128,25 @@ void followArticleLink(EngineState& e) {
 
 void openSearchResult(EngineState& e) {
     if (e.pendingArticle[0] == 0) return;
-    char name[NAME_BUFFER];
-    std::memcpy(name, e.pendingArticle, NAME_BUFFER);
-    openArticle(name, OPEN_SEARCH_RESULT);
+    openArticle(e.pendingArticle, OPEN_SEARCH_RESULT);
     std::memset(e.pendingArticle, 0, NAME_BUFFER);
+}
+
+// The article on screen goes; its position is where the cross-fade's bars start from.
+float dropArticle(EngineState& e) {
+    float position = e.currentArticle->position();
+    delete e.currentArticle;
+    e.currentArticle = nullptr;
+    return position;
+}
+
+// The article named by currentArticlePath comes in, scrolled as `restored` left it (if given), and
+// the screen cross-fades to it.
+void bringInArticle(EngineState& e, float oldPosition, const ArticleStackEntry* restored = nullptr) {
+    e.currentArticle = new Article(e.currentArticlePath, e.oneColumnMode);
+    if (restored) e.currentArticle->setScroll(restored->scrollA, restored->scrollB);
+    composeFrame(LINK_KEEP, 1, 1);
+    articleCrossFade(oldPosition);
 }
 
 // Reloads the article in the other column mode, when it carries settings for it; nothing is
@@ -139,13 +154,10 @@ void openSearchResult(EngineState& e) {
 void reloadArticle(EngineState& e) {
     e.hoverText[0] = 0;
     composeFrame(LINK_KEEP, 1, 0);
-    float oldPosition = e.currentArticle->position();
-    delete e.currentArticle;
-    e.currentArticle = new Article(e.currentArticlePath, e.oneColumnMode);
+    float oldPosition = dropArticle(e);
     e.selectedLink = 0;
     e.freeScrolled = 0;
-    composeFrame(LINK_KEEP, 1, 1);
-    articleCrossFade(oldPosition);
+    bringInArticle(e, oldPosition);
 }
 
 void oneColumnToggle(EngineState& e) {
@@ -208,15 +220,11 @@ void openArticle(const char* name, OpenKind kind, const char* visitedTarget) {
     entry.freeScrolled = e.freeScrolled;
     std::memcpy(entry.path, e.currentArticlePath, NAME_BUFFER);
     e.history.push(entry);
-    float oldPosition = e.currentArticle->position();
-    delete e.currentArticle;
-    e.currentArticle = nullptr;
+    float oldPosition = dropArticle(e);
     copyText(e.currentArticlePath, NAME_BUFFER, name);
-    e.currentArticle = new Article(e.currentArticlePath, e.oneColumnMode);
     e.selectedLink = 0;
     e.freeScrolled = 0;
-    composeFrame(LINK_KEEP, 1, 1);
-    articleCrossFade(oldPosition);
+    bringInArticle(e, oldPosition);
 }
 
 void goBack() {
@@ -224,32 +232,20 @@ void goBack() {
     e.hoverText[0] = 0;
     theMouse->buttons &= ~RIGHT_BUTTON;
     composeFrame(LINK_KEEP, 1, 0);
-    float oldPosition = e.currentArticle->position();
-    delete e.currentArticle;
-    e.currentArticle = nullptr;
+    float oldPosition = dropArticle(e);
     ArticleStackEntry entry = e.history.pop();
     e.oneColumnMode = entry.oneColumn;
     e.selectedLink = entry.selectedLink;
     e.freeScrolled = entry.freeScrolled;
     std::memcpy(e.currentArticlePath, entry.path, NAME_BUFFER);
-    e.currentArticle = new Article(e.currentArticlePath, e.oneColumnMode);
-    e.currentArticle->setScroll(entry.scrollA, entry.scrollB);
-    composeFrame(LINK_KEEP, 1, 1);
-    articleCrossFade(oldPosition);
+    bringInArticle(e, oldPosition, &entry);
 }
 
 const char* extractLinkParam() {
     EngineState& e = theEngine;
     char* param = e.linkParam;
-    if (e.hoverText[0] == 0) {
-        param[0] = 0;
-        return param;
-    }
+    // The buffer is zero-filled past the text, so a target shorter than its prefix gives "".
     copyText(param, TARGET_BUFFER, e.hoverText);
-    size_t length = std::strlen(param);
-    if (length >= 6) {
-        const char* alt = std::strstr(param, ":ALT:");
-        if (alt && size_t(alt - param) <= length - 5) param[alt - param] = 0;
-    }
+    if (char* alt = std::strstr(param, ":ALT:")) *alt = 0;
     return param + 4;
 }
