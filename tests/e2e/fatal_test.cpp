@@ -39,6 +39,7 @@
 #include "support/TestDir.h"
 #include "support/fixtureMagazine.h"
 #include "support/fixturePictures.h"
+#include "support/settingsFile.h"
 
 namespace {
 

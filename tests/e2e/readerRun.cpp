@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -78,12 +77,6 @@ std::vector<std::string> leftTemporaryFiles() {
         for (const std::string& name : listDir(folder))
             if (name.rfind("tmp_", 0) == 0) left.push_back(folder + "/" + name);
     return left;
-}
-
-void writeSettings(int bitsPerPixel, int player) {
-    int32_t fields[15] = {1, 1, 1, 2000, 2000, 1, 0, 1, 1, 0, 1, 0, 0, bitsPerPixel, player};
-    std::string bytes(reinterpret_cast<const char*>(fields), sizeof fields);
-    writeFile("setup.cfg", bytes + std::string(1024, '\0'));
 }
 
 void packFixtureMagazine() {

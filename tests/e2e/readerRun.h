@@ -34,10 +34,6 @@ std::string sanitizerReport(const std::string& output);
 // The names starting with "tmp_" in the current folder and in the runs' TMPDIR.
 std::vector<std::string> leftTemporaryFiles();
 
-// setup.cfg with the default settings but this depth (and player: 1 the default back-end, 0 the
-// other).
-void writeSettings(int bitsPerPixel, int player = 1);
-
 // Moves the fixture magazine's loose files into data.rs, each under the DATA/ name the reader asks
 // for; doc.txt stays loose (the opener is handed its bare name).
 void packFixtureMagazine();

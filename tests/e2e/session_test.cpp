@@ -12,6 +12,7 @@
 #include "readerRun.h"
 #include "support/TestDir.h"
 #include "support/fixtureMagazine.h"
+#include "support/settingsFile.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 // The real reader, started headless with SDL's dummy drivers and driven by an input script.
-#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "readerRun.h"
 #include "support/TestDir.h"
 #include "support/fixtureMagazine.h"
+#include "support/settingsFile.h"
 
 namespace {
 
@@ -22,22 +24,17 @@ const char* kSummaryOfDefaults =
     "\n Engine will USE msx player !"
     "\n -------------------------------------------------- \n";
 
-// A settings file with the defaults but the given depth.
-void writeSettings(int bitsPerPixel) {
-    int32_t fields[15] = {1, 1, 1, 2000, 2000, 1, 0, 1, 1, 0, 1, 0, 0, bitsPerPixel, 1};
-    std::string bytes(reinterpret_cast<const char*>(fields), sizeof fields);
-    writeFile("setup.cfg", bytes + std::string(1024, '\0'));
-}
-
 class ReaderRun : public InTempDir {
 protected:
-    void SetUp() override { writeFixtureMagazine(); }
-    // Runs the reader with the script; returns its exit status.
+    void SetUp() override {
+        writeFixtureMagazine();
+        prepareRunFolder();
+    }
+    // Runs the reader with the script; returns its exit status and keeps its output in `output`.
     int run(const std::string& script) {
-        writeFile("script.txt", script);
-        return runCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUILLWORT_INPUT_SCRIPT=script.txt " +
-                              binPath("quillwort"),
-                          &output);
+        RunResult result = runProgram(script);
+        output = result.output;
+        return result.status;
     }
     std::string output;
 };
@@ -57,8 +54,8 @@ TEST_F(ReaderRun, StartsPrintsTheSummaryAndQuitsCleanly) {
     std::vector<std::string> log = logMessages();
     EXPECT_EQ(log.back(), "App finished normaly !");
     for (const std::string& line : log) EXPECT_EQ(line.find("STILL ALLOCATED"), std::string::npos) << line;
-    // Nothing extracted is left behind.
-    for (const std::string& name : listDir()) EXPECT_NE(name.rfind("tmp_", 0), 0u) << name;
+    // Nothing extracted is left behind, here or in the run's TMPDIR.
+    EXPECT_EQ(leftTemporaryFiles(), std::vector<std::string>{});
 }
 
 TEST_F(ReaderRun, EveryDepthStartsWithItsPixelLayout) {
