@@ -1,12 +1,7 @@
 #include "articleFixture.h"
 
-#include <png.h>
-
 #include <cstdio>
-#include <filesystem>
 
-#include "font/FixedFont.h"
-#include "font/FontPool.h"
 #include "resfs/ResourceFile.h"
 #include "base/clock.h"
 
@@ -26,10 +21,7 @@ void ArticleTest::SetUp() {
 }
 
 void ArticleTest::TearDown() {
-    delete fontPool;
-    fontPool = nullptr;
-    delete fixedFont;
-    fixedFont = nullptr;
+    stopTestFonts();
     if (screen.raw) freePix(screen);
     ResourceFile::close();
     setClock(nullptr);
@@ -47,16 +39,6 @@ std::unique_ptr<Article> ArticleTest::loadInWindow(const std::string& text, int 
     clearRect(0, 0, 0, width, height, screen, CLEAR_SOLID, 1.0f);
     article->setWindow(screen);
     return article;
-}
-
-void ArticleTest::startFonts() {
-    std::string glyphs(4096, '\xff');
-    writeFile("fixed.fnt", glyphs);
-    fixedFont = new FixedFont;
-    fixedFont->load("DATA/fonts/fixed.fnt");
-    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "sans.ttf");
-    fontPool = new FontPool;
-    fontPool->addFont("DATA/fonts/sans.ttf");
 }
 
 std::vector<const TextLine*> linesMade(const Article& article) {
@@ -88,27 +70,4 @@ std::vector<std::string> describeAll(const Article& article) {
 
 std::vector<int> pageTopsOf(const Article& article) {
     return std::vector<int>(article.pageTops, article.pageTops + article.pageCount);
-}
-
-void writePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(width * 3);
-    for (int y = 0; y < height; y++) {
-        for (int x = 0; x < width; x++) {
-            uint32_t p = pixels[y * width + x];
-            row[x * 3] = p >> 16;
-            row[x * 3 + 1] = p >> 8;
-            row[x * 3 + 2] = p;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
 }

@@ -1,6 +1,7 @@
 // Shared set-up of the article tests: a fresh folder with an empty data.rs (so every DATA/ name is
-// its bare file name), articles written from strings, readable dumps of the layout, pictures
-// written as PNG files and a clock the test turns by hand.
+// its bare file name), articles written from strings, readable dumps of the layout and a clock the
+// test turns by hand. Pictures and fonts come from the shared fixtures; a test that starts the
+// test fonts has them stopped after it.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,7 +10,9 @@
 
 #include "article/Article.h"
 #include "support/TestDir.h"
+#include "support/fixturePictures.h"
 #include "support/literal.h"
+#include "support/testFonts.h"
 
 class ArticleTest : public InTempDir {
 protected:
@@ -20,9 +23,6 @@ protected:
     std::unique_ptr<Article> load(const std::string& text, int oneColumn = 0);
     // load, then setWindow with a view of the given size over `screen`.
     std::unique_ptr<Article> loadInWindow(const std::string& text, int width, int height, int oneColumn = 0);
-    // Loads the fixed font (every cell fully inked) and a font pool with one TrueType face,
-    // DATA/fonts/sans.ttf; both are removed again after the test.
-    void startFonts();
 
     Pix screen;
 };
@@ -33,9 +33,6 @@ std::vector<const TextLine*> linesMade(const Article& article);
 std::string describe(const TextLine* line);
 std::vector<std::string> describeAll(const Article& article);
 std::vector<int> pageTopsOf(const Article& article);
-
-// A PNG file of the given 0x00RRGGBB pixels.
-void writePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
 
 // The program clock, set by the test.
 void setTestClock(uint32_t ms);

@@ -14,7 +14,7 @@ class DrawTest : public ArticleTest {
 protected:
     void SetUp() override {
         ArticleTest::SetUp();
-        startFonts();
+        startTestFonts();
     }
     uint32_t at(int x, int y) const { return screen.pixels[y * screen.width + x]; }
 };
