@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "input/keyState.h"
+#include "support/keyEvent.h"
 
 void EngineTest::SetUp() {
     writeFixtureMagazine();
@@ -18,26 +19,15 @@ void EngineTest::TearDown() {
     opened = nullptr;
 }
 
-void EngineTest::keyDown(SDLKey sym) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = sym;
-    theKeyboard->handleKeyEvent(e);
-    setScriptedKey(sym, 1);
+void EngineTest::setKey(SDLKey sym, bool down) {
+    theKeyboard->handleKeyEvent(keyEvent(sym, down));
+    setScriptedKey(sym, down ? 1 : 0);
 }
 
-void EngineTest::keyUp(SDLKey sym) {
-    SDL_Event e{};
-    e.type = SDL_KEYUP;
-    e.key.keysym.sym = sym;
-    theKeyboard->handleKeyEvent(e);
-    setScriptedKey(sym, 0);
-}
-
-void EngineTest::key(SDLKey sym) {
-    keyDown(sym);
-    frame();
-    keyUp(sym);
+void EngineTest::holdKey(SDLKey sym, int framesHeld) {
+    setKey(sym, /*down=*/true);
+    frames(framesHeld);
+    setKey(sym, /*down=*/false);
 }
 
 void EngineTest::moveMouse(int x, int y) {

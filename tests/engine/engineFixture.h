@@ -45,10 +45,13 @@ protected:
     }
     void skipOpeningCover() { harness->skipOpeningCover(); }
 
-    // A key pressed for one frame (by its SDL symbol), then released.
-    void key(SDLKey sym);
-    void keyDown(SDLKey sym);
-    void keyUp(SDLKey sym);
+    // A key (by its SDL symbol) pressed or released, as the event loop passes it to the keyboard
+    // and to the held-key state.
+    void setKey(SDLKey sym, bool down);
+    // A key held through this many frames, then released (after the last one, before the next).
+    void holdKey(SDLKey sym, int framesHeld);
+    // A key pressed for one frame, then released.
+    void key(SDLKey sym) { holdKey(sym, 1); }
     // A mouse button (1 left, 2 right) held at (x, y) for one frame, then released.
     void click(int x, int y, int bit = 1);
     void moveMouse(int x, int y);

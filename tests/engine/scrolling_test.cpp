@@ -77,9 +77,7 @@ TEST_F(ScrollingTest, LineScrollsMakeTheNextSlideADissolve) {
     skipOpeningCover();
     theEngine.transitionStyle = STYLE_SLIDE;
     show("<#SCROLL:1:1:1:1#>\n" + lines(200));
-    keyDown(SDLK_DOWN);
-    frames(3);
-    keyUp(SDLK_DOWN);
+    holdKey(SDLK_DOWN, 3);
     frame();
     EXPECT_EQ(theEngine.freeScrolled, 1);
     EXPECT_EQ(picturesForKey(SDLK_PAGEDOWN), 11);
@@ -93,9 +91,7 @@ TEST_F(ScrollingTest, CommandsTheArticleDoesNotAllowOnlyRedraw) {
         EXPECT_EQ(picturesForKey(sym), 1);
         EXPECT_EQ(leftTop(), 0);
     }
-    keyDown(SDLK_DOWN);
-    frames(3);
-    keyUp(SDLK_DOWN);
+    holdKey(SDLK_DOWN, 3);
     EXPECT_EQ(leftTop(), 0);
     theMouse->buttons = 0;
     lastPressedButton = 5;  // without line scrolling the wheel turns a page, which is not allowed either
@@ -113,17 +109,9 @@ TEST_F(ScrollingTest, HomeAndEndJumpWithADissolve) {
     skipOpeningCover();
     theEngine.transitionStyle = STYLE_SLIDE;
     show("<#SCROLL:1:1:1:1#>\n" + lines(200));
-    keyDown(SDLK_END);
-    frame();
-    keyUp(SDLK_END);
-    int shown = pictures;
-    frame();
-    EXPECT_EQ(pictures - shown, 11);
+    EXPECT_EQ(picturesForKey(SDLK_END), 11);
     EXPECT_GT(leftTop(), 0);
-    keyDown(SDLK_HOME);
-    frame();
-    keyUp(SDLK_HOME);
-    frame();
+    EXPECT_EQ(picturesForKey(SDLK_HOME), 11);
     EXPECT_EQ(leftTop(), 0);
 }
 

@@ -25,9 +25,7 @@ TEST_F(ViewerTest, ALinkOpensItsArticleAndBackReturnsToTheOldScrollAndCursor) {
     EXPECT_TRUE(logContains("Registering as used: [ART:DATA/arts/long.art:ALT:the long one]"));
     EXPECT_EQ(theMouse->buttons & 1, 0);
 
-    keyDown(SDLK_DOWN);  // a held key scrolls a line every frame
-    frames(3);
-    keyUp(SDLK_DOWN);
+    holdKey(SDLK_DOWN, 3);  // a held key scrolls a line every frame
     frame();
     int a = 0, b = 0;
     article().getScroll(&a, &b);

@@ -10,6 +10,7 @@
 #include "input/SetupSettings.h"
 #include "shell/inputScript.h"
 #include "support/TestDir.h"
+#include "support/keyEvent.h"
 
 class ShellTest : public InTempDir {
 protected:
@@ -25,14 +26,6 @@ protected:
         ResourceFile::resetForTests();
     }
 };
-
-inline SDL_Event keyEvent(SDLKey sym, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    return e;
-}
 
 // The 33 key codes as the key file stores them.
 inline std::string keyFileBytes(const uint32_t* codes, size_t extraBytes = 0) {
