@@ -274,7 +274,7 @@ void engineStop() {
     e.plasmaOrder = nullptr;
     freeEndCover();
     freeBeginCover();
-    if (e.picture.raw) freePix(e.picture);
+    freePix(e.picture);
     RecordArena::releaseSpares();  // the record blocks the articles kept for one another
 }
 

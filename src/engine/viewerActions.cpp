@@ -63,7 +63,7 @@ void pictureLink(EngineState& e) {
     if (e.dissolvePending) return;
     e.currentArticle->registerUsedLink(e.hoverText);
     copyText(e.pictureName, NAME_BUFFER, extractLinkParam());
-    if (e.picture.raw) freePix(e.picture);
+    freePix(e.picture);
     loadPix(e.pictureName, &e.picture);
     e.pictureMode = 1;
     theMouse->buttons &= ~LEFT_BUTTON;
