@@ -101,12 +101,11 @@ std::vector<ListLine> listLines(const std::string& bytes) {
     return lines;
 }
 
-// The DATA/ name as a key: the file layer ignores letter case and treats '/' and '\' alike.
-std::string nameKey(const std::string& name) {
-    std::string key = name;
-    for (char& c : key) c = c == '\\' ? '/' : char(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
+// DATA/ names in the order of the file layer's rule, so that names it takes for one file are one
+// key: letter case ignored, '/' and '\' alike.
+struct FileNameLess {
+    bool operator()(const std::string& a, const std::string& b) const { return fnamecmp(a.c_str(), b.c_str()) < 0; }
+};
 
 // The first line of `source` that holds `text`; 0 when none does.
 int lineOf(const std::string& source, const std::string& text) {
@@ -207,9 +206,9 @@ private:
     bool mainMenuButton_ = false;
     std::vector<PendingArticle> searchArticles_;
     std::deque<PendingArticle> queue_;
-    std::set<std::string> seenArticles_;
-    std::map<std::string, bool> pictures_;  // checked PIX: pictures by key
-    std::map<std::string, bool> tunes_;
+    std::set<std::string, FileNameLess> seenArticles_;
+    std::map<std::string, bool, FileNameLess> pictures_;  // checked PIX: pictures
+    std::map<std::string, bool, FileNameLess> tunes_;
     bool idealLinked_ = false;
     Where idealLink_;
 };
@@ -530,20 +529,19 @@ void Checker::checkMusic() {
 // A tune as the player of the settings loads it; a name the other player refuses before opening
 // anything (its MO3 rule) is tried with that one too, since the reader may choose either.
 void Checker::checkTune(const std::string& name, const Where& where) {
-    const std::string key = nameKey(name);
-    auto known = tunes_.find(key);
+    auto known = tunes_.find(name);
     if (known != tunes_.end() && known->second) return;
     const TuneSettings settings = tuneSettingsFor(theSetup.player, theSetup.msxQuality);
     bool ok = step(where, [&] { loadTuneFor(theSetup.player, name.c_str(), 0, settings); });
     if (ok && theSetup.player != PLAYER_FMOD && isMo3Name(name.c_str()))
         ok = step(where, [&] { loadTuneFor(PLAYER_FMOD, name.c_str(), 0, settings); });
-    tunes_[key] = ok;
+    tunes_[name] = ok;
 }
 
 // --- Articles ------------------------------------------------------------------------------
 
 void Checker::enqueue(const std::string& name, const Where& from) {
-    if (seenArticles_.insert(nameKey(name)).second) queue_.push_back({name, from});
+    if (seenArticles_.insert(name).second) queue_.push_back({name, from});
 }
 
 void Checker::checkArticles() {
@@ -634,9 +632,8 @@ void Checker::checkLinks(Article& article, const std::string& name, const std::s
                 idealLink_ = where;
             }
         } else if (std::strncmp(target, "PIX:", 4) == 0) {
-            const std::string key = nameKey(param);
-            auto known = pictures_.find(key);
-            if (known == pictures_.end() || !known->second) pictures_[key] = checkPicture(param, where);
+            auto known = pictures_.find(param);
+            if (known == pictures_.end() || !known->second) pictures_[param] = checkPicture(param, where);
         } else {
             warn(where, std::string("the link does nothing: [") + target + "]");
         }
