@@ -13,6 +13,7 @@
 
 #include "support/TestDir.h"
 #include "support/fixtureMagazine.h"
+#include "support/settingsFile.h"
 #include "support/fixturePictures.h"
 
 namespace {
@@ -36,14 +37,6 @@ void replaceInFile(const std::string& name, const std::string& from, const std::
 }
 
 void appendToFile(const std::string& name, const std::string& text) { writeFile(name, readFile(name) + text); }
-
-// A settings record of the reader's defaults with one field (by its 4-byte index) changed.
-std::string settingsWith(int field, int32_t value) {
-    int32_t fields[15] = {1, 1, 1, 2000, 2000, 1, 0, 1, 1, 0, 1, 0, 0, 32, 1};
-    fields[field] = value;
-    std::string record(reinterpret_cast<const char*>(fields), sizeof fields);
-    return record + std::string(1024, '\0');
-}
 
 class CheckTool : public InTempDir {
 protected:
@@ -83,7 +76,7 @@ TEST_F(CheckTool, EveryProblemIsOneLineWithTheReadersMessage) {
     const std::vector<Case> cases = {
         {"settings and key files",
          [] {
-             writeFile("setup.cfg", settingsWith(13, 24));
+             writeSettings(24);
              writeFile("keydefs.cfg", std::string(100, '\0'));
          },
          {"DATA/configs/keydefs.cfg:0: Invalid keydefs file !", "DATA/configs/setup.cfg:0: SetupFile fucked !"}},
