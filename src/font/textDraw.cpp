@@ -70,7 +70,7 @@ struct GlyphPen8Avx2 {
     __attribute__((target("avx2"))) explicit GlyphPen8Avx2(uint32_t c)
         : colour(_mm256_set1_epi32((int)c)), halfColour(_mm256_set1_epi32((int)(c & 0xfefefe))),
           even(_mm256_set1_epi32(0xfefefe)) {}
-    __attribute__((target("avx2"), always_inline)) inline void draw(uint32_t* p, unsigned s, unsigned h) const {
+    __attribute__((target("avx2"))) inline void draw(uint32_t* p, unsigned s, unsigned h) const {
         __m256i d = _mm256_loadu_si256((const __m256i*)p);
         if (h) {
             __m256i avg = _mm256_srli_epi32(_mm256_add_epi32(_mm256_and_si256(d, even), halfColour), 1);
@@ -82,30 +82,15 @@ struct GlyphPen8Avx2 {
     __m256i colour, halfColour, even;
 };
 
-// The loop of drawGridRows once more: a function for these processors cannot be inlined into a
-// template made for all of them.
-__attribute__((target("avx2"))) void drawGridAvx2(GLYPH_ROWS, int shift, uint64_t widthMask, int groups) {
-    const GlyphPen8Avx2 pen(colour);
-    for (int r = 0; r < rows; ++r, solid += stripPitch, out += pitch) {
-        uint64_t s = (loadBits64(solid) & widthMask) << shift, h = 0;
-        if (half) {
-            h = ((loadBits64(half) & widthMask) << shift) & ~s;
-            half += stripPitch;
-        }
-        if (!(s | h)) continue;
-        for (int k = 0; k < groups; ++k, s >>= 8, h >>= 8)
-            if ((s | h) & 0xff) pen.draw(out + 8 * k, (unsigned)s & 0xff, (unsigned)h & 0xff);
-    }
+// The shared loops, flattened into these functions so that they and the pen are compiled for
+// these processors.
+__attribute__((target("avx2"), flatten)) void drawGridAvx2(GLYPH_ROWS, int shift, uint64_t widthMask, int groups) {
+    drawGridRows(GlyphPen8Avx2(colour), solid, half, stripPitch, rows, out, pitch, shift, widthMask, groups);
 }
 
-__attribute__((target("avx2"))) void drawInkAvx2(INK_ROWS) {
+__attribute__((target("avx2"), flatten)) void drawInkAvx2(INK_ROWS) {
     (void)width;
-    const GlyphPen8Avx2 pen(colour);
-    for (int r = 0; r < rows; ++r, masks += 2, out += pitch) {
-        uint64_t s = masks[0] << shift, h = halfTone ? masks[1] << shift : 0;
-        for (uint32_t* group = out; s | h; s >>= 8, h >>= 8, group += 8)
-            if ((s | h) & 0xff) pen.draw(group, (unsigned)s & 0xff, (unsigned)h & 0xff);
-    }
+    drawInkRows(GlyphPen8Avx2(colour), masks, rows, out, pitch, shift, halfTone);
 }
 
 // Sixteen lanes with mask registers, on the grid of 64-byte addresses: one group holds most
