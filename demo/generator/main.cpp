@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,14 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail("cannot read " + path.string());
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Every file under the source tree, in name order so that the output never depends on the order
 // the file system lists them in.
 void copyTextSources(const fs::path& source) {
@@ -36,7 +26,7 @@ void copyTextSources(const fs::path& source) {
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         std::string name = fs::relative(file, source).generic_string();
-        writeBytes(name, toCodePage(readText(file), name));
+        writeBytes(name, toCodePage(readText(file.string()), name));
     }
 }
 
@@ -75,6 +65,6 @@ int main(int argc, char** argv) {
     makeTunes("DATA/msx");
 
     setOutputRoot(out.string());
-    writeBytes("quillwort-notes.txt", readText(source / "quillwort-notes.txt"));
+    writeBytes("quillwort-notes.txt", readText((source / "quillwort-notes.txt").string()));
     return 0;
 }

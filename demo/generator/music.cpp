@@ -383,12 +383,10 @@ std::vector<Instrument> instruments() {
 
 // ---- the tunes ----
 
-std::vector<std::string> repeatChords(const std::string& text) { return words(text); }
-
 // Bright, mid-tempo C major: pad, bouncing bass, a singing lead, light drums.
 std::string morning(const std::vector<Instrument>& kit) {
     Score score(16, 4);
-    std::vector<std::string> chords = repeatChords(
+    std::vector<std::string> chords = words(
         "C Am F G  C Am F G  C Am Dm G  C Am Dm G  F G Em Am  F G C C  C Am F G  C Am Dm G  C C");
     writePads(score, 1, 26, chords);
     for (size_t bar = 0; bar < chords.size(); ++bar)
@@ -414,7 +412,7 @@ std::string morning(const std::vector<Instrument>& kit) {
 std::string tidepool(const std::vector<Instrument>& kit) {
     Score score(16, 4);
     std::vector<std::string> chords =
-        repeatChords("Am F C G  Am F C E  Am F C G  Am F E Am  Am F C E");
+        words("Am F C G  Am F C E  Am F C G  Am F E Am  Am F C E");
     writePads(score, 1, 22, chords);
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         Chord c = parseChord(chords[bar]);
@@ -433,7 +431,7 @@ std::string tidepool(const std::vector<Instrument>& kit) {
 // Quick and bright in D dorian: driving bass, chord stabs, lead and full drums.
 std::string amberRun(const std::vector<Instrument>& kit) {
     Score score(16, 4);
-    std::vector<std::string> chords = repeatChords(
+    std::vector<std::string> chords = words(
         "Dm G Dm C  Dm G Dm C  Dm G Bb C  Dm G Bb C  Dm G Dm C  Bb C Dm Dm  Dm G Dm C");
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         Chord c = parseChord(chords[bar]);
@@ -458,7 +456,7 @@ std::string amberRun(const std::vector<Instrument>& kit) {
 // A slow waltz in F: pad, bass on the first beat, bell and a quiet lead.
 std::string lullaby(const std::vector<Instrument>& kit) {
     Score score(12, 4);
-    std::vector<std::string> chords = repeatChords("F C Dm Bb  F C Bb C  F C Dm Bb  F C C F");
+    std::vector<std::string> chords = words("F C Dm Bb  F C Bb C  F C Dm Bb  F C C F");
     writePads(score, 1, 20, chords);
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         Chord c = parseChord(chords[bar]);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "canvas.h"
 
@@ -36,6 +38,14 @@ std::string outputPath(const std::string& name) {
     std::filesystem::path path = std::filesystem::path(gRoot) / name;
     std::filesystem::create_directories(path.parent_path());
     return path.string();
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail("cannot read " + path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 void fail(const std::string& message) {

@@ -15,6 +15,9 @@ std::string outputPath(const std::string& name);
 
 [[noreturn]] void fail(const std::string& message);
 
+// The whole file at `path` (outside the magazine folder), bytes as they are.
+std::string readText(const std::string& path);
+
 void writeBytes(const std::string& name, const std::string& bytes);
 // RGB PNG of 0x00RRGGBB pixels.
 void writePng(const std::string& name, int width, int height, const std::vector<uint32_t>& pixels);
