@@ -51,20 +51,19 @@ void scrollbarDrag(EngineState& e, Panel& panel) {
     }
 }
 
-void selectFirstVisible(EngineState& e, Article& article) {
-    e.selectedLink = article.firstVisibleLink();
-    if (e.selectedLink >= 0) article.selectLink(e.selectedLink);
+// The cursor on the first or last visible link (-1: none visible).
+void selectEdgeLink(EngineState& e, Article& article, int link) {
+    e.selectedLink = link;
+    if (link >= 0) article.selectLink(link);
     e.linkCursorReset = 0;
 }
 
 // Without the mouse, the keyboard link cursor is the hovered link.
 void placeLinkCursor(EngineState& e, Article& article, int linkMode) {
     if (linkMode == LINK_FIRST || (linkMode == LINK_KEEP && e.linkCursorReset == 1)) {
-        selectFirstVisible(e, article);
+        selectEdgeLink(e, article, article.firstVisibleLink());
     } else if (linkMode == LINK_LAST) {
-        e.selectedLink = article.lastVisibleLink();
-        if (e.selectedLink != -1) article.selectLink(e.selectedLink);
-        e.linkCursorReset = 0;
+        selectEdgeLink(e, article, article.lastVisibleLink());
     } else {
         int first = article.firstVisibleLink();
         int last = article.lastVisibleLink();
