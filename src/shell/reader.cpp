@@ -5,26 +5,26 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "base/clock.h"
+#include "base/debug.h"
+#include "base/newCount.h"
 #include "engine/engine.h"
 #include "gfx/covers.h"
 #include "gfx/pixload.h"
 #include "gfx/screen.h"
-#include "resfs/ResourceFile.h"
 #include "input/Keyboard.h"
 #include "input/MouseState.h"
 #include "input/SetupSettings.h"
-#include "base/clock.h"
-#include "base/debug.h"
+#include "resfs/ResourceFile.h"
+#include "shell/SetupForm.h"
 #include "shell/eventLoop.h"
 #include "shell/inputScript.h"
-#include "base/newCount.h"
 #include "shell/shadowScreen.h"
 #include "shell/shellOpen.h"
-#include "shell/SetupForm.h"
 #include "shell/startup.h"
 
 namespace {
@@ -110,9 +110,6 @@ void shutDown() {
 // The form's place when it is not shown: the settings stay as read.
 void keepSettings(SetupForm&) {}
 
-}  // namespace
-
-namespace {
 
 // "N" from 1 to 16, or "auto" (0).
 bool parseScale(const char* text, int& scale) {
