@@ -110,7 +110,6 @@ void shutDown() {
 // The form's place when it is not shown: the settings stay as read.
 void keepSettings(SetupForm&) {}
 
-
 // "N" from 1 to 16, or "auto" (0).
 bool parseScale(const char* text, int& scale) {
     if (std::strcmp(text, "auto") == 0) {
