@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "article/Article.h"
-#include "resfs/ResourceFile.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 
@@ -26,40 +26,31 @@ void writeWithoutTags(const char* line, FILE* out) {
 }
 
 // The first name that cannot be opened for reading; the counter moves past every name tried.
-const char* lockFreeExportName(int& exportCounter) {
+LockedPath lockFreeExportName(int& exportCounter) {
     char name[64];
     for (;;) {
         std::snprintf(name, sizeof name, "DATA/saved/fil_%i.txt", exportCounter);
         ++exportCounter;
-        const char* path = ResourceFile::lock(name);
-        FILE* existing = std::fopen(path, "rb");
+        LockedPath path(name);
+        FileHandle existing(std::fopen(path.path(), "rb"));
         if (!existing) return path;
-        std::fclose(existing);
-        ResourceFile::unlock(path);
     }
 }
 
 }  // namespace
 
 void Article::saveAsText(int& exportCounter) const {
-    const char* sourcePath = ResourceFile::lock(fileName);
-    FILE* source = std::fopen(sourcePath, "rb");
-    if (!source) {
-        ResourceFile::unlock(sourcePath);
-        return;
+    LockedPath sourcePath(fileName);
+    FileHandle source(std::fopen(sourcePath.path(), "rb"));
+    if (!source) return;
+    LockedPath outPath = lockFreeExportName(exportCounter);
+    FileHandle out(std::fopen(outPath.path(), "wb"));
+    if (out) {
+        char line[EXPORT_LINE_BUFFER];
+        while (std::fgets(line, sizeof line, source.get())) writeWithoutTags(line, out.get());
     }
-    const char* outPath = lockFreeExportName(exportCounter);
-    FILE* out = std::fopen(outPath, "wb");
-    if (!out) {
-        std::fclose(source);
-        ResourceFile::unlock(sourcePath);
-        ResourceFile::unlock(outPath);
-        return;
-    }
-    char line[EXPORT_LINE_BUFFER];
-    while (std::fgets(line, sizeof line, source)) writeWithoutTags(line, out);
-    std::fclose(source);
-    std::fclose(out);
-    ResourceFile::unlock(sourcePath);
-    ResourceFile::unlock(outPath);
+    // The paths go back in the order they were taken, so that warnings about removing them are
+    // logged in that order too.
+    source.reset();
+    sourcePath.release();
 }

@@ -26,7 +26,7 @@
 #include "input/SetupSettings.h"
 #include "music/Music.h"
 #include "panel/Panel.h"
-#include "resfs/ResourceFile.h"
+#include "resfs/LockedPath.h"
 #include "search/IdealPage.h"
 #include "search/Search.h"
 
@@ -87,10 +87,10 @@ void openFirstArticle(EngineState& e) {
 }
 
 void loadPlasmaMap(EngineState& e) {
-    const char* path = ResourceFile::lock("DATA/panels/plasma.gif");
+    LockedPath path("DATA/panels/plasma.gif");
     uint8_t palette[768];
-    if (loadGif(path, &e.plasmaMap, palette) == 0) KW_FATAL("Pix loader error ![GIF]");
-    ResourceFile::unlock(path);
+    if (loadGif(path.path(), &e.plasmaMap, palette) == 0) KW_FATAL("Pix loader error ![GIF]");
+    path.release();
     if (e.plasmaMap.width != e.backBuffer.width || e.plasmaMap.height != e.backBuffer.height)
         KW_FATAL("Wrong plasma file !");
 }

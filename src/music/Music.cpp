@@ -7,7 +7,7 @@
 #include "input/SetupSettings.h"
 #include "music/musicController.h"
 #include "music/tuneLoad.h"
-#include "resfs/ResourceFile.h"
+#include "resfs/LockedPath.h"
 #include "resfs/lineFile.h"
 
 namespace {
@@ -22,21 +22,22 @@ constexpr const char* PLAYLIST_NAME = "+PLIST";
 static_assert(MUSIC_NAME_SIZE == LINE_BUFFER_SIZE, "tune names are read as list lines");
 
 void readModuleList() {
-    const char* path = ResourceFile::lock(MODULE_LIST_NAME);
-    FILE* list = std::fopen(path, "rb");
+    LockedPath path(MODULE_LIST_NAME);
+    FileHandle list(std::fopen(path.path(), "rb"));
     if (!list) KW_FATAL("Cannot open modules list !");
     char line[MUSIC_NAME_SIZE];
     int count = 0;
-    if (!readCutLine(list, line) || std::sscanf(line, "%i", &count) != 1) KW_FATAL("Internal error !");
+    if (!readCutLine(list.get(), line) || std::sscanf(line, "%i", &count) != 1) KW_FATAL("Internal error !");
     if (count <= 0 || count > MUSIC_MAX_TUNES) KW_FATAL("MSX range error !");
     gMusic.tuneNames.resize(size_t(count));
     for (auto& name : gMusic.tuneNames) {
-        if (!readCutLine(list, name.data())) KW_FATAL("Internal error !");
+        if (!readCutLine(list.get(), name.data())) KW_FATAL("Internal error !");
         // "+PLIST" as tune 0 would make the play list start itself for ever.
         if (std::strcmp(name.data(), PLAYLIST_NAME) == 0) KW_FATAL("Modules list holds +PLIST as a tune !");
     }
-    std::fclose(list);
-    ResourceFile::unlock(path);
+    // Given back before the count is logged, so that a warning from the unlock comes first.
+    list.reset();
+    path.release();
     KW_LOG("Defaults MSXNUms [%i]", count);
 }
 

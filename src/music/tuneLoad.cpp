@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/debug.h"
-#include "resfs/ResourceFile.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 
@@ -39,21 +39,20 @@ constexpr int BASS_MUSIC_RAMP_BITS = 3;  // normal and sensitive ramping
 // Reads a whole file; the error number says what went wrong (FMOD_ERR_FILE_NOTFOUND or
 // FMOD_ERR_FILE_BAD), 0 when it was read.
 int readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
-    FILE* file = std::fopen(path, "rb");
+    FileHandle file(std::fopen(path, "rb"));
     if (!file) return FMOD_ERR_FILE_NOTFOUND;
     constexpr size_t CHUNK = 1 << 16;
     int result = 0;
     for (;;) {
         const size_t had = bytes.size();
         bytes.resize(had + CHUNK);
-        const size_t got = std::fread(bytes.data() + had, 1, CHUNK, file);
+        const size_t got = std::fread(bytes.data() + had, 1, CHUNK, file.get());
         bytes.resize(had + got);
         if (got < CHUNK) {
-            if (std::ferror(file)) result = FMOD_ERR_FILE_BAD;
+            if (std::ferror(file.get())) result = FMOD_ERR_FILE_BAD;
             break;
         }
     }
-    std::fclose(file);
     return result;
 }
 
@@ -66,6 +65,12 @@ std::unique_ptr<ModuleTune> loadFromPath(const char* path, const TuneSettings& s
     auto tune = ModuleTune::fromMemory(bytes.data(), bytes.size(), settings, &why);
     if (!tune) error = why == TuneError::OUT_OF_MEMORY ? FMOD_ERR_MEMORY : FMOD_ERR_FILE_FORMAT;
     return tune;
+}
+
+// The decoder keeps the whole module in memory: the file goes back as soon as it is read.
+std::unique_ptr<ModuleTune> loadFromResource(const char* name, const TuneSettings& settings, int& error) {
+    LockedPath path(name);
+    return loadFromPath(path.path(), settings, error);
 }
 
 }  // namespace
@@ -97,11 +102,8 @@ bool isMo3Name(const char* name) {
 
 std::unique_ptr<ModuleTune> loadTuneFor(int player, const char* name, int external, const TuneSettings& settings) {
     if (player == PLAYER_FMOD && isMo3Name(name)) KW_FATAL("FMOD: MO3 format not supported !");
-    const char* path = external ? name : ResourceFile::lock(name);
     int error = 0;
-    auto tune = loadFromPath(path, settings, error);
-    // The decoder keeps the whole module in memory: the file is not needed any more.
-    if (!external) ResourceFile::unlock(path);
+    auto tune = external ? loadFromPath(name, settings, error) : loadFromResource(name, settings, error);
     if (!tune) {
         if (player == PLAYER_FMOD) KW_FATAL("%s", fmodErrorText(error));
         KW_FATAL("Can't play the file - open/load/format error (BASS)!");

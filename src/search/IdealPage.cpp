@@ -11,7 +11,7 @@
 #include "font/FixedFont.h"
 #include "input/Keyboard.h"
 #include "input/keyState.h"
-#include "resfs/ResourceFile.h"
+#include "resfs/LockedPath.h"
 #include "search/searchIndex.h"
 
 namespace {
@@ -104,14 +104,14 @@ void draw(Pix& view, uint32_t now) {
 namespace IdealPage {
 
 void start(int textX) {
-    const char* path = ResourceFile::lock("DATA/configs/iart.cfg");
-    FILE* f = std::fopen(path, "rb");
+    LockedPath path("DATA/configs/iart.cfg");
+    FileHandle f(std::fopen(path.path(), "rb"));
     if (!f) KW_FATAL("Cannot open Ideal art configuration file !");
     int width = 0;
     unsigned colour = 0;
-    int read = std::fscanf(f, "%i %X", &width, &colour);
-    std::fclose(f);
-    ResourceFile::unlock(path);
+    int read = std::fscanf(f.get(), "%i %X", &width, &colour);
+    f.reset();
+    path.release();
     if (read != 2) KW_FATAL("Syntax error in Ideal art configuration file !");
     if (width < 8 || width > 640) KW_FATAL("Invalid value in Ideal art configuration file !");
 

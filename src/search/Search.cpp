@@ -7,7 +7,7 @@
 
 #include "base/debug.h"
 #include "gfx/pixload.h"
-#include "resfs/ResourceFile.h"
+#include "resfs/LockedPath.h"
 #include "resfs/lineFile.h"
 #include "search/searchIndex.h"
 
@@ -84,13 +84,13 @@ namespace Search {
 void start() {
     loadPix("DATA/panels/search.png", &gState.box);
 
-    const char* path = ResourceFile::lock("DATA/configs/search.txt");
-    FILE* f = std::fopen(path, "rb");
+    LockedPath path("DATA/configs/search.txt");
+    FileHandle f(std::fopen(path.path(), "rb"));
     if (!f) KW_FATAL("Cannot open search config file !");
-    int read = std::fscanf(f, "%i %i %i %i", &gState.searchBoxX, &gState.searchBoxY, &gState.queryX,
+    int read = std::fscanf(f.get(), "%i %i %i %i", &gState.searchBoxX, &gState.searchBoxY, &gState.queryX,
                            &gState.queryY);
-    std::fclose(f);
-    ResourceFile::unlock(path);
+    f.reset();
+    path.release();
     if (read != 4) KW_FATAL("Error while scaning search config file !");
 
     buildIndex();
@@ -108,11 +108,11 @@ int contains(const char* text, const char* needle) {
 }
 
 void buildIndex() {
-    const char* path = ResourceFile::lock("DATA/configs/search.lst");
-    FILE* list = std::fopen(path, "rb");
+    LockedPath path("DATA/configs/search.lst");
+    FileHandle list(std::fopen(path.path(), "rb"));
     if (!list) KW_FATAL("Cannot open search list !");
     char line[LINE_BUFFER_SIZE];
-    while (readCutLine(list, line)) {
+    while (readCutLine(list.get(), line)) {
         // On the list before it is indexed, so that whatever a broken article leaves is freed with it.
         auto* entry = new SearchEntry;
         entry->name = copyIndexText(line, std::strlen(line));
@@ -121,20 +121,16 @@ void buildIndex() {
         gState.indexedCount++;
         indexArticle(*entry);
     }
-    std::fclose(list);
-    ResourceFile::unlock(path);
 }
 
 void indexArticle(SearchEntry& entry) {
-    const char* path = ResourceFile::lock(entry.name);
-    FILE* f = std::fopen(path, "rb");
+    LockedPath path(entry.name);
+    FileHandle f(std::fopen(path.path(), "rb"));
     if (!f) KW_FATAL("Cannot open artFile !");
     char line[ARTICLE_LINE_SIZE];
     // Once all three texts are set, nothing further in the file can change or break the entry.
-    while ((!entry.author || !entry.title || !entry.keywords) && std::fgets(line, sizeof line, f))
+    while ((!entry.author || !entry.title || !entry.keywords) && std::fgets(line, sizeof line, f.get()))
         scanLine(line, entry);
-    std::fclose(f);
-    ResourceFile::unlock(path);
 }
 
 void cleanTitle(char* title) {
@@ -206,8 +202,8 @@ int writeResults(FILE* out, const char* query) {
 }
 
 void writeResultsArticle(const char* path, const char* query) {
-    const char* file = ResourceFile::lock(path);
-    FILE* out = std::fopen(file, "wb");
+    LockedPath file(path);
+    FILE* out = std::fopen(file.path(), "wb");
     bool written = false;
     if (out) {
         writeResults(out, query);
@@ -215,8 +211,8 @@ void writeResultsArticle(const char* path, const char* query) {
         // A results article cut short would be opened as if whole.
         if (std::fclose(out) != 0) written = false;
     }
-    const std::string name = file;
-    ResourceFile::unlock(file);
+    const std::string name = file.path();
+    file.release();
     if (!written) {
         if (out) std::remove(name.c_str());  // nothing may open what was cut short
         KW_LOG("Cannot scan [%s] for search engine!", path);
