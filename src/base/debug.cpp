@@ -124,6 +124,12 @@ void kwFatalAt(const char* file, int line, const char* fmt, ...) {
     fatal(message);
 }
 
+void fatalStop(const Error& error) {
+    debugLineSet(error.line);
+    debugFileSet(error.file);
+    fatal(error.message);
+}
+
 void* mallocDebug(int size, int line, const char* file) {
     size_t bytes = size > 0 ? size_t(size) : 0;
     auto* h = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + bytes));

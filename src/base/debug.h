@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/Error.h"
+
 // A report always records its source position first; these macros make that one step.
 #define KW_LOG(...) ::kwLogAt(__FILE__, __LINE__, __VA_ARGS__)
 #define KW_FATAL(...) ::kwFatalAt(__FILE__, __LINE__, __VA_ARGS__)
@@ -18,6 +20,20 @@ void kwLogger(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void fuckedError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 void kwLogAt(const char* file, int line, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+
+// The fatal stop of a program that met `error`: its message goes to the log (tagged with the
+// error's own position) and to standard error, then the process ends with exit(1), so the exit
+// handlers run (the file-access layer deletes its temporary files).
+[[noreturn]] void fatalStop(const Error& error);
+// Bridges for callers that end the program on an error: the value, or the fatal stop.
+inline void orFatal(Status status) {
+    if (!status.ok()) fatalStop(status.error());
+}
+template <class T>
+T orFatal(Expected<T> outcome) {
+    if (!outcome.ok()) fatalStop(outcome.error());
+    return std::move(outcome.value());
+}
 [[noreturn]] void kwFatalAt(const char* file, int line, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 
 // Zero-filled block accounted to (file, line); freed with freeDebug.
