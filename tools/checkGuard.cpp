@@ -140,7 +140,7 @@ bool readDataFile(const std::string& name, std::string& bytes) {
     const size_t first = gOpen.size();
     bool read = false;
     if (runArmed([&] {
-            const char* path = ResourceFile::lock(name.c_str());
+            const char* path = orFatal(ResourceFile::lock(name.c_str()));
             read = readPath(path, bytes);
             ResourceFile::unlock(path);
         }))

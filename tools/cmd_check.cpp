@@ -457,7 +457,7 @@ void Checker::checkPlasma() {
     Pix8 plasma;
     int decoded = 0;
     if (!step({PLASMA_MAP, 0}, [&] {
-            const char* path = ResourceFile::lock(PLASMA_MAP);
+            const char* path = orFatal(ResourceFile::lock(PLASMA_MAP));
             uint8_t palette[768];
             decoded = loadGif(path, &plasma, palette);
             ResourceFile::unlock(path);
@@ -705,7 +705,7 @@ int Checker::run() {
     setClock(checkClock);
     startGuard();
     kwPixLoaderInit();
-    if (step({"data.rs", 0}, [] { ResourceFile::unlock(ResourceFile::lock(PANEL_LIST)); })) {
+    if (step({"data.rs", 0}, [] { ResourceFile::unlock(orFatal(ResourceFile::lock(PANEL_LIST))); })) {
         checkSettingsAndKeys();
         checkFixedFont();
         checkFonts();

@@ -101,7 +101,7 @@ char* copyText(const std::string& s) {
 void Article::parse(const char* name) {
     KW_LOG("Parsing: [%s]", name);
     docHeight = 0;
-    const char* path = ResourceFile::lock(name);
+    const char* path = orFatal(ResourceFile::lock(name));
     FILE* file = std::fopen(path, "rb");
     if (!file) KW_FATAL("Cannot open %s file !", path);
     // The state (some 30 KB of line buffers) lives in one static block: articles are parsed one

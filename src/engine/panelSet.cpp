@@ -12,7 +12,7 @@
 PanelSet thePanelSet;
 
 void loadPanelSet(PanelSet& set) {
-    const char* listPath = ResourceFile::lock("DATA/configs/panels.txt");
+    const char* listPath = orFatal(ResourceFile::lock("DATA/configs/panels.txt"));
     FILE* list = std::fopen(listPath, "rb");
     if (!list) KW_FATAL("Cannot open configs/panels.txt file !");
     char name[LINE_BUFFER_SIZE];

@@ -27,7 +27,7 @@ bool isEmpty(const char* text) { return !text || !*text; }
 
 // The file keeps each row's leftmost pixel in the most significant bit; drawing wants it in bit 0.
 void FixedFont::load(const char* name) {
-    const char* path = ResourceFile::lock(name);
+    const char* path = orFatal(ResourceFile::lock(name));
     FILE* f = std::fopen(path, "rb");
     if (!f) KW_FATAL("Cannot open *.FNT file !");
     size_t got = std::fread(glyphs, 1, FILE_SIZE, f);

@@ -123,7 +123,7 @@ void FontPool::freeGlyphSet(GlyphSet* set) {
 }
 
 void loadFontList(FontPool& pool, const char* listName) {
-    const char* path = ResourceFile::lock(listName);
+    const char* path = orFatal(ResourceFile::lock(listName));
     FILE* f = std::fopen(path, "rb");
     if (!f) KW_FATAL("Cannot open configs/fonts.txt file !");
     char line[LINE_BUFFER_SIZE];

@@ -25,7 +25,7 @@ bool isTrueType(FT_Face face) {
 
 TtfFont::TtfFont(FT_Library lib, const char* fontName) : engine(lib) {
     std::strncpy(name, fontName, sizeof name - 1);
-    path = ResourceFile::lock(fontName);
+    path = orFatal(ResourceFile::lock(fontName));
     if (FT_New_Face(engine, path, 0, &face) != 0) {
         face = nullptr;
         KW_FATAL("FreeType: Cannot read TTF !");
@@ -69,7 +69,7 @@ void TtfFont::readSideFile() {
     size_t len = std::strlen(sideName);
     if (len > 0) sideName[len - 1] = 't';
 
-    const char* sidePath = ResourceFile::lock(sideName);
+    const char* sidePath = orFatal(ResourceFile::lock(sideName));
     if (FILE* f = std::fopen(sidePath, "rb")) {
         KW_LOG("FreeType: Hack for PL chars: [%s] ", sideName);
         char line[1024];

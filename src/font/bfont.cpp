@@ -48,7 +48,7 @@ void readScript(FILE* f, BitmapFontScript& s) {
 }
 
 std::vector<unsigned char> readCharset(const char* name) {
-    const char* path = ResourceFile::lock(name);
+    const char* path = orFatal(ResourceFile::lock(name));
     FILE* f = std::fopen(path, "rb");
     if (!f) KW_FATAL("Cannot open charset file !");
     std::vector<unsigned char> bytes;
@@ -132,7 +132,7 @@ void buildFrames(const Pix& pic, const std::vector<unsigned char>& charset, cons
 
 GlyphSet* loadBitmapFont(const char* name, int pointWidth, int pointHeight, int bold, int italic, int underline) {
     KW_LOG("BitmapFont: parsing [%s]", name);
-    const char* scriptPath = ResourceFile::lock(name);
+    const char* scriptPath = orFatal(ResourceFile::lock(name));
     FILE* f = std::fopen(scriptPath, "rb");
     if (!f) {
         ResourceFile::unlock(scriptPath);

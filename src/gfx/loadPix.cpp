@@ -5,7 +5,7 @@
 
 void loadPix(const char* name, Pix* pix) {
     KW_LOG("PIX: %s ", name);
-    const char* path = ResourceFile::lock(name);
+    const char* path = orFatal(ResourceFile::lock(name));
     int width = 0, height = 0;
     uint32_t* block = nullptr;
     int ok = kwLoadPicture(path, &width, &height, &block, 0, 0, 0);

@@ -17,7 +17,7 @@ constexpr int kEntrySlot[KEY_ENTRIES] = {2,  7,  12, 5,  4,  6,  3,  10, 11, 8, 
 constexpr int kKeyFileBytes = KEY_ENTRIES * 4;
 
 void loadKeyFile() {
-    const char* path = ResourceFile::lock("DATA/configs/keydefs.cfg");
+    const char* path = orFatal(ResourceFile::lock("DATA/configs/keydefs.cfg"));
     if (FILE* f = std::fopen(path, "rb")) {
         unsigned char bytes[kKeyFileBytes];
         if (std::fread(bytes, 1, sizeof bytes, f) != sizeof bytes) {

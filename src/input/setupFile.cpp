@@ -54,7 +54,7 @@ bool valid(const SetupSettings& s) {
 }  // namespace
 
 void readSetupFile() {
-    const char* path = ResourceFile::lock(SETUP_FILE_NAME);
+    const char* path = orFatal(ResourceFile::lock(SETUP_FILE_NAME));
     FILE* f = std::fopen(path, "rb");
     if (!f) {
         ResourceFile::unlock(path);
@@ -75,7 +75,7 @@ void readSetupFile() {
 }
 
 void writeSetupFile() {
-    const char* path = ResourceFile::lock(SETUP_FILE_NAME);
+    const char* path = orFatal(ResourceFile::lock(SETUP_FILE_NAME));
     if (FILE* f = std::fopen(path, "wb")) {
         unsigned char record[SETUP_FILE_BYTES];
         encode(theSetup, record);

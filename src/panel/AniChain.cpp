@@ -13,7 +13,7 @@ int AniChain::frameAt(uint32_t elapsed) const {
 }
 
 void Panel::addAniChain(const char* name) {
-    const char* path = ResourceFile::lock(name);
+    const char* path = orFatal(ResourceFile::lock(name));
     FILE* file = std::fopen(path, "rb");
     if (!file) KW_FATAL("Cannot open AniChain file !");
     char line[LINE_BUFFER_SIZE];

@@ -41,7 +41,7 @@ Panel::Panel(Pix& background, int topHeight, int bottomStart) {
 
 void Panel::loadMask(const char* maskName, int width, int height) {
     hasMask = 1;
-    const char* path = ResourceFile::lock(maskName);
+    const char* path = orFatal(ResourceFile::lock(maskName));
     const int ok = loadGif(path, &mask, nullptr);
     ResourceFile::unlock(path);
     if (!ok) KW_FATAL("Pix loader error ![GIF]");

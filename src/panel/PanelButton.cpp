@@ -16,7 +16,7 @@ void loadButtonAnimation(PanelButton& button, const char* name) {
     button.animated = 1;
     button.hoverStart = 0;
     KW_LOG("Animated button found!: [%s] ", name);
-    const char* path = ResourceFile::lock(name);
+    const char* path = orFatal(ResourceFile::lock(name));
     FILE* file = std::fopen(path, "rb");
     if (!file) KW_FATAL("Cannot open button animation file !");
     const int count = countRemainingLines(file);

@@ -103,7 +103,7 @@ void readPanelFile(FILE* file, Panel*& slot) {
 }
 
 void loadPanelFile(const char* name, Panel*& slot) {
-    const char* path = ResourceFile::lock(name);
+    const char* path = orFatal(ResourceFile::lock(name));
     FILE* file = std::fopen(path, "rb");
     if (!file) KW_FATAL("Cannot open panel file !");
     readPanelFile(file, slot);

@@ -4,13 +4,17 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/Error.h"
+
 // A path from ResourceFile::lock that is given back when the holder goes out of scope. Declare it
 // before the FILE* opened on it, so that the file is closed before its path is unlocked (and a
 // temporary file deleted). KW_FATAL runs no destructors: where the unlock must come before a fatal
 // message, call release() first.
 class LockedPath {
 public:
-    // Locks `name`; every failure is fatal, as in ResourceFile::lock.
+    // Locks `name`: the holder, or the error of ResourceFile::lock.
+    static Expected<LockedPath> lock(const char* name);
+    // Locks `name`; a failure is the fatal stop. Only for callers not yet handing errors on.
     explicit LockedPath(const char* name);
     // Takes over the lock of `other`, which then holds none.
     LockedPath(LockedPath&& other) noexcept;
@@ -25,6 +29,8 @@ public:
     void release();
 
 private:
+    struct Taken {};
+    LockedPath(Taken, const char* path) : path_(path) {}
     const char* path_;
 };
 

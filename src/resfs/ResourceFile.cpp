@@ -135,7 +135,7 @@ const char* lockPlainFile(const char* name) {
 
 }  // namespace
 
-const char* ResourceFile::lock(const char* name) {
+Expected<const char*> ResourceFile::lock(const char* name) {
     openIfClosed();
     if (const ResourceEntry* entry = state().directory.find(name)) return extractToTemporaryFile(*entry, name);
     return lockPlainFile(name);

@@ -1,11 +1,12 @@
 // The file-access layer: hands out DATA/ names as paths of ordinary files, extracting archive
 // entries of data.rs into temporary files that are deleted again on unlock or close.
 #pragma once
+#include "base/Error.h"
 
 class ResourceFile {
 public:
-    // Returns the path to open for `name`. Every failure is fatal.
-    static const char* lock(const char* name);
+    // Returns the path to open for `name`, or the error that kept it from being handed out.
+    static Expected<const char*> lock(const char* name);
     // Gives back a path that lock returned; deletes it when it was a temporary file.
     static void unlock(const char* path);
     // Deletes every temporary file still locked and forgets the directory.

@@ -33,7 +33,7 @@ uint32_t videoFlagsFor(const SetupSettings& s) {
 }
 
 void setWindowIcon() {
-    const char* path = ResourceFile::lock("DATA/panels/icon.bmp");
+    const char* path = orFatal(ResourceFile::lock("DATA/panels/icon.bmp"));
     SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
     // A missing icon is no error: the window keeps the default one.
     if (icon) SDL_WM_SetIcon(icon, nullptr);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "ArchiveFixture.h"
+#include "base/debug.h"
 #include "resfs/ResourceFile.h"
 #include "support/TestDir.h"
 
@@ -41,8 +42,8 @@ const std::string kText = "first line\nsecond line\n";
 
 TEST_F(ResourceFileTest, EveryLockExtractsAFreshTemporaryFileThatItsUnlockDeletes) {
     writeFile("data.rs", archiveOf({{"DATA/configs/msx.txt", kText}}));
-    std::string first = ResourceFile::lock("DATA/configs/msx.txt");
-    std::string second = ResourceFile::lock("data\\CONFIGS\\msx.txt");
+    std::string first = orFatal(ResourceFile::lock("DATA/configs/msx.txt"));
+    std::string second = orFatal(ResourceFile::lock("data\\CONFIGS\\msx.txt"));
     EXPECT_EQ(first, "tmp_0.txt");
     EXPECT_EQ(second, "tmp_1.txt");
     EXPECT_EQ(readFile(first), kText);
@@ -64,10 +65,10 @@ TEST_F(ResourceFileTest, NamesTheArchiveLacksBecomeBareFileNamesThatAreNeverDele
         const char* name;
         const char* path;
     } cases[] = {{"DATA/configs/setup.cfg", "setup.cfg"}, {"DATA\\saved\\fil_0.txt", "fil_0.txt"}, {"plain", "plain"}};
-    for (const Case& c : cases) EXPECT_STREQ(ResourceFile::lock(c.name), c.path);
+    for (const Case& c : cases) EXPECT_STREQ(orFatal(ResourceFile::lock(c.name)), c.path);
 
     writeFile("setup.cfg", "settings");
-    const char* again = ResourceFile::lock("DATA/configs/setup.cfg");
+    const char* again = orFatal(ResourceFile::lock("DATA/configs/setup.cfg"));
     ResourceFile::unlock(again);
     ResourceFile::unlock("setup.cfg");
     EXPECT_EQ(readFile("setup.cfg"), "settings");
@@ -79,11 +80,11 @@ TEST_F(ResourceFileTest, NamesTheArchiveLacksBecomeBareFileNamesThatAreNeverDele
 TEST_F(ResourceFileTest, EachUnlockGivesBackItsOwnLockOfASharedBareName) {
     writeFile("data.rs", "");
     // Two faces of one file name held open at once, given back in the order they were taken.
-    const char* first = ResourceFile::lock("DATA/fonts/sans.ttf");
-    const char* second = ResourceFile::lock("DATA/other/sans.ttf");
+    const char* first = orFatal(ResourceFile::lock("DATA/fonts/sans.ttf"));
+    const char* second = orFatal(ResourceFile::lock("DATA/other/sans.ttf"));
     ASSERT_NE(first, second);
     ResourceFile::unlock(first);
-    const char* third = ResourceFile::lock("DATA/other.txt");  // would reuse a lock record given back
+    const char* third = orFatal(ResourceFile::lock("DATA/other.txt"));  // would reuse a lock record given back
     EXPECT_STREQ(second, "sans.ttf");
     ResourceFile::unlock(third);
     ResourceFile::unlock(second);
@@ -105,7 +106,7 @@ TEST_F(ResourceFileTest, TemporaryNamesKeepOnlyAPlainExtensionOfTheLastComponent
     for (const Case& c : cases) files.push_back({c.name, "data"});
     writeFile("data.rs", archiveOf(files));
     for (const Case& c : cases) {
-        const char* path = ResourceFile::lock(c.name);
+        const char* path = orFatal(ResourceFile::lock(c.name));
         EXPECT_STREQ(path, c.path);
         EXPECT_EQ(readFile(path), "data");
     }
@@ -113,9 +114,9 @@ TEST_F(ResourceFileTest, TemporaryNamesKeepOnlyAPlainExtensionOfTheLastComponent
 
 TEST_F(ResourceFileTest, CloseDeletesWhatIsStillLockedAndALaterLockReopens) {
     writeFile("data.rs", archiveOf({{"DATA/a.txt", kText}}));
-    ResourceFile::lock("DATA/a.txt");
-    ResourceFile::lock("DATA/a.txt");
-    ResourceFile::lock("DATA/plain.txt");
+    orFatal(ResourceFile::lock("DATA/a.txt"));
+    orFatal(ResourceFile::lock("DATA/a.txt"));
+    orFatal(ResourceFile::lock("DATA/plain.txt"));
     writeFile("plain.txt", "kept");
     ResourceFile::close();
     EXPECT_FALSE(ResourceFile::isOpen());
@@ -123,14 +124,14 @@ TEST_F(ResourceFileTest, CloseDeletesWhatIsStillLockedAndALaterLockReopens) {
     EXPECT_TRUE(fileExists("plain.txt"));
     ResourceFile::close();
 
-    EXPECT_STREQ(ResourceFile::lock("DATA/a.txt"), "tmp_2.txt");  // the counter carries on
+    EXPECT_STREQ(orFatal(ResourceFile::lock("DATA/a.txt")), "tmp_2.txt");  // the counter carries on
     EXPECT_TRUE(ResourceFile::isOpen());
 }
 
 TEST_F(ResourceFileTest, UnlockOnAClosedLayerIsFatal) {
     EXPECT_EXIT(ResourceFile::unlock("tmp_0.txt"), ::testing::ExitedWithCode(1), "Resource closed !");
     writeFile("data.rs", "");
-    ResourceFile::lock("DATA/a.txt");
+    orFatal(ResourceFile::lock("DATA/a.txt"));
     ResourceFile::close();
     EXPECT_EXIT(ResourceFile::unlock("a.txt"), ::testing::ExitedWithCode(1), "Resource closed !");
 }
@@ -139,8 +140,8 @@ TEST_F(ResourceFileTest, ExitCleanUpDeletesTemporaryFiles) {
     writeFile("data.rs", archiveOf({{"DATA/a.txt", kText}}));
     EXPECT_EXIT(
         {
-            ResourceFile::lock("DATA/a.txt");
-            ResourceFile::lock("DATA/a.txt");
+            orFatal(ResourceFile::lock("DATA/a.txt"));
+            orFatal(ResourceFile::lock("DATA/a.txt"));
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
@@ -164,13 +165,13 @@ TEST_F(ResourceFileTest, TakenTemporaryNameFallsBackToTheSystemTemporaryFolder) 
             writeFile("tmp_0.txt", "someone else's");
         }
 
-        std::string fallback = ResourceFile::lock("DATA/a.txt");
+        std::string fallback = orFatal(ResourceFile::lock("DATA/a.txt"));
         EXPECT_EQ(fallback, alt + "/tmp_1.txt");
         EXPECT_EQ(readFile(fallback), kText);
         struct stat st;
         ASSERT_EQ(stat(fallback.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
-        EXPECT_STREQ(ResourceFile::lock("DATA/a.txt"), "tmp_1.txt");
+        EXPECT_STREQ(orFatal(ResourceFile::lock("DATA/a.txt")), "tmp_1.txt");
         ResourceFile::close();
         EXPECT_FALSE(fileExists(fallback));
         EXPECT_FALSE(fileExists("victim"));
@@ -184,14 +185,14 @@ TEST_F(ResourceFileTest, NoPlaceForATemporaryFileIsFatalAndDeletesNothing) {
     writeFile("data.rs", archiveOf({{"DATA/a.txt", kText}}));
     writeFile("tmp_0.txt", "someone else's");
     setenv("TMPDIR", (dir.path() + "/missing").c_str(), 1);
-    EXPECT_EXIT(ResourceFile::lock("DATA/a.txt"), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(orFatal(ResourceFile::lock("DATA/a.txt")), ::testing::ExitedWithCode(1),
                 "Cannot save temporary file ! \\(On C:\\\\ or in current dir\\)");
     EXPECT_EQ(readFile("tmp_0.txt"), "someone else's");
 }
 
 TEST_F(ResourceFileTest, FailedDeletionIsLoggedAndTheLockReleased) {
     writeFile("data.rs", archiveOf({{"DATA/a.txt", kText}}));
-    const char* path = ResourceFile::lock("DATA/a.txt");
+    const char* path = orFatal(ResourceFile::lock("DATA/a.txt"));
     ASSERT_EQ(unlink(path), 0);
     mkdir(path, 0700);
     writeFile(std::string(path) + "/inside", "x");  // a folder that is not empty cannot be removed
@@ -227,7 +228,7 @@ TEST_F(ResourceFileTest, BrokenArchivesAreFatalAndLeaveNoTemporaryFile) {
         SCOPED_TRACE(c.what);
         unlink("data.rs");
         if (std::string(c.what) != "no archive") writeFile("data.rs", c.archive);
-        EXPECT_EXIT(ResourceFile::lock("DATA/a.txt"), ::testing::ExitedWithCode(1), c.message);
+        EXPECT_EXIT(orFatal(ResourceFile::lock("DATA/a.txt")), ::testing::ExitedWithCode(1), c.message);
         EXPECT_TRUE(temporaryFiles().empty());
     }
 }
