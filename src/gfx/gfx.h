@@ -31,6 +31,36 @@ void freePix(Pix& pix);
 void createPix8(Pix8& pix, int width, int height);
 void freePix8(Pix8& pix);
 
+// A picture owned by one scope (a function, a test, a loader on its way to a record): freed when
+// the holder goes, unless release() handed it on. Records whose layout is fixed keep a plain Pix.
+template <class P, void (*FREE)(P&)>
+class PictureHolder {
+public:
+    PictureHolder() = default;
+    PictureHolder(const PictureHolder&) = delete;
+    PictureHolder& operator=(const PictureHolder&) = delete;
+    PictureHolder(PictureHolder&& other) noexcept : pix(other.release()) {}
+    PictureHolder& operator=(PictureHolder&& other) noexcept {
+        if (this != &other) {
+            FREE(pix);
+            pix = other.release();
+        }
+        return *this;
+    }
+    ~PictureHolder() { FREE(pix); }
+
+    // Gives the picture away; the holder is then empty.
+    P release() {
+        P taken = pix;
+        pix = P{};
+        return taken;
+    }
+
+    P pix;
+};
+using PixHolder = PictureHolder<Pix, freePix>;
+using Pix8Holder = PictureHolder<Pix8, freePix8>;
+
 void blit(const Pix& src, int x, int y, Pix& dst, int type, float alpha);
 void clearRect(uint32_t colour, int x, int y, int w, int h, Pix& dst, int type, float alpha);
 // Note the order: both x, then both y. Both ends are drawn; pixels outside dst are skipped.
