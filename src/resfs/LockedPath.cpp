@@ -20,3 +20,51 @@ void LockedPath::release() {
     path_ = nullptr;
     ResourceFile::unlock(path);
 }
+
+namespace {
+
+std::vector<OpenStream>& noted() {
+    static std::vector<OpenStream> streams;
+    return streams;
+}
+
+void forget(FILE* file) {
+    std::vector<OpenStream>& streams = noted();
+    for (size_t i = streams.size(); i-- > 0;)
+        if (streams[i].file == file) {
+            streams.erase(streams.begin() + long(i));
+            return;
+        }
+}
+
+}  // namespace
+
+FileHandle FileHandle::open(const char* path, const char* mode) {
+    FILE* file = std::fopen(path, mode);
+    if (file && mode && mode[0] == 'r') noted().push_back({file, path});
+    return FileHandle(file);
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+}
+
+FILE* FileHandle::release() {
+    FILE* file = file_;
+    file_ = nullptr;
+    if (file) forget(file);
+    return file;
+}
+
+bool FileHandle::close() {
+    FILE* file = release();
+    return !file || std::fclose(file) == 0;
+}
+
+void FileHandle::reset(FILE* file) {
+    close();
+    file_ = file;
+}
+
+const std::vector<OpenStream>& openReadStreams() { return noted(); }

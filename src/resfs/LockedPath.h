@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/Error.h"
 
@@ -34,9 +36,39 @@ private:
     const char* path_;
 };
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
+// An open file closed at scope end; empty when the open failed. Streams opened for reading
+// through open() are noted while they stay open (openReadStreams), so that the editors' checker
+// can tell which file and line the reader was at when it met an error.
+class FileHandle {
+public:
+    FileHandle() = default;
+    // Takes over `file` (may be null); such a stream is not noted.
+    explicit FileHandle(FILE* file) : file_(file) {}
+    // fopen(path, mode); a stream for reading is noted until it is closed.
+    static FileHandle open(const char* path, const char* mode);
+    FileHandle(FileHandle&& other) noexcept : file_(other.file_) { other.file_ = nullptr; }
+    FileHandle& operator=(FileHandle&& other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() { reset(); }
+
+    FILE* get() const { return file_; }
+    explicit operator bool() const { return file_ != nullptr; }
+    // Gives the stream away unclosed; the holder is then empty.
+    FILE* release();
+    // Closes the stream now (if any); false when fclose reported an error.
+    bool close();
+    // Closes the stream (if any) and takes over `file`.
+    void reset(FILE* file = nullptr);
+
+private:
+    FILE* file_ = nullptr;
 };
-// An open file closed at scope end; null when the open failed. Where the result of fclose
-// matters, take the FILE* back with release() and close it by hand.
-using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+// A stream opened for reading through FileHandle::open and still open.
+struct OpenStream {
+    FILE* file;
+    std::string path;
+};
+// Every such stream, oldest first.
+const std::vector<OpenStream>& openReadStreams();
