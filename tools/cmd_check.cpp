@@ -265,7 +265,7 @@ void Checker::checkSettingsAndKeys() {
 
 bool Checker::checkPicture(const std::string& name, const Where& where) {
     Pix pix;
-    bool ok = step(where, [&] { loadPix(name.c_str(), &pix); });
+    bool ok = step(where, [&] { orFatal(loadPix(name.c_str(), &pix)); });
     if (ok) freePix(pix);
     return ok;
 }
@@ -447,7 +447,7 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
 void Checker::checkCovers() {
     for (const char* cover : {"DATA/panels/begcover.png", "DATA/panels/endcover.jpg", "DATA/panels/last_cover.png"}) {
         Pix pix;
-        if (!step({cover, 0}, [&] { loadPix(cover, &pix); })) continue;
+        if (!step({cover, 0}, [&] { orFatal(loadPix(cover, &pix)); })) continue;
         if (pix.width != SCREEN_WIDTH || pix.height != SCREEN_HEIGHT) report({cover, 0}, "Wrong cover sizes !");
         freePix(pix);
     }

@@ -175,7 +175,7 @@ Pix* Article::loadPicture(const char* name) {
         }
         file.assign(name, star);
     }
-    loadPix(file.c_str(), &picture->pix);
+    orFatal(loadPix(file.c_str(), &picture->pix));
     picture->next = pictures;
     pictures = picture;
     return &picture->pix;

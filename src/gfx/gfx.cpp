@@ -15,14 +15,14 @@ uint8_t inverseTable[256];
 namespace {
 
 // Picture blocks are accounted to the pictures' header, not to this file.
-constexpr const char* kPixAccount = "include/gfx";
+constexpr const char* PIX_ACCOUNT = "include/gfx";
 
 // Width x height x bytesPerPixel + 32 spare bytes for the alignment; fatal when it cannot be had.
 void* allocatePixels(int width, int height, int bytesPerPixel, void** raw, int line) {
-    if (width < 1 || height < 1) kwFatalAt(kPixAccount, line, "Internal error !");
+    if (width < 1 || height < 1) kwFatalAt(PIX_ACCOUNT, line, "Internal error !");
     int64_t bytes = int64_t(width) * height * bytesPerPixel + 32;
-    if (bytes > INT32_MAX) kwFatalAt(kPixAccount, line, "Internal error !");
-    *raw = mallocDebug(int(bytes), line, kPixAccount);
+    if (bytes > INT32_MAX) kwFatalAt(PIX_ACCOUNT, line, "Internal error !");
+    *raw = mallocDebug(int(bytes), line, PIX_ACCOUNT);
     uintptr_t p = reinterpret_cast<uintptr_t>(*raw);
     return reinterpret_cast<void*>((p + 15) & ~uintptr_t(15));
 }
@@ -123,7 +123,7 @@ void createPix(Pix& pix, int width, int height) {
 }
 
 void freePix(Pix& pix) {
-    if (pix.raw) freeDebug(pix.raw, __LINE__, kPixAccount);
+    if (pix.raw) freeDebug(pix.raw, __LINE__, PIX_ACCOUNT);
     pix = Pix{};
 }
 
@@ -134,11 +134,11 @@ void createPix8(Pix8& pix, int width, int height) {
 }
 
 void freePix8(Pix8& pix) {
-    if (pix.raw) freeDebug(pix.raw, __LINE__, kPixAccount);
+    if (pix.raw) freeDebug(pix.raw, __LINE__, PIX_ACCOUNT);
     pix = Pix8{};
 }
 
-void blit(const Pix& src, int x, int y, Pix& dst, int type, float alpha) {
+void blit(const Pix& src, int x, int y, Pix& dst, BlitType type, float alpha) {
     switch (type) {
     case BLIT_OPAQUE:
         blitOpaque(src, x, y, dst);
@@ -162,11 +162,11 @@ void blit(const Pix& src, int x, int y, Pix& dst, int type, float alpha) {
         }
         return;
     default:
-        KW_LOG("Unsupported blit type [%i]", type);
+        KW_LOG("Unsupported blit type [%i]", int(type));
     }
 }
 
-void clearRect(uint32_t colour, int x, int y, int w, int h, Pix& dst, int type, float alpha) {
+void clearRect(uint32_t colour, int x, int y, int w, int h, Pix& dst, ClearType type, float alpha) {
     switch (type) {
     case CLEAR_SOLID:
         clearSolid(colour, x, y, w, h, dst);
@@ -186,7 +186,7 @@ void clearRect(uint32_t colour, int x, int y, int w, int h, Pix& dst, int type, 
         }
         return;
     default:
-        KW_LOG("Unsupported clear type [%i]", type);
+        KW_LOG("Unsupported clear type [%i]", int(type));
     }
 }
 

@@ -28,7 +28,7 @@ void Panel::addAniChain(const char* name) {
     chain->frames = new Pix[wanted < available ? wanted : (available > 0 ? available : 1)];
     for (int i = 0; i < wanted; ++i) {
         if (i >= available || !readCutLine(file, line)) KW_FATAL("Internal error !");
-        loadPix(line, &chain->frames[i]);
+        orFatal(loadPix(line, &chain->frames[i]));
     }
     std::fclose(file);
     ResourceFile::unlock(path);

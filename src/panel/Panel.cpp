@@ -26,7 +26,7 @@ Panel::Panel(const char* background, int topHeight, int bottomStart, const char*
     if (!background) KW_FATAL("Internal error !");
     createdAt = kwTicks();
     Pix picture;
-    loadPix(background, &picture);
+    orFatal(loadPix(background, &picture));
     const int width = picture.width, height = picture.height;
     cutBackground(picture, topHeight, bottomStart);
     if (maskName) loadMask(maskName, width, height);
@@ -108,7 +108,7 @@ void Panel::addButton(const char* picture, int x, int y, uint8_t colour, int act
     button->action = action;
     const size_t length = std::strlen(picture);
     if (length > 4 && strcasecmp(picture + length - 4, ".ani") == 0) loadButtonAnimation(*button, picture);
-    else loadPix(picture, &button->image);
+    else orFatal(loadPix(picture, &button->image));
     button->next = buttons;
     buttons = button;
 }

@@ -22,7 +22,7 @@ void loadButtonAnimation(PanelButton& button, const char* name) {
     const int count = countRemainingLines(file);
     button.frames = new Pix[count > 0 ? count : 1];
     char line[LINE_BUFFER_SIZE];
-    while (button.frameCount < count && readCutLine(file, line)) loadPix(line, &button.frames[button.frameCount++]);
+    while (button.frameCount < count && readCutLine(file, line)) orFatal(loadPix(line, &button.frames[button.frameCount++]));
     std::fclose(file);
     ResourceFile::unlock(path);
 }

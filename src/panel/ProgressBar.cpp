@@ -14,7 +14,7 @@ void Panel::setProgressBar(const char* picture, int x, int y, int slider, int tr
     progressY = y;
     progressSlider = slider ? 1 : 0;
     progressTravel = travel;
-    loadPix(picture, &progressPix);
+    orFatal(loadPix(picture, &progressPix));
 }
 
 void Panel::drawProgress(Pix& screen, float fraction) {

@@ -10,8 +10,8 @@ void Panel::setScrollbar(const char* trackName, const char* knobName, int x, int
     hasScrollbar = 1;
     scrollX = x;
     scrollY = y;
-    loadPix(trackName, &track);
-    loadPix(knobName, &knob);
+    orFatal(loadPix(trackName, &track));
+    orFatal(loadPix(knobName, &knob));
     if (track.width != knob.width) KW_FATAL("Interactive scrollbar picture dimensions are wrong (x) !");
     if (knob.height >= track.height) KW_FATAL("Interactive scrollbar picture dimensions are wrong (y) !");
 }

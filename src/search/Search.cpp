@@ -82,7 +82,7 @@ SearchState& searchState() { return gState; }
 namespace Search {
 
 void start() {
-    loadPix("DATA/panels/search.png", &gState.box);
+    orFatal(loadPix("DATA/panels/search.png", &gState.box));
 
     LockedPath path("DATA/configs/search.txt");
     FileHandle f(std::fopen(path.path(), "rb"));

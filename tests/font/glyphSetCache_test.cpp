@@ -19,7 +19,7 @@ struct Request {
 };
 
 // Every part of the key changed once against the first request.
-const Request kRequests[] = {
+const Request REQUESTS[] = {
     {SANS, 12, 12, 0, 0, 0},  {SANS, 12, 12, 1, 0, 0},  {SANS, 12, 12, 0, 1, 0},
     {SANS, 12, 12, 0, 0, 1},  {SANS, 14, 12, 0, 0, 0},  {SANS, 12, 14, 0, 0, 0},
     {SERIF, 12, 12, 0, 0, 0}, {"DATA/fonts/LiberationSans-Regular.ttf:MSK:1E00", 12, 12, 0, 0, 0},
@@ -86,9 +86,9 @@ protected:
 };
 
 TEST_F(CachedGlyphSets, CopiesFromTheCacheEqualFreshBuildsForEveryPartOfTheKey) {
-    for (const Request& r : kRequests) FontPool::freeGlyphSet(make(*pool, r));
-    EXPECT_EQ(pool->glyphCache.count(), (int)std::size(kRequests));
-    for (const Request& r : kRequests) {
+    for (const Request& r : REQUESTS) FontPool::freeGlyphSet(make(*pool, r));
+    EXPECT_EQ(pool->glyphCache.count(), (int)std::size(REQUESTS));
+    for (const Request& r : REQUESTS) {
         SCOPED_TRACE(describe(r));
         GlyphSet* reference = fresh(r);
         GlyphSet* first = make(*pool, r);
@@ -100,11 +100,11 @@ TEST_F(CachedGlyphSets, CopiesFromTheCacheEqualFreshBuildsForEveryPartOfTheKey) 
         FontPool::freeGlyphSet(second);
         FontPool::freeGlyphSet(reference);
     }
-    EXPECT_EQ(pool->glyphCache.count(), (int)std::size(kRequests));
+    EXPECT_EQ(pool->glyphCache.count(), (int)std::size(REQUESTS));
 }
 
 TEST_F(CachedGlyphSets, FreeingACopyLeavesTheCacheIntactAndTheLogUnchanged) {
-    const Request r = kRequests[1];
+    const Request r = REQUESTS[1];
     GlyphSet* built = make(*pool, r);
     std::vector<uint32_t> picture = drawn(built);
     std::string wasted = "WASTED: " + std::to_string(2 * built->stripPitch * built->stripHeight) +
@@ -124,7 +124,7 @@ TEST_F(CachedGlyphSets, DestroyingThePoolFreesEveryKeptSet) {
     int before = debugLiveBlocks();
     {
         std::unique_ptr<FontPool> other = newPool();
-        for (int i = 0; i < 3; ++i) FontPool::freeGlyphSet(make(*other, kRequests[i]));
+        for (int i = 0; i < 3; ++i) FontPool::freeGlyphSet(make(*other, REQUESTS[i]));
         EXPECT_EQ(other->glyphCache.count(), 3);
         EXPECT_GE(debugLiveBlocks(), before + 3 * 3);  // record and two strips each
     }

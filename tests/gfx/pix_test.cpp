@@ -200,8 +200,8 @@ TEST_F(Pictures, BlendFollowsTheTruncatedTables) {
 
 TEST_F(Pictures, UnknownTypesAreLoggedAndIgnored) {
     Pix dst = filled(2, 2, 5), src = filled(2, 2, 9);
-    blit(src, 0, 0, dst, 4, 0.5f);
-    clearRect(0, 0, 0, 2, 2, dst, 2, 0.5f);
+    blit(src, 0, 0, dst, BlitType(4), 0.5f);
+    clearRect(0, 0, 0, 2, 2, dst, ClearType(2), 0.5f);
     EXPECT_TRUE(logContains("Unsupported blit type [4]"));
     EXPECT_TRUE(logContains("Unsupported clear type [2]"));
     EXPECT_EQ(at(dst, 1, 1), 5u);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/debug.h"
+#include "gfx/pictureDecoders.h"
 #include "gfx/pixload.h"
 #include "pictureFixtures.h"
 #include "resfs/ResourceFile.h"
@@ -114,7 +116,7 @@ TEST_F(PictureLoading, PngOfEveryColourTypeAndDepthGivesKnownPixels) {
         std::vector<uint32_t> want;
         writeFile("p.png", encodePng(makePng(c, 13, 9, want)));
         Pix pix;
-        loadPixFromPath("p.png", "p.png", &pix);
+        ASSERT_TRUE(loadPixFromPath("p.png", "p.png", &pix).ok());
         std::string what = "type " + std::to_string(c.colourType) + " depth " + std::to_string(c.bitDepth) +
                            (c.interlaced ? " interlaced" : "");
         EXPECT_EQ(pix.width, 13) << what;
@@ -133,7 +135,7 @@ TEST_F(PictureLoading, AlphaIsDroppedAndBlackStaysTheKeyInPng) {
     EXPECT_EQ(block[1] & 0xffffff, 0x0a141eu);  // the layer's own block: red in bits 16-23
     kwFreePicture(block);
     Pix pix;
-    loadPixFromPath("a.png", "DATA/panels/begcover.png", &pix);
+    ASSERT_TRUE(loadPixFromPath("a.png", "DATA/panels/begcover.png", &pix).ok());
     EXPECT_EQ(pix.pixels[0], COLOUR_KEY);
     EXPECT_EQ(pix.pixels[1], 0x000a141eu);
     freePix(pix);
@@ -148,7 +150,7 @@ TEST_F(PictureLoading, JpegDecodesColourGreyAndProgressive) {
         std::vector<uint8_t> samples = smoothSamples(40, 24, c.components);
         writeFile("p.png", encodeJpeg(40, 24, c.components, samples, 98, c.progressive));  // told by content
         Pix pix;
-        loadPixFromPath("p.png", "p.png", &pix);
+        ASSERT_TRUE(loadPixFromPath("p.png", "p.png", &pix).ok());
         ASSERT_EQ(pix.width, 40);
         ASSERT_EQ(pix.height, 24);
         for (int i = 0; i < 40 * 24; ++i) {
@@ -174,7 +176,7 @@ TEST_F(PictureLoading, JpgNamesForceTheLowestBlueBit) {
                           {"DATA/panels/begcover.png", 0}, {"photo.jpeg", 0}, {"jpg", 0}};
     for (const Case& c : cases) {
         Pix pix;
-        loadPixFromPath("black.bin", c.name, &pix);
+        ASSERT_TRUE(loadPixFromPath("black.bin", c.name, &pix).ok());
         for (int i = 0; i < 256; ++i) ASSERT_EQ(pix.pixels[i], c.black) << c.name;
         freePix(pix);
     }
@@ -185,13 +187,33 @@ TEST_F(PictureLoading, LoadPixGoesThroughTheFileLayer) {
     PngImage im{1, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3}, {}, {}};
     writeFile("cursor.png", encodePng(im));
     Pix pix;
-    loadPix("DATA/panels/cursor.png", &pix);
+    ASSERT_TRUE(loadPix("DATA/panels/cursor.png", &pix).ok());
     EXPECT_TRUE(logContains("PIX: DATA/panels/cursor.png "));
     EXPECT_EQ(pix.pixels[0], 0x010203u);
     freePix(pix);
     writeFile("broken.png", "\x89PNG\r\n\x1a\nnot really");
-    EXPECT_EXIT(loadPix("DATA/panels/broken.png", &pix), ::testing::ExitedWithCode(1),
-                "Cannot load \\[DATA/panels/broken.png\\] !");
+    Status broken = loadPix("DATA/panels/broken.png", &pix);
+    ASSERT_FALSE(broken.ok());
+    EXPECT_EQ(broken.error().message, "Cannot load [DATA/panels/broken.png] !");
+}
+
+// A failed load hands its error back with nothing left behind: no block and the picture untouched.
+TEST_F(PictureLoading, AFailedLoadLeavesNothingLockedOrAllocated) {
+    writeFile("data.rs", "");
+    writeFile("broken.png", "\x89PNG\r\n\x1a\nnot really");
+    const int liveBefore = debugLiveBlocks();
+    Pix pix;
+    Status missing = loadPix("DATA/panels/missing.png", &pix);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(pix.raw, nullptr);
+    Status broken = loadPix("DATA/panels/broken.png", &pix);
+    ASSERT_FALSE(broken.ok());
+    EXPECT_EQ(pix.raw, nullptr);
+    EXPECT_EQ(debugLiveBlocks(), liveBefore);
+    Status empty = adoptLoadedPicture("x.png", 1, 0, 5, allocatePictureBlock(1, 5), &pix);
+    ASSERT_FALSE(empty.ok());
+    EXPECT_EQ(empty.error().message, "Internal error !");
+    EXPECT_EQ(debugLiveBlocks(), liveBefore);
 }
 
 TEST_F(PictureLoading, BrokenAndHostileFilesFailWithoutHarm) {
