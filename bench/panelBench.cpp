@@ -9,6 +9,7 @@
 #include "panel/Panel.h"
 #include "input/SetupSettings.h"
 #include "benchDir.h"
+#include "base/debug.h"
 
 namespace {
 void fillPix(Pix& pix, int width, int height, uint32_t colour) {
@@ -30,7 +31,7 @@ bool writeArticle() {
 
 Article* makeArticle() {
     gFontPool = fontPool = new FontPool;
-    fontPool->addFont("DATA/fonts/sans.ttf");
+    orFatal(fontPool->addFont("DATA/fonts/sans.ttf"));
     return new Article("DATA/arts/bench.art", 0);
 }
 

@@ -129,12 +129,12 @@ GlyphSet* Article::preloadGlyphs(const char* faceName, int width, int height, in
     }
     auto* entry = static_cast<FontCacheEntry*>(KW_MALLOC(sizeof(FontCacheEntry)));
     std::snprintf(entry->faceName, sizeof entry->faceName, "%s", faceName);
-    entry->font = fontPool->makeGlyphSet(faceName, width, height, bold, italic, underline);
+    entry->font = orFatal(fontPool->makeGlyphSet(faceName, width, height, bold, italic, underline));
     KW_LOG("GLYPHS_PRELOADER: [%s] %i %i %i %i %i", faceName, width, height, bold, italic, underline);
     if (!entry->font) {
         KW_LOG("Font not in colection - defaulting facename ...");
         std::snprintf(entry->faceName, sizeof entry->faceName, "%s", kFallbackFace);
-        entry->font = fontPool->makeGlyphSet(kFallbackFace, width, height, bold, italic, underline);
+        entry->font = orFatal(fontPool->makeGlyphSet(kFallbackFace, width, height, bold, italic, underline));
         if (!entry->font) KW_FATAL("\n Glyph cannot be preloaded !");
     }
     entry->next = fonts;

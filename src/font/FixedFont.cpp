@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "font/glyphBits.h"
-#include "resfs/ResourceFile.h"
+#include "resfs/LockedPath.h"
 #include "base/debug.h"
 
 FixedFont* fixedFont = nullptr;
@@ -26,15 +26,15 @@ bool isEmpty(const char* text) { return !text || !*text; }
 }  // namespace
 
 // The file keeps each row's leftmost pixel in the most significant bit; drawing wants it in bit 0.
-void FixedFont::load(const char* name) {
-    const char* path = orFatal(ResourceFile::lock(name));
-    FILE* f = std::fopen(path, "rb");
-    if (!f) KW_FATAL("Cannot open *.FNT file !");
-    size_t got = std::fread(glyphs, 1, FILE_SIZE, f);
-    if (got < (size_t)FILE_SIZE) KW_FATAL("Internal error !");
-    std::fclose(f);
-    ResourceFile::unlock(path);
+Status FixedFont::load(const char* name) {
+    Expected<LockedPath> path = LockedPath::lock(name);
+    if (!path.ok()) return path.takeError();
+    FileHandle f = FileHandle::open(path->path(), "rb");
+    if (!f) return KW_ERROR("Cannot open *.FNT file !");
+    size_t got = std::fread(glyphs, 1, FILE_SIZE, f.get());
+    if (got < (size_t)FILE_SIZE) return KW_ERROR("Internal error !");
     for (uint8_t& b : glyphs) b = reverseBits(b);
+    return {};
 }
 
 // Positions are worked out in 64 bits: a cell placed near the ends of the integer range is simply

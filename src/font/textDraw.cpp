@@ -254,7 +254,9 @@ void FontPool::drawGlyph(uint32_t colour, const GlyphSet* set, int c, int x, int
 int FontPool::drawText(const char* text, int x, int y, uint32_t colour, const GlyphSet* set, Pix& dst,
                        int wholeGlyphsOnly, int halfTone) {
     if (isEmpty(text) || !set) return 0;
-    if (halfTone && !set->halfBits) KW_FATAL("Antialiasing with NULL table !");
+    // Every set the pool builds has its half-tone strip; only a set made by hand can lack it, which
+    // is a fault of the program, not of the magazine: the end, checked once for the whole text.
+    if (halfTone && !set->halfBits) fatalStop(KW_ERROR("Antialiasing with NULL table !"));
     float pen = (float)x, width = 0;
     const LineBand band = lineBand(*set, y, dst);
     for (const unsigned char* s = (const unsigned char*)text; *s; ++s) {

@@ -7,6 +7,7 @@
 
 #include "articleFixture.h"
 #include "font/FontPool.h"
+#include "base/debug.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ TEST_F(DrawTest, MissingFaceFallsBackToArialEachTimeItIsSelected) {
     EXPECT_EXIT(load("<#FACENAME:DATA/fonts/none.ttf#>a\n"), ::testing::ExitedWithCode(1),
                 literal(" Glyph cannot be preloaded !"));
     std::filesystem::copy_file("sans.ttf", "arial.ttf");
-    fontPool->addFont("DATA/fonts/arial.ttf");
+    orFatal(fontPool->addFont("DATA/fonts/arial.ttf"));
     auto a = load("<#FACENAME:DATA/fonts/none.ttf#>a<#FACENAME:DATA/fonts/none.ttf#>b\n");
     int fallbacks = 0;
     for (const FontCacheEntry* c = a->fonts; c; c = c->next) fallbacks += std::string(c->faceName) == "DATA/fonts/arial.ttf";

@@ -30,7 +30,13 @@ protected:
     static void script(const std::string& proportional, const std::string& frame = "8", const std::string& space = "4") {
         writeFile("font.bmf", "DATA/fonts/font.png\r\n" + proportional + "\nDATA/fonts/chars.txt\t\n" + frame + "\n" + space + "\n");
     }
-    GlyphSet* load() { return set = loadBitmapFont("DATA/fonts/font.bmf", 10, 11, 1, 1, 0); }
+    GlyphSet* load() {
+        Expected<GlyphSet*> made = loadBitmapFont("DATA/fonts/font.bmf", 10, 11, 1, 1, 0);
+        EXPECT_TRUE(made.ok()) << made.error().message;
+        return set = made.ok() ? *made : nullptr;
+    }
+    // The error of a load that must fail.
+    static std::string loadError() { return errorOf(loadBitmapFont("DATA/fonts/font.bmf", 10, 11, 1, 1, 0)); }
     GlyphSet* set = nullptr;
 };
 }  // namespace
@@ -85,7 +91,7 @@ TEST_F(BitmapFonts, SpaceAnd255FramesAreBlankAndALaterFrameWins) {
 TEST_F(BitmapFonts, DrawsThroughThePoolWithHalfToneAndTheCellOnTheRowAboveY) {
     script("1");
     FontPool pool;
-    set = pool.makeGlyphSet("DATA/fonts/font.bmf", 12, 12, 0, 0, 1);
+    set = orFatal(pool.makeGlyphSet("DATA/fonts/font.bmf", 12, 12, 0, 0, 1));
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->isBitmap, 1);
     Canvas canvas(20, 10);
@@ -107,7 +113,7 @@ TEST_F(BitmapFonts, InkRowsDrawLikeTheStrips) {
     }
 }
 
-TEST_F(BitmapFonts, BrokenScriptsAreFatal) {
+TEST_F(BitmapFonts, BrokenScriptsAreErrors) {
     const char* scripts[] = {
         "DATA/fonts/font.png\n1\nDATA/fonts/chars.txt\n8\n",   // a line missing
         "\n1\nDATA/fonts/chars.txt\n8\n4\n",                   // empty picture name
@@ -118,17 +124,22 @@ TEST_F(BitmapFonts, BrokenScriptsAreFatal) {
     };
     for (const char* text : scripts) {
         writeFile("font.bmf", text);
-        EXPECT_EXIT(load(), ::testing::ExitedWithCode(1), "Bitmap font script error !") << text;
+        EXPECT_EQ(loadError(), "Bitmap font script error !") << text;
     }
 }
 
-TEST_F(BitmapFonts, MissingPartsAreFatalAMissingScriptIsNull) {
+TEST_F(BitmapFonts, MissingPartsAreErrorsAMissingScriptIsNull) {
     EXPECT_EQ(load(), nullptr);
     script("1");
+    const int liveBefore = debugLiveBlocks();
     writeFile("chars.txt", "");
-    EXPECT_EXIT(load(), ::testing::ExitedWithCode(1), "Internal error !");
+    EXPECT_EQ(loadError(), "Internal error !");
     writeFile("chars.txt", "iAxy");  // four frames need 32 columns
-    EXPECT_EXIT(load(), ::testing::ExitedWithCode(1), "BitmapFont image is too small for current data !");
+    EXPECT_EQ(loadError(), "BitmapFont image is too small for current data !");
     std::remove("chars.txt");
-    EXPECT_EXIT(load(), ::testing::ExitedWithCode(1), "Cannot open charset file !");
+    EXPECT_EQ(loadError(), "Cannot open charset file !");
+    writeFile("chars.txt", "iAx");
+    std::remove("font.png");
+    EXPECT_EQ(loadError(), "Cannot load [DATA/fonts/font.png] !");
+    EXPECT_EQ(debugLiveBlocks(), liveBefore);  // the picture and the strips of every failed load are gone
 }

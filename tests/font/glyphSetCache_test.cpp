@@ -64,12 +64,12 @@ protected:
     void TearDown() override { pool.reset(); }
     static std::unique_ptr<FontPool> newPool() {
         auto p = std::make_unique<FontPool>();
-        p->addFont(SANS);
-        p->addFont(SERIF);
+        EXPECT_TRUE(p->addFont(SANS).ok());
+        EXPECT_TRUE(p->addFont(SERIF).ok());
         return p;
     }
     static GlyphSet* make(FontPool& p, const Request& r) {
-        GlyphSet* s = p.makeGlyphSet(r.face, r.w, r.h, r.bold, r.italic, r.underline);
+        GlyphSet* s = orFatal(p.makeGlyphSet(r.face, r.w, r.h, r.bold, r.italic, r.underline));
         EXPECT_NE(s, nullptr) << describe(r);
         if (!s) std::abort();
         return s;
