@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "articleFixture.h"
+#include "base/debug.h"
 #include "font/FontPool.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_F(DrawTest, AltBoxShowsTitleOrHoverTextAndScrollsWhenTooWide) {
     auto drawBox = [&](const char* target) {
         clearRect(0, 0, 0, box.width, box.height, box, CLEAR_SOLID, 1.0f);
         a->hoverTarget = target;
-        a->drawAlt(0, 0, &box);
+        return messageOf(a->drawAlt(0, 0, &box));
     };
     drawBox(nullptr);
     EXPECT_EQ(box.pixels[0], 0xFFu);          // the title, exactly as wide as the box
@@ -128,8 +129,10 @@ TEST_F(DrawTest, AltBoxShowsTitleOrHoverTextAndScrollsWhenTooWide) {
     EXPECT_EQ(box.pixels[20], 0xFFu);
     EXPECT_EQ(box.pixels[21], 0xFFu);
     std::string tooLong = "ART:z:ALT:" + std::string(2047, 'q');
-    EXPECT_EXIT(drawBox(tooLong.c_str()), ::testing::ExitedWithCode(1), literal("ALT tag is too long!"));
-    drawBox(tooLong.substr(0, tooLong.size() - 1).c_str());
+    clearRect(0, 0, 0, box.width, box.height, box, CLEAR_SOLID, 1.0f);
+    EXPECT_EQ(drawBox(tooLong.c_str()), "ALT tag is too long!");
+    EXPECT_EQ(box.pixels[0], 0u);  // nothing drawn
+    EXPECT_EQ(drawBox(tooLong.substr(0, tooLong.size() - 1).c_str()), "ok");
     freePix(box);
 }
 
@@ -139,7 +142,7 @@ TEST_F(DrawTest, HoverTextWithoutTitleUsesColourMinusOne) {
     createPix(box, 16, 16);
     clearRect(0, 0, 0, 16, 16, box, CLEAR_SOLID, 1.0f);
     a->selectLink(0);
-    a->drawAlt(0, 0, &box);
+    ASSERT_TRUE(a->drawAlt(0, 0, &box).ok());
     EXPECT_EQ(box.pixels[0], 0xFFFFFFFFu);
     freePix(box);
 }
@@ -167,8 +170,9 @@ TEST_F(DrawTest, TrueTypeRunsShareTheLineBottomAndGlyphSetsAreCached) {
 }
 
 TEST_F(DrawTest, MissingFaceFallsBackToArialEachTimeItIsSelected) {
-    EXPECT_EXIT(load("<#FACENAME:DATA/fonts/none.ttf#>a\n"), ::testing::ExitedWithCode(1),
-                literal(" Glyph cannot be preloaded !"));
+    int liveBefore = debugLiveBlocks();
+    EXPECT_EQ(openError("<#FACENAME:DATA/fonts/none.ttf#>a\n"), "\n Glyph cannot be preloaded !");
+    EXPECT_EQ(debugLiveBlocks(), liveBefore);
     std::filesystem::copy_file("sans.ttf", "arial.ttf");
     fontPool->addFont("DATA/fonts/arial.ttf");
     auto a = load("<#FACENAME:DATA/fonts/none.ttf#>a<#FACENAME:DATA/fonts/none.ttf#>b\n");

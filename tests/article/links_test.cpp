@@ -45,7 +45,7 @@ TEST_F(LinksTest, BoxesInTheSamePlaceKeepTheOrderOfTheLineList) {
                   "<#GOTO:0:0#><#LINK:ART:c#>z<#ENDL#> <#LINK:ART:a#>w<#ENDL#>\n");
     const std::vector<std::vector<int>> want = {{2, 0, 4, 8, 12}, {1, 0, 4, 8, 12}, {0, 0, 4, 8, 12}, {0, 16, 4, 8, 12}};
     EXPECT_EQ(tableOf(*a), want);
-    a->buildLinksTable();
+    ASSERT_TRUE(a->buildLinksTable().ok());
     EXPECT_EQ(tableOf(*a), want);
 }
 
@@ -63,7 +63,7 @@ TEST_F(LinksTest, TableHoldsAtMost8190Boxes) {
     for (int i = 0; i < 8190; i++) lines += "<#LINK:ART:x#>a<#ENDL#>\n";
     EXPECT_EQ(load(lines)->linkCount, 8190);
     lines += "<#LINK:ART:x#>a<#ENDL#>\n";
-    EXPECT_EXIT(load(lines), ::testing::ExitedWithCode(1), literal("LinksTable overload !"));
+    EXPECT_EQ(openError(lines), "LinksTable overload !");
 }
 
 TEST_F(LinksTest, VisibleEntriesAndSelection) {
