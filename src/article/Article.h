@@ -71,7 +71,8 @@ public:
     Article(const Article&) = delete;
     Article& operator=(const Article&) = delete;
 
-    // Loading (parse.cpp, layout.cpp, Article.cpp). Each returns the first error it meets.
+    // Loading (parse.cpp, layout.cpp, Article.cpp). parse, preloadGlyphs, addPicture and
+    // loadPicture return the first error they meet.
     Status parse(const char* name);
     // The steps that need a finished line, done as the layout closes it, and what is left of them
     // once the last line is closed (layout.cpp).
@@ -110,8 +111,9 @@ public:
 
     // Text export (saveAsText.cpp): the article's source file without its markup tags into the
     // first free "DATA/saved/fil_%i.txt", counting on from exportCounter. Nothing is written, and
-    // nothing reported, when the article file or the output cannot be opened.
-    void saveAsText(int& exportCounter) const;
+    // nothing reported, when the article file or the output cannot be opened; an error when a
+    // path cannot be locked.
+    Status saveAsText(int& exportCounter) const;
 
     // Scrolling pictures (pixScroll.cpp): an error when a picture is too wide, or too tall to
     // move by one row, for the rotation buffer.

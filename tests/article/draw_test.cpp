@@ -104,7 +104,8 @@ TEST_F(DrawTest, AltBoxShowsTitleOrHoverTextAndScrollsWhenTooWide) {
     auto a = loadInWindow("<#COLOR:FF#><#TITLE#>abc<#END#><#LINK:ART:x:ALT:\\FF00 de#>l<#ENDL#>"
                           "<#LINK:ART:y:ALT:#>m<#ENDL#>\n",
                           64, 40);
-    Pix box;
+    PixHolder boxHolder;
+    Pix& box = boxHolder.pix;
     createPix(box, 24, 16);
     auto drawBox = [&](const char* target) {
         clearRect(0, 0, 0, box.width, box.height, box, CLEAR_SOLID, 1.0f);
@@ -129,22 +130,19 @@ TEST_F(DrawTest, AltBoxShowsTitleOrHoverTextAndScrollsWhenTooWide) {
     EXPECT_EQ(box.pixels[20], 0xFFu);
     EXPECT_EQ(box.pixels[21], 0xFFu);
     std::string tooLong = "ART:z:ALT:" + std::string(2047, 'q');
-    clearRect(0, 0, 0, box.width, box.height, box, CLEAR_SOLID, 1.0f);
     EXPECT_EQ(drawBox(tooLong.c_str()), "ALT tag is too long!");
     EXPECT_EQ(box.pixels[0], 0u);  // nothing drawn
     EXPECT_EQ(drawBox(tooLong.substr(0, tooLong.size() - 1).c_str()), "ok");
-    freePix(box);
 }
 
 TEST_F(DrawTest, HoverTextWithoutTitleUsesColourMinusOne) {
     auto a = loadInWindow("<#LINK:ART:x:ALT:q#>l<#ENDL#>\n", 64, 40);
-    Pix box;
-    createPix(box, 16, 16);
-    clearRect(0, 0, 0, 16, 16, box, CLEAR_SOLID, 1.0f);
+    PixHolder box;
+    createPix(box.pix, 16, 16);
+    clearRect(0, 0, 0, 16, 16, box.pix, CLEAR_SOLID, 1.0f);
     a->selectLink(0);
-    ASSERT_TRUE(a->drawAlt(0, 0, &box).ok());
-    EXPECT_EQ(box.pixels[0], 0xFFFFFFFFu);
-    freePix(box);
+    ASSERT_TRUE(a->drawAlt(0, 0, &box.pix).ok());
+    EXPECT_EQ(box.pix.pixels[0], 0xFFFFFFFFu);
 }
 
 TEST_F(DrawTest, TrueTypeRunsShareTheLineBottomAndGlyphSetsAreCached) {
