@@ -9,10 +9,10 @@
 
 #include "article/textMetrics.h"
 #include "article/wrapInt.h"
-#include "font/FontPool.h"
-#include "gfx/pixload.h"
 #include "base/clock.h"
 #include "base/debug.h"
+#include "font/FontPool.h"
+#include "gfx/pixload.h"
 
 namespace {
 
@@ -93,8 +93,10 @@ void Article::freeEverything() {
     }
     while (FontCacheEntry* f = fonts) {
         fonts = f->next;
-        if (f->isCopy) KW_FREE(f->font);
-        else FontPool::freeGlyphSet(f->font);
+        if (f->isCopy)
+            KW_FREE(f->font);
+        else
+            FontPool::freeGlyphSet(f->font);
         KW_FREE(f);
     }
     while (LineStroke* s = strokes) {
@@ -248,7 +250,8 @@ void Article::visibleLineIds(int py, std::vector<int>& out) const {
     int64_t first = -static_cast<int64_t>(py);
     int64_t last = first + window.height;
     auto begin = std::lower_bound(index.tops.begin(), index.tops.end(), first);
-    for (auto it = begin; it != index.tops.end() && *it <= last; ++it) out.push_back(index.byTop[it - index.tops.begin()]);
+    for (auto it = begin; it != index.tops.end() && *it <= last; ++it)
+        out.push_back(index.byTop[it - index.tops.begin()]);
     std::sort(out.begin(), out.end());
 }
 
@@ -269,8 +272,10 @@ void Article::drawTextLine(const TextLine* line, int px, int py) {
     for (const TextRun* r = line->runs; r; r = r->next) {
         uint32_t colour = r->colour;
         if (r->isLink) {
-            if (r->linkId == hoverLinkId) colour = static_cast<uint32_t>(activeLinkColour);
-            else if (r->link && r->link->used) colour = static_cast<uint32_t>(visitedLinkColour);
+            if (r->linkId == hoverLinkId)
+                colour = static_cast<uint32_t>(activeLinkColour);
+            else if (r->link && r->link->used)
+                colour = static_cast<uint32_t>(visitedLinkColour);
         }
         drawTextAt(r->font, r->text, r->x + px, r->y + py, colour, r->antialias, r->letterSpacing, r->wordSpacing,
                    window);
@@ -321,8 +326,7 @@ Status Article::drawAlt(int x, int y, Pix* box) {
     }
     if (std::strlen(hoverText) >= 2047) return KW_ERROR("ALT tag is too long!");
     resolveEscapes(hoverText, altColour, altScratchChars, altScratchColours);
-    drawAltText(altScratchChars.c_str(), altScratchColours.data(), static_cast<int>(altScratchChars.size()), x, y,
-                box);
+    drawAltText(altScratchChars.c_str(), altScratchColours.data(), static_cast<int>(altScratchChars.size()), x, y, box);
     return {};
 }
 

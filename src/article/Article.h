@@ -80,8 +80,7 @@ public:
     void finishLines();
     // The article's glyph set for a face and style, made on first use; the fallback face when the
     // face is not in the pool; an error when neither can be made.
-    Expected<GlyphSet*> preloadGlyphs(const char* faceName, int width, int height, int bold, int italic,
-                                      int underline);
+    Expected<GlyphSet*> preloadGlyphs(const char* faceName, int width, int height, int bold, int italic, int underline);
     Status addPicture(int x, int y, const char* baseName, const char* alterName, int isLink, int linkId);
     // Loads a picture named "file" or "file*speedX*speedY" (a scrolling one) into the article's
     // list; an error for an empty name or speeds that cannot be read.
@@ -187,16 +186,16 @@ private:
     // working flags are `assigned`.
     struct LineIndex {
         std::vector<TextLine*> lineOrder;
-        std::vector<int> ys;          // y of lineOrder[p]
-        std::vector<int> heights;     // height of lineOrder[p]
+        std::vector<int> ys;       // y of lineOrder[p]
+        std::vector<int> heights;  // height of lineOrder[p]
         std::vector<int> byTop;
         std::vector<int> byBottom;
-        std::vector<int> tops;        // y of byTop[i]
+        std::vector<int> tops;               // y of byTop[i]
         std::vector<int64_t> bottomsByTop;   // y + height of byTop[i]
         std::vector<int64_t> bottoms;        // y + height of byBottom[i]
         std::vector<int64_t> minBottomFrom;  // smallest bottom among byTop[i..]
-        std::vector<int> stepFrom;       // largest height among byTop[i..] ending at minBottomFrom[i]
-        std::vector<uint8_t> assigned;   // the page division's flag of lineOrder[p]
+        std::vector<int> stepFrom;           // largest height among byTop[i..] ending at minBottomFrom[i]
+        std::vector<uint8_t> assigned;       // the page division's flag of lineOrder[p]
         int tallest = 0;
     };
 

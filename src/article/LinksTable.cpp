@@ -6,8 +6,8 @@
 
 #include "article/Article.h"
 #include "article/wrapInt.h"
-#include "font/GlyphSet.h"
 #include "base/debug.h"
+#include "font/GlyphSet.h"
 #include "resfs/LockedPath.h"
 
 namespace {
@@ -68,9 +68,8 @@ Status Article::finishLinksTable() {
     for (PicturePlacement* p = placements; p; p = p->next)
         if (p->isLink && !addLinkBox(p->linkId, p->x, p->y, p->basePix->width, p->basePix->height))
             return KW_ERROR("LinksTable overload !");
-    std::stable_sort(linksTable, linksTable + linkCount, [](const LinkBox& a, const LinkBox& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
+    std::stable_sort(linksTable, linksTable + linkCount,
+                     [](const LinkBox& a, const LinkBox& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     return {};
 }
 

@@ -132,8 +132,10 @@ void ParseState::lineOfItsOwn(int x, const char* text, int length, int mode) {
 // Cuts the first piece of `rest` that the measured count n allows (at the last space before it,
 // or at least one character) onto a line of its own at x0; rest and length move past it.
 void ParseState::breakOffPiece(char*& rest, int& length, int n, int x0) {
-    if (n == 0) n = 1;
-    else if (int space = lastSpaceBefore(rest, n)) n = space;
+    if (n == 0)
+        n = 1;
+    else if (int space = lastSpaceBefore(rest, n))
+        n = space;
     int pieceLength = n;
     std::memcpy(piece, rest, n);
     piece[n] = 0;
@@ -173,8 +175,10 @@ void ParseState::appendRun(const char* text, int length, const TextSize* knownSi
     TextRun* run = makeRun(text, length, justifyMode, knownSize);
     run->x = cursorPosition;
     run->y = cursorY;
-    if (openLineTail) openLineTail->next = run;
-    else openLine->runs = run;
+    if (openLineTail)
+        openLineTail->next = run;
+    else
+        openLine->runs = run;
     openLineTail = run;
     lineHeight = std::max(lineHeight, run->height);
     lineWidth = addWrap(lineWidth, run->width);

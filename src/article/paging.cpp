@@ -13,9 +13,7 @@
 #include "base/debug.h"
 
 namespace {
-int clampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
+int clampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // The partition point of a sorted array (the first index where `before` is false), searched
 // outwards from `hint` in doubling steps. The page division asks for points that move down the
@@ -204,8 +202,10 @@ void Article::pageDown() {
     int k = pagesAtOrAbove();
     if (!twoPage) {
         if (!pageScroll) return;
-        if (pageCount == 1) leftTop = pageTops[0];
-        else leftTop = k < pageCount ? pageTops[k] : pageTops[pageCount - 1];
+        if (pageCount == 1)
+            leftTop = pageTops[0];
+        else
+            leftTop = k < pageCount ? pageTops[k] : pageTops[pageCount - 1];
         return;
     }
     if (!singleStep && !doubleStep) return;

@@ -11,11 +11,13 @@
 
 #include "article/textMetrics.h"
 #include "article/wrapInt.h"
-#include "resfs/LockedPath.h"
 #include "base/debug.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 
+// The tags and their keywords are two tables kept in step, one row of each per tag.
+// clang-format off
 enum Tag {
     TAG_MANUAL_OVERLOAD, TAG_TITLE, TAG_AUTHOR, TAG_KEYWORDS, TAG_FACENAME, TAG_BOLD, TAG_ITALIC,
     TAG_UNDERLINE, TAG_NBOLD, TAG_NITALIC, TAG_NUNDERLINE, TAG_ABREAK_ON1, TAG_ABREAK_ON2, TAG_ABREAK_ON,
@@ -32,6 +34,7 @@ const char* const KEYWORDS[] = {
     "COLUMNS#>", "PICTURE:", "JUSTIFY1#>", "JUSTIFY2#>", "ENDJ#>", "LINK:", "ENDL#>", "SCROLL:",
     "PICLINK:", "FLINE:", "JLIMIT:",
 };
+// clang-format on
 
 Tag matchTag(const char* kw) {
     for (int i = 0; i < TAG_UNKNOWN; i++)
@@ -212,76 +215,128 @@ Expected<const char*> ParseState::handleTag(const char* kw) {
     Tag tag = matchTag(kw);
     const char* args = tag == TAG_UNKNOWN ? kw : kw + keywordLength(tag);
     switch (tag) {
-    case TAG_MANUAL_OVERLOAD:
-        if (tagCount != 1) return KW_ERROR("<#ENABLE_MANUAL_OVERLOAD#> Must be parsed as first !");
-        art.manualOverload = 1;
-        KW_LOG("Manual overload is enabled");
-        break;
-    case TAG_TITLE: return handleHeaderText(args, "<#END#>", "Error in <#TITLE#> token !", 1);
-    case TAG_AUTHOR: return handleHeaderText(args, "<#END#>", "Error in <#AUTHOR#> token !", 0);
-    case TAG_KEYWORDS: return handleHeaderText(args, "<#END#>", "Error in <#KEYWORDS#> token !", 2);
-    case TAG_FACENAME: {
-        Expected<std::string> untilEnd = untilTagEnd(args);
-        if (!untilEnd.ok()) return untilEnd.takeError();
-        const std::string& face = *untilEnd;
-        if (face == ":FIXED") {
-            currentFont = nullptr;
-            fontDirty = 0;
-        } else {
-            fontDirty = 1;
+        case TAG_MANUAL_OVERLOAD:
+            if (tagCount != 1) return KW_ERROR("<#ENABLE_MANUAL_OVERLOAD#> Must be parsed as first !");
+            art.manualOverload = 1;
+            KW_LOG("Manual overload is enabled");
+            break;
+        case TAG_TITLE:
+            return handleHeaderText(args, "<#END#>", "Error in <#TITLE#> token !", 1);
+        case TAG_AUTHOR:
+            return handleHeaderText(args, "<#END#>", "Error in <#AUTHOR#> token !", 0);
+        case TAG_KEYWORDS:
+            return handleHeaderText(args, "<#END#>", "Error in <#KEYWORDS#> token !", 2);
+        case TAG_FACENAME: {
+            Expected<std::string> untilEnd = untilTagEnd(args);
+            if (!untilEnd.ok()) return untilEnd.takeError();
+            const std::string& face = *untilEnd;
+            if (face == ":FIXED") {
+                currentFont = nullptr;
+                fontDirty = 0;
+            } else {
+                fontDirty = 1;
+            }
+            std::snprintf(faceName, sizeof faceName, "%s", face.c_str());
+            break;
         }
-        std::snprintf(faceName, sizeof faceName, "%s", face.c_str());
-        break;
-    }
-    case TAG_BOLD: setStyle(bold, 1); break;
-    case TAG_ITALIC: setStyle(italic, 1); break;
-    case TAG_UNDERLINE: setStyle(underline, 1); break;
-    case TAG_NBOLD: setStyle(bold, 0); break;
-    case TAG_NITALIC: setStyle(italic, 0); break;
-    case TAG_NUNDERLINE: setStyle(underline, 0); break;
-    case TAG_ABREAK_ON1: setAutoBreak(1, 1); break;
-    case TAG_ABREAK_ON2: setAutoBreak(1, 2); break;
-    case TAG_ABREAK_ON: setAutoBreak(1, 0); break;
-    case TAG_ABREAK_OFF: setAutoBreak(0, 0); break;
-    case TAG_SIZE: KW_TRY(handleSize(args)); break;
-    case TAG_COLOR:
-    case TAG_ACLC:
-    case TAG_VISLC: {
-        Expected<uint32_t> colour = readColour(args);
-        if (!colour.ok()) return colour.takeError();
-        if (tag == TAG_COLOR) currentColour = *colour;
-        else if (tag == TAG_ACLC) art.activeLinkColour = static_cast<int>(*colour);
-        else art.visitedLinkColour = static_cast<int>(*colour);
-        break;
-    }
-    case TAG_AA_OFF: antialias = 0; break;
-    case TAG_AA_ON: antialias = 1; break;
-    case TAG_HLINE: handleHline(args); return static_cast<const char*>(nullptr);
-    case TAG_GOTO: return handleGoto(args);
-    case TAG_COLUMNS:
-        if (!(art.oneColumn == 1 && art.manualOverload == 1)) art.twoPage = 1;
-        break;
-    case TAG_PICTURE: {
-        Expected<std::string> name = untilTagEnd(args);
-        if (!name.ok()) return name.takeError();
-        KW_TRY(art.addPicture(cursorPosition, cursorY, name->c_str(), nullptr, 0, -1));
-        break;
-    }
-    case TAG_JUSTIFY1: justifyMode = 1; break;
-    case TAG_JUSTIFY2: justifyMode = 2; break;
-    case TAG_ENDJ: justifyMode = 0; break;
-    case TAG_LINK: {
-        Expected<std::string> target = untilTagEnd(args);
-        if (!target.ok()) return target.takeError();
-        currentLink = art.registerLink(target->c_str());
-        break;
-    }
-    case TAG_ENDL: currentLink = -1; break;
-    case TAG_SCROLL: KW_TRY(handleScroll(args)); break;
-    case TAG_PICLINK: KW_TRY(handlePiclink(args)); break;
-    case TAG_FLINE: KW_TRY(handleFline(args)); break;
-    case TAG_JLIMIT: KW_TRY(handleJlimit(args)); break;
-    case TAG_UNKNOWN: break;
+        case TAG_BOLD:
+            setStyle(bold, 1);
+            break;
+        case TAG_ITALIC:
+            setStyle(italic, 1);
+            break;
+        case TAG_UNDERLINE:
+            setStyle(underline, 1);
+            break;
+        case TAG_NBOLD:
+            setStyle(bold, 0);
+            break;
+        case TAG_NITALIC:
+            setStyle(italic, 0);
+            break;
+        case TAG_NUNDERLINE:
+            setStyle(underline, 0);
+            break;
+        case TAG_ABREAK_ON1:
+            setAutoBreak(1, 1);
+            break;
+        case TAG_ABREAK_ON2:
+            setAutoBreak(1, 2);
+            break;
+        case TAG_ABREAK_ON:
+            setAutoBreak(1, 0);
+            break;
+        case TAG_ABREAK_OFF:
+            setAutoBreak(0, 0);
+            break;
+        case TAG_SIZE:
+            KW_TRY(handleSize(args));
+            break;
+        case TAG_COLOR:
+        case TAG_ACLC:
+        case TAG_VISLC: {
+            Expected<uint32_t> colour = readColour(args);
+            if (!colour.ok()) return colour.takeError();
+            if (tag == TAG_COLOR)
+                currentColour = *colour;
+            else if (tag == TAG_ACLC)
+                art.activeLinkColour = static_cast<int>(*colour);
+            else
+                art.visitedLinkColour = static_cast<int>(*colour);
+            break;
+        }
+        case TAG_AA_OFF:
+            antialias = 0;
+            break;
+        case TAG_AA_ON:
+            antialias = 1;
+            break;
+        case TAG_HLINE:
+            handleHline(args);
+            return static_cast<const char*>(nullptr);
+        case TAG_GOTO:
+            return handleGoto(args);
+        case TAG_COLUMNS:
+            if (!(art.oneColumn == 1 && art.manualOverload == 1)) art.twoPage = 1;
+            break;
+        case TAG_PICTURE: {
+            Expected<std::string> name = untilTagEnd(args);
+            if (!name.ok()) return name.takeError();
+            KW_TRY(art.addPicture(cursorPosition, cursorY, name->c_str(), nullptr, 0, -1));
+            break;
+        }
+        case TAG_JUSTIFY1:
+            justifyMode = 1;
+            break;
+        case TAG_JUSTIFY2:
+            justifyMode = 2;
+            break;
+        case TAG_ENDJ:
+            justifyMode = 0;
+            break;
+        case TAG_LINK: {
+            Expected<std::string> target = untilTagEnd(args);
+            if (!target.ok()) return target.takeError();
+            currentLink = art.registerLink(target->c_str());
+            break;
+        }
+        case TAG_ENDL:
+            currentLink = -1;
+            break;
+        case TAG_SCROLL:
+            KW_TRY(handleScroll(args));
+            break;
+        case TAG_PICLINK:
+            KW_TRY(handlePiclink(args));
+            break;
+        case TAG_FLINE:
+            KW_TRY(handleFline(args));
+            break;
+        case TAG_JLIMIT:
+            KW_TRY(handleJlimit(args));
+            break;
+        case TAG_UNKNOWN:
+            break;
     }
     const char* end = std::strstr(kw, "#>");
     if (!end) return KW_ERROR("Unexpected end of tag !");
@@ -290,7 +345,7 @@ Expected<const char*> ParseState::handleTag(const char* kw) {
 
 // TITLE#>, AUTHOR#> and KEYWORDS#>: the text up to "<#END#>" on the same line.
 Expected<const char*> ParseState::handleHeaderText(const char* args, const char* endMark, const char* message,
-                                                  int kind) {
+                                                   int kind) {
     const char* q = args;
     while (std::strncmp(q, endMark, 7) != 0) {
         if (endsLine(*q)) return KW_ERROR("%s", message);

@@ -61,8 +61,10 @@ bool rotateRowsVertically(Pix& pix, int r, bool up) {
     if (chunk < 1) return false;
     while (r > 0) {
         int rows = r < chunk ? r : chunk;
-        if (up) rowsUpOnce(pix, rows);
-        else rowsDownOnce(pix, rows);
+        if (up)
+            rowsUpOnce(pix, rows);
+        else
+            rowsDownOnce(pix, rows);
         r -= rows;
     }
     return true;
@@ -87,14 +89,15 @@ Status Article::pixScrollUpdate() {
             int r = dx % p->pix.width;
             if (r != 0) {
                 if (p->pix.width >= SCRATCH_PIXELS) return KW_ERROR("Internal buffer overload!");
-                if (p->speedX > 0) rotateRowsRight(p->pix, r);
-                else rotateRowsLeft(p->pix, r);
+                if (p->speedX > 0)
+                    rotateRowsRight(p->pix, r);
+                else
+                    rotateRowsLeft(p->pix, r);
             }
         }
         if (dy > 0) {
             int r = dy % p->pix.height;
-            if (r != 0 && !rotateRowsVertically(p->pix, r, p->speedY > 0))
-                return KW_ERROR("Internal buffer overload!");
+            if (r != 0 && !rotateRowsVertically(p->pix, r, p->speedY > 0)) return KW_ERROR("Internal buffer overload!");
         }
     }
     return {};

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "resfs/ResourceFile.h"
 #include "base/clock.h"
 #include "base/debug.h"
+#include "resfs/ResourceFile.h"
 
 namespace {
 uint32_t gNow = 0;

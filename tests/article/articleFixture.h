@@ -45,4 +45,3 @@ std::string messageOf(Status status);
 
 // The program clock, set by the test.
 void setTestClock(uint32_t ms);
-

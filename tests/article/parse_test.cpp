@@ -74,7 +74,8 @@ TEST_F(ParseTest, ManualOverloadDecidesColumnsLimitAndScrollFlags) {
 TEST_F(ParseTest, FlineResolvesAgainstTheCursorAndHlineSpansTheLimit) {
     auto a = load("ab<#FLINE:+4:100:-2:+30#><#COLOR:FF00#><#JLIMIT:200#><#HLINE#>\n");
     std::vector<std::vector<int>> strokes;
-    for (const LineStroke* s = a->strokes; s; s = s->next) strokes.insert(strokes.begin(), {s->x1, s->x2, s->y1, s->y2, s->colour});
+    for (const LineStroke* s = a->strokes; s; s = s->next)
+        strokes.insert(strokes.begin(), {s->x1, s->x2, s->y1, s->y2, s->colour});
     EXPECT_EQ(strokes, (std::vector<std::vector<int>>{{20, 100, -2, 30, 0xFFFFFF}, {0, 200, 20, 20, 0xFF00}}));
 }
 
@@ -125,7 +126,8 @@ TEST_F(ParseTest, BrokenArticlesFailWithTheirMessage) {
     ASSERT_FALSE(none.ok());
     EXPECT_EQ(none.error().message, "Cannot open none.art file !");
     // The picture loader still ends the reader itself.
-    EXPECT_EXIT(load("<#PICTURE:missing.png#>\n"), ::testing::ExitedWithCode(1), literal("Cannot load [missing.png] !"));
+    EXPECT_EXIT(load("<#PICTURE:missing.png#>\n"), ::testing::ExitedWithCode(1),
+                literal("Cannot load [missing.png] !"));
 }
 
 TEST_F(ParseTest, AFailedOpenLogsNothingAfterItsErrorAndWritesNoHistory) {
