@@ -6,6 +6,7 @@
 #include <string>
 
 #include "article/Article.h"
+#include "base/debug.h"
 #include "font/FontPool.h"
 #include "gfx/pixload.h"
 #include "harness.h"
