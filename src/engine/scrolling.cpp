@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "article/Article.h"
+#include "base/debug.h"
 #include "base/clock.h"
 #include "engine/EngineState.h"
 #include "engine/panelSet.h"
@@ -229,7 +230,7 @@ void composeFrame(int linkMode, int capture, int second) {
     EngineState& e = theEngine;
     Panel& panel = currentPanel();
     Article& article = *e.currentArticle;
-    article.setWindow(panel.bufferA);
+    orFatal(article.setWindow(panel.bufferA));
     panel.setMouse(theMouse->x, theMouse->y);
     scrollbarDrag(e, panel);
     article.clearHover();
