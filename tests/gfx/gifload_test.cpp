@@ -178,6 +178,24 @@ TEST_F(GifDecoding, BadHeadersFailAndFreeThePicture) {
     EXPECT_TRUE(logContains("Cannot open [missing.gif]"));
 }
 
+TEST_F(GifDecoding, BytesInMemoryDecodeAsTheFileDoes) {
+    GifCodes g = twoBitStream({{4, 3}, {1, 3}, {2, 3}, {6, 3}, {5, 3}}, 4, 1);
+    const std::string bytes = buildGif(g);
+    ASSERT_EQ(decode(bytes), 1);
+    const std::vector<uint8_t> fromFile = indices();
+    uint8_t filePalette[768];
+    std::memcpy(filePalette, palette, sizeof palette);
+    freePix8(pix);
+    std::memset(palette, 0xee, sizeof palette);
+    ASSERT_EQ(decodeGif(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &pix, palette), 1);
+    EXPECT_EQ(indices(), fromFile);
+    EXPECT_EQ(std::memcmp(palette, filePalette, sizeof palette), 0);
+    const int before = debugLiveBlocks();
+    EXPECT_EQ(decodeGif(reinterpret_cast<const uint8_t*>(bytes.data()), 5, &pix, palette), 0);
+    EXPECT_EQ(debugLiveBlocks(), before - 1);  // the picture held on entry went with the failure
+    EXPECT_EQ(pix.raw, nullptr);
+}
+
 TEST_F(GifDecoding, ZeroSizeIsFatal) {
     GifCodes g = twoBitStream({{4, 3}, {5, 3}}, 0, 1);
     EXPECT_EXIT(decode(buildGif(g)), ::testing::ExitedWithCode(1), "Internal error !");
