@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/debug.h"
 #include "font/glyphBits.h"
 #include "resfs/LockedPath.h"
-#include "base/debug.h"
 
 FixedFont* fixedFont = nullptr;
 
@@ -49,8 +49,7 @@ void FixedFont::drawChar(uint32_t colour, int c, int x, int y, Pix& dst, int who
     const int r0 = int(std::max(0LL, -top)), r1 = int(std::min<long long>(CELL_H, dst.height - top));
     const uint64_t columns = bitRange(int(std::max(0LL, -left)), int(std::min<long long>(CELL_W, dst.width - left)));
     const uint8_t* rows = glyphs + CELL_H * c;
-    for (int r = r0; r < r1; ++r)
-        writeSolid(dst.pixels + (long)(top + r) * dst.width + x, rows[r] & columns, colour);
+    for (int r = r0; r < r1; ++r) writeSolid(dst.pixels + (long)(top + r) * dst.width + x, rows[r] & columns, colour);
 }
 
 int FixedFont::drawText(const char* text, int x, int y, uint32_t colour, Pix& dst, int wholeGlyphsOnly) {
@@ -58,7 +57,8 @@ int FixedFont::drawText(const char* text, int x, int y, uint32_t colour, Pix& ds
     int n = 0;
     for (const unsigned char* s = (const unsigned char*)text; *s; ++s, ++n) {
         const long long cellX = (long long)x + (long long)CELL_W * n;
-        if (*s != ' ' && cellX > -CELL_W && cellX < dst.width) drawChar(colour, *s, int(cellX), y, dst, wholeGlyphsOnly);
+        if (*s != ' ' && cellX > -CELL_W && cellX < dst.width)
+            drawChar(colour, *s, int(cellX), y, dst, wholeGlyphsOnly);
     }
     return CELL_W * n;
 }

@@ -6,13 +6,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "base/debug.h"
 #include "font/TtfFont.h"
 #include "font/bfont.h"
 #include "font/glyphInk.h"
 #include "font/ttfEngine.h"
 #include "resfs/LockedPath.h"
 #include "resfs/lineFile.h"
-#include "base/debug.h"
 
 FontPool* fontPool = nullptr;
 

@@ -18,10 +18,10 @@ class TtfFont;
 struct RasterMap {
     int rows;
     int cols;
-    int width;      // bytes per row
-    int flow;       // 1: row 0 is the bottom row
+    int width;  // bytes per row
+    int flow;   // 1: row 0 is the bottom row
     uint8_t* bitmap;
-    int size;       // bytes in bitmap
+    int size;  // bytes in bitmap
 };
 
 class FontPool {
@@ -67,9 +67,9 @@ public:
     FT_LibraryRec_* engine;
     RasterMap rasterMap;
     std::vector<std::unique_ptr<TtfFont>> fonts;  // in the order they were added
-    float charSpacing;   // extra advance after every character
-    float spaceSpacing;  // further extra advance after every space (code 32)
-    GlyphSetCache glyphCache;  // emptied when the pool is destroyed
+    float charSpacing;                            // extra advance after every character
+    float spaceSpacing;                           // further extra advance after every space (code 32)
+    GlyphSetCache glyphCache;                     // emptied when the pool is destroyed
 
 private:
     struct Unstarted {};

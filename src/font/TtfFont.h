@@ -27,9 +27,9 @@ public:
     char name[512] = {};
     LockedPath path;  // the face's file, held while the face is open
     FT_Face face = nullptr;
-    FT_GlyphSlot glyph = nullptr;    // the one container every glyph is loaded into
-    FT_CharMap charMap = nullptr;    // character map 0
-    FT_Size instance = nullptr;      // 96 x 96 dpi; the character size is set per glyph set
+    FT_GlyphSlot glyph = nullptr;  // the one container every glyph is loaded into
+    FT_CharMap charMap = nullptr;  // character map 0
+    FT_Size instance = nullptr;    // 96 x 96 dpi; the character size is set per glyph set
     FT_Size_Metrics instanceMetrics = {};
 
 private:

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/debug.h"
 #include "font/FontPool.h"
 #include "font/glyphInk.h"
 #include "gfx/gfx.h"
 #include "gfx/pixload.h"
 #include "resfs/LockedPath.h"
 #include "resfs/lineFile.h"
-#include "base/debug.h"
 
 namespace {
 constexpr int SPACE = 32;

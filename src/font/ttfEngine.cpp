@@ -21,9 +21,9 @@
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 
+#include "base/debug.h"
 #include "font/TtfFont.h"
 #include "font/glyphInk.h"
-#include "base/debug.h"
 
 namespace {
 constexpr int DPI = 96;
@@ -157,23 +157,23 @@ void flipRows(uint8_t* strip, int pitch, int rows) {
 
 Error glyphError(GlyphFailure failure) {
     switch (failure) {
-    case GlyphFailure::LOAD_GLYPH:
-        return KW_ERROR("FreeType: TT_Load_Glyph failed !");
-    case GlyphFailure::GLYPH_OUTLINE:
-        return KW_ERROR("FreeType: TT_Get_Glyph_Outline failed !");
-    case GlyphFailure::NEW_OUTLINE:
-        return KW_ERROR("FreeType: TT_New_Outline failed !");
-    case GlyphFailure::COPY_OUTLINE:
-        return KW_ERROR("FreeType: TT_Copy_Outline !");
-    case GlyphFailure::OUTLINE_BITMAP:
-        return KW_ERROR("FreeType: TT_Get_Outline_Bitmap failed !");
-    case GlyphFailure::TOO_WIDE:
-        return KW_ERROR("Glyph is too large (X)!");
-    case GlyphFailure::TOO_TALL:
-        return KW_ERROR("Glyph is too large (Y)!");
-    case GlyphFailure::NONE:
-    case GlyphFailure::INTERNAL:
-        break;
+        case GlyphFailure::LOAD_GLYPH:
+            return KW_ERROR("FreeType: TT_Load_Glyph failed !");
+        case GlyphFailure::GLYPH_OUTLINE:
+            return KW_ERROR("FreeType: TT_Get_Glyph_Outline failed !");
+        case GlyphFailure::NEW_OUTLINE:
+            return KW_ERROR("FreeType: TT_New_Outline failed !");
+        case GlyphFailure::COPY_OUTLINE:
+            return KW_ERROR("FreeType: TT_Copy_Outline !");
+        case GlyphFailure::OUTLINE_BITMAP:
+            return KW_ERROR("FreeType: TT_Get_Outline_Bitmap failed !");
+        case GlyphFailure::TOO_WIDE:
+            return KW_ERROR("Glyph is too large (X)!");
+        case GlyphFailure::TOO_TALL:
+            return KW_ERROR("Glyph is too large (Y)!");
+        case GlyphFailure::NONE:
+        case GlyphFailure::INTERNAL:
+            break;
     }
     return KW_ERROR("Internal error !");
 }
@@ -250,8 +250,10 @@ Status buildGlyphSet(TtfFont& font, GlyphSet& set, RasterMap& raster, int halfTo
 }
 
 void logStripMemory(int pitch, int height, int halfTone) {
-    if (halfTone) KW_LOG("WASTED: %i memory for antialiased glyphs.", 2 * pitch * height);
-    else KW_LOG("WASTED: %i memory for glyphs.", pitch * height);
+    if (halfTone)
+        KW_LOG("WASTED: %i memory for antialiased glyphs.", 2 * pitch * height);
+    else
+        KW_LOG("WASTED: %i memory for glyphs.", pitch * height);
 }
 
 GlyphFailure packGlyph(int c, int xMin, int yMin, int xMax, int yMax, const RasterMap& raster, GlyphSet& set,

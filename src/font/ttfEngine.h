@@ -17,7 +17,17 @@ class TtfFont;
 Status buildGlyphSet(TtfFont& font, GlyphSet& set, RasterMap& raster, int halfTone, const uint8_t palette[5]);
 
 // Why one glyph stops a build; checked glyph by glyph, turned into an error once.
-enum class GlyphFailure { NONE, LOAD_GLYPH, GLYPH_OUTLINE, NEW_OUTLINE, COPY_OUTLINE, OUTLINE_BITMAP, TOO_WIDE, TOO_TALL, INTERNAL };
+enum class GlyphFailure {
+    NONE,
+    LOAD_GLYPH,
+    GLYPH_OUTLINE,
+    NEW_OUTLINE,
+    COPY_OUTLINE,
+    OUTLINE_BITMAP,
+    TOO_WIDE,
+    TOO_TALL,
+    INTERNAL
+};
 // The error a failure stands for, with the message the reader shows ("Glyph is too large (X)!", ...).
 Error glyphError(GlyphFailure failure);
 

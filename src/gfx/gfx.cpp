@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/debug.h"
 #include "gfx/clip.h"
 #include "gfx/pixelRows.h"
 #include "input/SetupSettings.h"
-#include "base/debug.h"
 
 uint8_t alphaTable[256];
 uint8_t inverseTable[256];
@@ -140,53 +140,53 @@ void freePix8(Pix8& pix) {
 
 void blit(const Pix& src, int x, int y, Pix& dst, BlitType type, float alpha) {
     switch (type) {
-    case BLIT_OPAQUE:
-        blitOpaque(src, x, y, dst);
-        return;
-    case BLIT_KEYED:
-        forEachRow(src, x, y, dst, keyedRow);
-        return;
-    case BLIT_BLEND:
-        // NaN counts as no alpha at all: nothing is drawn.
-        if (!(alpha > 0.0f)) return;
-        if (alpha >= 1.0f) {
+        case BLIT_OPAQUE:
             blitOpaque(src, x, y, dst);
             return;
-        }
-        if (BlendMultipliers m = prepareBlend(alpha); m.usable()) {
-            forEachRow(src, x, y, dst, [m](uint32_t* d, const uint32_t* s, int n) {
-                blendRowFixed(d, s, n, uint16_t(m.alpha), uint16_t(m.inverse));
-            });
-        } else {
-            forEachRow(src, x, y, dst, blendRow);
-        }
-        return;
-    default:
-        KW_LOG("Unsupported blit type [%i]", int(type));
+        case BLIT_KEYED:
+            forEachRow(src, x, y, dst, keyedRow);
+            return;
+        case BLIT_BLEND:
+            // NaN counts as no alpha at all: nothing is drawn.
+            if (!(alpha > 0.0f)) return;
+            if (alpha >= 1.0f) {
+                blitOpaque(src, x, y, dst);
+                return;
+            }
+            if (BlendMultipliers m = prepareBlend(alpha); m.usable()) {
+                forEachRow(src, x, y, dst, [m](uint32_t* d, const uint32_t* s, int n) {
+                    blendRowFixed(d, s, n, uint16_t(m.alpha), uint16_t(m.inverse));
+                });
+            } else {
+                forEachRow(src, x, y, dst, blendRow);
+            }
+            return;
+        default:
+            KW_LOG("Unsupported blit type [%i]", int(type));
     }
 }
 
 void clearRect(uint32_t colour, int x, int y, int w, int h, Pix& dst, ClearType type, float alpha) {
     switch (type) {
-    case CLEAR_SOLID:
-        clearSolid(colour, x, y, w, h, dst);
-        return;
-    case CLEAR_BLEND:
-        if (!(alpha > 0.0f)) return;
-        if (alpha >= 1.0f) {
+        case CLEAR_SOLID:
             clearSolid(colour, x, y, w, h, dst);
             return;
-        }
-        if (BlendMultipliers m = prepareBlend(alpha); m.usable()) {
-            forEachRectRow(x, y, w, h, dst, [colour, m](uint32_t* d, int n) {
-                blendRowColourFixed(d, colour, n, uint16_t(m.alpha), uint16_t(m.inverse));
-            });
-        } else {
-            forEachRectRow(x, y, w, h, dst, [colour](uint32_t* d, int n) { blendRowColour(d, colour, n); });
-        }
-        return;
-    default:
-        KW_LOG("Unsupported clear type [%i]", int(type));
+        case CLEAR_BLEND:
+            if (!(alpha > 0.0f)) return;
+            if (alpha >= 1.0f) {
+                clearSolid(colour, x, y, w, h, dst);
+                return;
+            }
+            if (BlendMultipliers m = prepareBlend(alpha); m.usable()) {
+                forEachRectRow(x, y, w, h, dst, [colour, m](uint32_t* d, int n) {
+                    blendRowColourFixed(d, colour, n, uint16_t(m.alpha), uint16_t(m.inverse));
+                });
+            } else {
+                forEachRectRow(x, y, w, h, dst, [colour](uint32_t* d, int n) { blendRowColour(d, colour, n); });
+            }
+            return;
+        default:
+            KW_LOG("Unsupported clear type [%i]", int(type));
     }
 }
 

@@ -1,6 +1,8 @@
 // JPEG through libjpeg-turbo: baseline, progressive and greyscale, straight into B, G, R, X.
 #include <cstdio>  // jpeglib.h needs FILE
+
 #include <jpeglib.h>
+// after jpeglib.h, whose types it names
 #include <jerror.h>
 
 #include <csetjmp>
@@ -78,7 +80,8 @@ bool runJpeg(JpegJob* job) {
         int count = 0;
         for (; count < 8 && cinfo.output_scanline + count < h; ++count)
             rows[count] = reinterpret_cast<JSAMPROW>(job->pixels + size_t(cinfo.output_scanline + count) * w);
-        if (jpeg_read_scanlines(&cinfo, rows, JDIMENSION(count)) == 0) failQuietly(reinterpret_cast<j_common_ptr>(&cinfo));
+        if (jpeg_read_scanlines(&cinfo, rows, JDIMENSION(count)) == 0)
+            failQuietly(reinterpret_cast<j_common_ptr>(&cinfo));
     }
     jpeg_destroy_decompress(&cinfo);
     return true;

@@ -6,9 +6,9 @@
 
 #include <cstring>
 
+#include "base/debug.h"
 #include "gfx/pictureDecoders.h"
 #include "resfs/LockedPath.h"
-#include "base/debug.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "resfs/LockedPath.h"
 #include "base/debug.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 

@@ -38,8 +38,10 @@ void requestBgrx(png_structp png, png_infop info) {
     if constexpr (std::endian::native == std::endian::little) png_set_bgr(png);
     if (!(colour & PNG_COLOR_MASK_ALPHA)) png_set_filler(png, 0, PNG_FILLER_AFTER);
     if constexpr (std::endian::native == std::endian::big) {
-        if (colour & PNG_COLOR_MASK_ALPHA) png_set_swap_alpha(png);
-        else png_set_filler(png, 0, PNG_FILLER_BEFORE);
+        if (colour & PNG_COLOR_MASK_ALPHA)
+            png_set_swap_alpha(png);
+        else
+            png_set_filler(png, 0, PNG_FILLER_BEFORE);
     }
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "font_support.h"
 #include "font/FixedFont.h"
+#include "font_support.h"
 #include "resfs/ResourceFile.h"
 
 namespace {
@@ -66,7 +66,8 @@ TEST_F(FixedFontTest, CellsAreClippedOrSkippedWhole) {
     ASSERT_TRUE(font.load("DATA/fonts/fixed.fnt").ok());
     struct Case {
         int x, y, whole, pixels;
-    } cases[] = {{-8, 14, 0, 0}, {-4, 14, 0, 4}, {36, 14, 0, 5}, {0, 5, 1, 0}, {0, 5, 0, 8}, {0, 18, 1, 0}, {0, 18, 0, 1}};
+    } cases[] = {{-8, 14, 0, 0}, {-4, 14, 0, 4}, {36, 14, 0, 5}, {0, 5, 1, 0},
+                 {0, 5, 0, 8},   {0, 18, 1, 0},  {0, 18, 0, 1}};
     for (const Case& c : cases) {
         Canvas canvas(40, 20);
         font.drawChar(INK, 'a', c.x, c.y, canvas.pix, c.whole);

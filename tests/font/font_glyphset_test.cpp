@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "font_support.h"
 #include "font/FontPool.h"
 #include "font/TtfFont.h"
 #include "font/ttfEngine.h"
+#include "font_support.h"
 
 namespace {
 constexpr uint32_t WHITE = 0xffffff;
@@ -59,8 +59,8 @@ TEST_F(GlyphSets, MetricsHoldForEveryCodeAndStyle) {
         EXPECT_EQ(s.stripPitch, running);
         EXPECT_EQ(s.glyphWidth[' '], 0);  // an empty outline: no box, nothing to draw
         EXPECT_EQ(s.bottom[' '], -240);
-        EXPECT_EQ(s.bottom['H'], -1);     // standing on the baseline; the box adds one row below
-        EXPECT_LT(s.bottom['g'], -1);     // a descender
+        EXPECT_EQ(s.bottom['H'], -1);  // standing on the baseline; the box adds one row below
+        EXPECT_LT(s.bottom['g'], -1);  // a descender
         EXPECT_GT(solidBits(s, 'H'), 0);
     }
 }
@@ -72,9 +72,9 @@ TEST_F(GlyphSets, LettersAreDrawnAboveTheBaselineAtTheRequestedSize) {
     int top, bottom, left, right;
     canvas.inkRows(0, top, bottom);
     canvas.inkColumns(0, left, right);
-    EXPECT_EQ(bottom, 29);            // the row above y
+    EXPECT_EQ(bottom, 29);                 // the row above y
     EXPECT_NEAR(bottom - top + 1, 12, 1);  // cap height of the face, about 0.73 em
-    EXPECT_EQ(left, 11);              // one blank column of the box, then the stem
+    EXPECT_EQ(left, 11);                   // one blank column of the box, then the stem
     EXPECT_GT(canvas.count(WHITE), 20);
     Canvas g(100, 40);
     pool.drawText("g", 10, 30, WHITE, &s, g.pix, 0, 1);
@@ -98,7 +98,8 @@ TEST_F(GlyphSets, DefaultPaletteGivesHalfToneEdgesMasksChooseLevels) {
 TEST_F(GlyphSets, MaskMarkerWithoutDigitsIsPartOfTheNameBadDigitsAreAnError) {
     EXPECT_EQ(orFatal(pool.makeGlyphSet("DATA/fonts/LiberationSans-Regular.ttf:MSK:", 12, 12, 0, 0, 0)), nullptr);
     EXPECT_EQ(orFatal(pool.makeGlyphSet("DATA/fonts/Other.ttf", 12, 12, 0, 0, 0)), nullptr);
-    EXPECT_EQ(errorOf(pool.makeGlyphSet("DATA/fonts/LiberationSans-Regular.ttf:MSK:zz", 12, 12, 0, 0, 0)), "Bad vals !");
+    EXPECT_EQ(errorOf(pool.makeGlyphSet("DATA/fonts/LiberationSans-Regular.ttf:MSK:zz", 12, 12, 0, 0, 0)),
+              "Bad vals !");
     std::unique_ptr<FontPool> empty = orFatal(FontPool::open());
     EXPECT_EQ(orFatal(empty->makeGlyphSet(SANS, 12, 12, 0, 0, 0)), nullptr);
 }
@@ -192,7 +193,10 @@ TEST_F(GlyphSets, InkRowsDrawLikeTheStrips) {
     struct Case {
         const char* face;
         int size, bold, italic;
-    } cases[] = {{SANS, 7, 0, 0}, {SANS, 12, 1, 1}, {SERIF, 10, 0, 1}, {SERIF, 50, 1, 0},
+    } cases[] = {{SANS, 7, 0, 0},
+                 {SANS, 12, 1, 1},
+                 {SERIF, 10, 0, 1},
+                 {SERIF, 50, 1, 0},
                  {"DATA/fonts/LiberationSans-Regular.ttf:MSK:1E00", 9, 0, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.face) + " " + std::to_string(k.size));

@@ -1,8 +1,8 @@
 // quillwort-tool text: previews of faces, bitmap fonts and the fixed font as PNG pictures.
 #include <string>
 
-#include "font_support.h"
 #include "font/FixedFont.h"
+#include "font_support.h"
 #include "gfx/pixload.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "font_support.h"
+#include "base/debug.h"
 #include "font/FontPool.h"
 #include "font/GlyphSetCache.h"
-#include "base/debug.h"
+#include "font_support.h"
 
 namespace {
 
@@ -20,14 +20,15 @@ struct Request {
 
 // Every part of the key changed once against the first request.
 const Request REQUESTS[] = {
-    {SANS, 12, 12, 0, 0, 0},  {SANS, 12, 12, 1, 0, 0},  {SANS, 12, 12, 0, 1, 0},
-    {SANS, 12, 12, 0, 0, 1},  {SANS, 14, 12, 0, 0, 0},  {SANS, 12, 14, 0, 0, 0},
+    {SANS, 12, 12, 0, 0, 0},  {SANS, 12, 12, 1, 0, 0},
+    {SANS, 12, 12, 0, 1, 0},  {SANS, 12, 12, 0, 0, 1},
+    {SANS, 14, 12, 0, 0, 0},  {SANS, 12, 14, 0, 0, 0},
     {SERIF, 12, 12, 0, 0, 0}, {"DATA/fonts/LiberationSans-Regular.ttf:MSK:1E00", 12, 12, 0, 0, 0},
 };
 
 std::string describe(const Request& r) {
-    return std::string(r.face) + " " + std::to_string(r.w) + "x" + std::to_string(r.h) + " b" +
-           std::to_string(r.bold) + " i" + std::to_string(r.italic) + " u" + std::to_string(r.underline);
+    return std::string(r.face) + " " + std::to_string(r.w) + "x" + std::to_string(r.h) + " b" + std::to_string(r.bold) +
+           " i" + std::to_string(r.italic) + " u" + std::to_string(r.underline);
 }
 
 // Same fields, tables and strip bytes; each with strips of its own.
@@ -107,8 +108,8 @@ TEST_F(CachedGlyphSets, FreeingACopyLeavesTheCacheIntactAndTheLogUnchanged) {
     const Request r = REQUESTS[1];
     GlyphSet* built = make(*pool, r);
     std::vector<uint32_t> picture = drawn(built);
-    std::string wasted = "WASTED: " + std::to_string(2 * built->stripPitch * built->stripHeight) +
-                         " memory for antialiased glyphs.";
+    std::string wasted =
+        "WASTED: " + std::to_string(2 * built->stripPitch * built->stripHeight) + " memory for antialiased glyphs.";
     FontPool::freeGlyphSet(built);
     GlyphSet* copy = make(*pool, r);
     EXPECT_EQ(drawn(copy), picture);

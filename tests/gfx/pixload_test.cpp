@@ -31,10 +31,14 @@ struct PngCase {
 
 int channelsOf(int colourType) {
     switch (colourType) {
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-    case PNG_COLOR_TYPE_RGB: return 3;
-    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
-    default: return 1;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return 2;
+        case PNG_COLOR_TYPE_RGB:
+            return 3;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            return 4;
+        default:
+            return 1;
     }
 }
 
@@ -78,9 +82,12 @@ PngImage makePng(const PngCase& c, int w, int h, std::vector<uint32_t>& expected
             }
             uint32_t p;
             if (c.colourType == PNG_COLOR_TYPE_PALETTE)
-                p = uint32_t(im.palette[3 * eight[0]] << 16 | im.palette[3 * eight[0] + 1] << 8 | im.palette[3 * eight[0] + 2]);
-            else if (channels <= 2) p = grey(eight[0]);
-            else p = eight[0] << 16 | eight[1] << 8 | eight[2];
+                p = uint32_t(im.palette[3 * eight[0]] << 16 | im.palette[3 * eight[0] + 1] << 8 |
+                             im.palette[3 * eight[0] + 2]);
+            else if (channels <= 2)
+                p = grey(eight[0]);
+            else
+                p = eight[0] << 16 | eight[1] << 8 | eight[2];
             expected.push_back(p);
         }
     return im;
@@ -103,14 +110,14 @@ std::vector<uint8_t> smoothSamples(int w, int h, int components) {
 
 TEST_F(PictureLoading, PngOfEveryColourTypeAndDepthGivesKnownPixels) {
     const PngCase cases[] = {
-        {PNG_COLOR_TYPE_GRAY, 1, false},       {PNG_COLOR_TYPE_GRAY, 2, false},
-        {PNG_COLOR_TYPE_GRAY, 4, true},        {PNG_COLOR_TYPE_GRAY, 8, false},
-        {PNG_COLOR_TYPE_GRAY, 16, true},       {PNG_COLOR_TYPE_GRAY_ALPHA, 8, false},
+        {PNG_COLOR_TYPE_GRAY, 1, false},        {PNG_COLOR_TYPE_GRAY, 2, false},
+        {PNG_COLOR_TYPE_GRAY, 4, true},         {PNG_COLOR_TYPE_GRAY, 8, false},
+        {PNG_COLOR_TYPE_GRAY, 16, true},        {PNG_COLOR_TYPE_GRAY_ALPHA, 8, false},
         {PNG_COLOR_TYPE_GRAY_ALPHA, 16, false}, {PNG_COLOR_TYPE_RGB, 8, false},
-        {PNG_COLOR_TYPE_RGB, 8, true},         {PNG_COLOR_TYPE_RGB, 16, false},
-        {PNG_COLOR_TYPE_RGB_ALPHA, 8, false},  {PNG_COLOR_TYPE_RGB_ALPHA, 16, true},
-        {PNG_COLOR_TYPE_PALETTE, 1, false},    {PNG_COLOR_TYPE_PALETTE, 2, true},
-        {PNG_COLOR_TYPE_PALETTE, 4, false},    {PNG_COLOR_TYPE_PALETTE, 8, false},
+        {PNG_COLOR_TYPE_RGB, 8, true},          {PNG_COLOR_TYPE_RGB, 16, false},
+        {PNG_COLOR_TYPE_RGB_ALPHA, 8, false},   {PNG_COLOR_TYPE_RGB_ALPHA, 16, true},
+        {PNG_COLOR_TYPE_PALETTE, 1, false},     {PNG_COLOR_TYPE_PALETTE, 2, true},
+        {PNG_COLOR_TYPE_PALETTE, 4, false},     {PNG_COLOR_TYPE_PALETTE, 8, false},
     };
     for (const PngCase& c : cases) {
         std::vector<uint32_t> want;
@@ -172,7 +179,7 @@ TEST_F(PictureLoading, JpgNamesForceTheLowestBlueBit) {
         const char* name;
         uint32_t black;
     };
-    const Case cases[] = {{"DATA/panels/endcover.jpg", 1},  {"COVER.JPG", 1},   {"x.Jpg", 1},
+    const Case cases[] = {{"DATA/panels/endcover.jpg", 1}, {"COVER.JPG", 1},  {"x.Jpg", 1},
                           {"DATA/panels/begcover.png", 0}, {"photo.jpeg", 0}, {"jpg", 0}};
     for (const Case& c : cases) {
         Pix pix;
@@ -225,9 +232,10 @@ TEST_F(PictureLoading, BrokenAndHostileFilesFailWithoutHarm) {
         return pngChunk("IHDR", be32(w) + be32(h) + char(depth) + char(type) + std::string(3, '\0'));
     };
     // A baseline frame header claiming 60000 x 60000, then nothing worth decoding.
-    std::string hugeJpeg = std::string("\xff\xd8\xff\xc0\x00\x11\x08\xea\x60\xea\x60\x03"
-                                       "\x01\x22\x00\x02\x11\x01\x03\x11\x01\xff\xd9",
-                                       23);
+    std::string hugeJpeg = std::string(
+        "\xff\xd8\xff\xc0\x00\x11\x08\xea\x60\xea\x60\x03"
+        "\x01\x22\x00\x02\x11\x01\x03\x11\x01\xff\xd9",
+        23);
     std::string flipped = png;
     flipped[png.size() / 2] ^= 0x55;
     struct Case {
