@@ -28,7 +28,9 @@ enum BlitType : int { BLIT_OPAQUE = 1, BLIT_KEYED = 2, BLIT_BLEND = 3 };
 enum ClearType : int { CLEAR_SOLID = 1, CLEAR_BLEND = 3 };
 
 // Blocks come from the debug allocator (zero-filled), accounted to "include/gfx". A width or
-// height below 1, or a block too large to address, is the fatal "Internal error !".
+// height below 1, or a block too large to address, is the fatal "Internal error !": the
+// allocator's own stop, like running out of memory. Callers that take sizes from data check them
+// first and hand back an error of their own.
 void createPix(Pix& pix, int width, int height);
 void freePix(Pix& pix);
 void createPix8(Pix8& pix, int width, int height);
