@@ -33,6 +33,9 @@ void forget(FILE* file) {
     for (size_t i = streams.size(); i-- > 0;)
         if (streams[i].file == file) {
             streams.erase(streams.begin() + long(i));
+            // No memory stays taken while no stream is open: the reader's count of live
+            // blocks at the end of a run must not see the list.
+            if (streams.empty()) std::vector<OpenStream>().swap(streams);
             return;
         }
 }

@@ -181,12 +181,15 @@ TEST_F(ResourceFileTest, TakenTemporaryNameFallsBackToTheSystemTemporaryFolder) 
     }
 }
 
-TEST_F(ResourceFileTest, NoPlaceForATemporaryFileIsFatalAndDeletesNothing) {
+TEST_F(ResourceFileTest, NoPlaceForATemporaryFileIsAnErrorAndDeletesNothing) {
     writeFile("data.rs", archiveOf({{"DATA/a.txt", kText}}));
     writeFile("tmp_0.txt", "someone else's");
     setenv("TMPDIR", (dir.path() + "/missing").c_str(), 1);
-    EXPECT_EXIT(orFatal(ResourceFile::lock("DATA/a.txt")), ::testing::ExitedWithCode(1),
-                "Cannot save temporary file ! \\(On C:\\\\ or in current dir\\)");
+    Expected<const char*> path = ResourceFile::lock("DATA/a.txt");
+    ASSERT_FALSE(path.ok());
+    EXPECT_EQ(path.error().message, "Cannot save temporary file ! (On C:\\ or in current dir)");
+    EXPECT_EQ(readFile("tmp_0.txt"), "someone else's");
+    ResourceFile::close();
     EXPECT_EQ(readFile("tmp_0.txt"), "someone else's");
 }
 
@@ -202,8 +205,9 @@ TEST_F(ResourceFileTest, FailedDeletionIsLoggedAndTheLockReleased) {
     EXPECT_TRUE(logContains("WARNING: Tried to unlock [tmp_0.txt] --> but its not locked!"));
 }
 
-// Broken archives end with the reader's message, and the exit clean-up leaves no temporary file.
-TEST_F(ResourceFileTest, BrokenArchivesAreFatalAndLeaveNoTemporaryFile) {
+// Broken archives give the reader's message, and the failed lock leaves neither a temporary file
+// nor a lock behind: giving its path back afterwards finds nothing locked.
+TEST_F(ResourceFileTest, BrokenArchivesAreErrorsThatLeaveNoTemporaryFileOrLock) {
     std::string good = archiveOf({{"DATA/good.txt", kText}});
     std::string text = textBytes(4000);
     std::string block = packedBlock(text);
@@ -228,7 +232,16 @@ TEST_F(ResourceFileTest, BrokenArchivesAreFatalAndLeaveNoTemporaryFile) {
         SCOPED_TRACE(c.what);
         unlink("data.rs");
         if (std::string(c.what) != "no archive") writeFile("data.rs", c.archive);
-        EXPECT_EXIT(orFatal(ResourceFile::lock("DATA/a.txt")), ::testing::ExitedWithCode(1), c.message);
+        Expected<const char*> path = ResourceFile::lock("DATA/a.txt");
+        ASSERT_FALSE(path.ok());
+        EXPECT_EQ(path.error().message, c.message);
         EXPECT_TRUE(temporaryFiles().empty());
+        if (ResourceFile::isOpen()) {
+            std::string name = "tmp_" + std::to_string(ResourceFile::temporaryCounter() - 1) + ".txt";
+            ResourceFile::unlock(name.c_str());
+            EXPECT_TRUE(logContains("WARNING: Tried to unlock [" + name + "] --> but its not locked!"));
+        }
+        ResourceFile::close();
     }
+    EXPECT_TRUE(temporaryFiles().empty());
 }
