@@ -258,8 +258,8 @@ bool Checker::exists(const std::string& name) {
 // --- Start-up files ------------------------------------------------------------------------
 
 void Checker::checkSettingsAndKeys() {
-    step({"DATA/configs/setup.cfg", 0}, [] { readSetupFile(); });
-    step({"DATA/configs/keydefs.cfg", 0}, [] { delete new Keyboard; });
+    step({"DATA/configs/setup.cfg", 0}, [] { orFatal(readSetupFile()); });
+    step({"DATA/configs/keydefs.cfg", 0}, [] { orFatal(Keyboard::open()); });
     checkPicture("DATA/panels/cursor.png", {"DATA/panels/cursor.png", 0});
 }
 
