@@ -12,7 +12,7 @@ struct KeyCode {
 };
 
 // Every key of a PC keyboard; the extended keys carry 128 plus their second scancode byte.
-constexpr KeyCode kKeys[] = {
+constexpr KeyCode PC_KEYS[] = {
     {SDLK_ESCAPE, 0x01}, {SDLK_1, 0x02}, {SDLK_2, 0x03}, {SDLK_3, 0x04}, {SDLK_4, 0x05},
     {SDLK_5, 0x06}, {SDLK_6, 0x07}, {SDLK_7, 0x08}, {SDLK_8, 0x09}, {SDLK_9, 0x0A},
     {SDLK_0, 0x0B}, {SDLK_MINUS, 0x0C}, {SDLK_EQUALS, 0x0D}, {SDLK_BACKSPACE, 0x0E},
@@ -44,15 +44,15 @@ constexpr KeyCode kKeys[] = {
 
 constexpr std::array<unsigned char, SDLK_LAST> buildTable() {
     std::array<unsigned char, SDLK_LAST> table{};
-    for (const KeyCode& k : kKeys) table[k.sym] = k.code;
+    for (const KeyCode& k : PC_KEYS) table[k.sym] = k.code;
     return table;
 }
 
-constexpr std::array<unsigned char, SDLK_LAST> kTable = buildTable();
+constexpr std::array<unsigned char, SDLK_LAST> CODE_OF_SYMBOL = buildTable();
 
 }  // namespace
 
 int directInputCode(int sdlKey) {
     if (sdlKey < 0 || sdlKey >= SDLK_LAST) return 0;
-    return kTable[size_t(sdlKey)];
+    return CODE_OF_SYMBOL[size_t(sdlKey)];
 }

@@ -36,18 +36,18 @@ private:
     bool hadTmpDir_ = false;
 };
 
-const std::string kText = "first line\nsecond line\n";
+const std::string TEXT = "first line\nsecond line\n";
 
 }  // namespace
 
 TEST_F(ResourceFileTest, EveryLockExtractsAFreshTemporaryFileThatItsUnlockDeletes) {
-    writeFile("data.rs", archiveOf({{"DATA/configs/msx.txt", kText}}));
+    writeFile("data.rs", archiveOf({{"DATA/configs/msx.txt", TEXT}}));
     std::string first = orFatal(ResourceFile::lock("DATA/configs/msx.txt"));
     std::string second = orFatal(ResourceFile::lock("data\\CONFIGS\\msx.txt"));
     EXPECT_EQ(first, "tmp_0.txt");
     EXPECT_EQ(second, "tmp_1.txt");
-    EXPECT_EQ(readFile(first), kText);
-    EXPECT_EQ(readFile(second), kText);
+    EXPECT_EQ(readFile(first), TEXT);
+    EXPECT_EQ(readFile(second), TEXT);
     EXPECT_TRUE(logContains("LOG: Finished!"));
 
     ResourceFile::unlock(first.c_str());
@@ -113,7 +113,7 @@ TEST_F(ResourceFileTest, TemporaryNamesKeepOnlyAPlainExtensionOfTheLastComponent
 }
 
 TEST_F(ResourceFileTest, CloseDeletesWhatIsStillLockedAndALaterLockReopens) {
-    writeFile("data.rs", archiveOf({{"DATA/a.txt", kText}}));
+    writeFile("data.rs", archiveOf({{"DATA/a.txt", TEXT}}));
     orFatal(ResourceFile::lock("DATA/a.txt"));
     orFatal(ResourceFile::lock("DATA/a.txt"));
     orFatal(ResourceFile::lock("DATA/plain.txt"));
@@ -137,7 +137,7 @@ TEST_F(ResourceFileTest, UnlockOnAClosedLayerIsFatal) {
 }
 
 TEST_F(ResourceFileTest, ExitCleanUpDeletesTemporaryFiles) {
-    writeFile("data.rs", archiveOf({{"DATA/a.txt", kText}}));
+    writeFile("data.rs", archiveOf({{"DATA/a.txt", TEXT}}));
     EXPECT_EXIT(
         {
             orFatal(ResourceFile::lock("DATA/a.txt"));
@@ -151,7 +151,7 @@ TEST_F(ResourceFileTest, ExitCleanUpDeletesTemporaryFiles) {
 // An existing file or link where the temporary file would go is never opened: the file goes to the
 // system temporary folder under the counter's new value, and the next lock tries here again.
 TEST_F(ResourceFileTest, TakenTemporaryNameFallsBackToTheSystemTemporaryFolder) {
-    writeFile("data.rs", archiveOf({{"DATA/a.txt", kText}}));
+    writeFile("data.rs", archiveOf({{"DATA/a.txt", TEXT}}));
     mkdir("alt", 0700);
     std::string alt = dir.path() + "/alt";
     setenv("TMPDIR", alt.c_str(), 1);
@@ -167,7 +167,7 @@ TEST_F(ResourceFileTest, TakenTemporaryNameFallsBackToTheSystemTemporaryFolder) 
 
         std::string fallback = orFatal(ResourceFile::lock("DATA/a.txt"));
         EXPECT_EQ(fallback, alt + "/tmp_1.txt");
-        EXPECT_EQ(readFile(fallback), kText);
+        EXPECT_EQ(readFile(fallback), TEXT);
         struct stat st;
         ASSERT_EQ(stat(fallback.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -182,7 +182,7 @@ TEST_F(ResourceFileTest, TakenTemporaryNameFallsBackToTheSystemTemporaryFolder) 
 }
 
 TEST_F(ResourceFileTest, NoPlaceForATemporaryFileIsAnErrorAndDeletesNothing) {
-    writeFile("data.rs", archiveOf({{"DATA/a.txt", kText}}));
+    writeFile("data.rs", archiveOf({{"DATA/a.txt", TEXT}}));
     writeFile("tmp_0.txt", "someone else's");
     setenv("TMPDIR", (dir.path() + "/missing").c_str(), 1);
     Expected<const char*> path = ResourceFile::lock("DATA/a.txt");
@@ -194,7 +194,7 @@ TEST_F(ResourceFileTest, NoPlaceForATemporaryFileIsAnErrorAndDeletesNothing) {
 }
 
 TEST_F(ResourceFileTest, FailedDeletionIsLoggedAndTheLockReleased) {
-    writeFile("data.rs", archiveOf({{"DATA/a.txt", kText}}));
+    writeFile("data.rs", archiveOf({{"DATA/a.txt", TEXT}}));
     const char* path = orFatal(ResourceFile::lock("DATA/a.txt"));
     ASSERT_EQ(unlink(path), 0);
     mkdir(path, 0700);
@@ -208,7 +208,7 @@ TEST_F(ResourceFileTest, FailedDeletionIsLoggedAndTheLockReleased) {
 // Broken archives give the reader's message, and the failed lock leaves neither a temporary file
 // nor a lock behind: giving its path back afterwards finds nothing locked.
 TEST_F(ResourceFileTest, BrokenArchivesAreErrorsThatLeaveNoTemporaryFileOrLock) {
-    std::string good = archiveOf({{"DATA/good.txt", kText}});
+    std::string good = archiveOf({{"DATA/good.txt", TEXT}});
     std::string text = textBytes(4000);
     std::string block = packedBlock(text);
     std::string stored = rawEntry("DATA/a.txt", randomBytes(3000, 9), 3000, 0);
