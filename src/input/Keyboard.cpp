@@ -26,7 +26,11 @@ Status loadKeyFile() {
     FileHandle file = FileHandle::open(path->path(), "rb");
     if (!file) return {};
     unsigned char bytes[KEY_FILE_BYTES];
-    if (std::fread(bytes, 1, sizeof bytes, file.get()) != sizeof bytes) return KW_ERROR("Invalid keydefs file !");
+    bool whole = std::fread(bytes, 1, sizeof bytes, file.get()) == sizeof bytes;
+    // The file is closed and its path given back before a short file is reported.
+    file.close();
+    path->release();
+    if (!whole) return KW_ERROR("Invalid keydefs file !");
     for (int i = 0; i < KEY_ENTRIES; ++i) {
         const unsigned char* b = bytes + i * 4;
         keyTable[i] = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
