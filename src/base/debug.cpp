@@ -155,8 +155,10 @@ void freeDebug(void* block, int line, const char* file) {
     (void)line;
     (void)file;
     auto* h = static_cast<BlockHeader*>(block) - 1;
-    if (h->prev) h->prev->next = h->next;
-    else gBlocks = h->next;
+    if (h->prev)
+        h->prev->next = h->next;
+    else
+        gBlocks = h->next;
     if (h->next) h->next->prev = h->prev;
     --gLiveBlocks;
     std::free(h);

@@ -3,19 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "resfs/LockedPath.h"
 #include "base/debug.h"
 #include "input/keyCodes.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 
 // Entry i of the key table sets slot ENTRY_SLOT[i].
 constexpr KeySlot ENTRY_SLOT[KEY_ENTRIES] = {
-    SLOT_ESCAPE,    SLOT_ENTER,     SLOT_SPARE_12,  SLOT_UP_HELD,   SLOT_RIGHT,     SLOT_DOWN_HELD, SLOT_LEFT,
-    SLOT_NEXT_LINK, SLOT_PREV_LINK, SLOT_HOME_HELD, SLOT_END_HELD,  SLOT_STYLE,     SLOT_PANEL,     SLOT_HELP,
-    SLOT_SEARCH,    SLOT_BACK,      SLOT_PAGE_UP,   SLOT_PAGE_DOWN, SLOT_PREV_TUNE, SLOT_NEXT_TUNE, SLOT_PAUSE,
-    SLOT_SAVE,      SLOT_SILENCE,   SLOT_PLAY_LIST, SLOT_ONE_COLUMN, SLOT_SPARE_26, SLOT_SPARE_27,  SLOT_SPARE_28,
-    SLOT_SPARE_29,  SLOT_SPARE_30,  SLOT_SPARE_31,  SLOT_SPARE_32,  SLOT_INDEX};
+    SLOT_ESCAPE,    SLOT_ENTER,     SLOT_SPARE_12,  SLOT_UP_HELD,    SLOT_RIGHT,     SLOT_DOWN_HELD, SLOT_LEFT,
+    SLOT_NEXT_LINK, SLOT_PREV_LINK, SLOT_HOME_HELD, SLOT_END_HELD,   SLOT_STYLE,     SLOT_PANEL,     SLOT_HELP,
+    SLOT_SEARCH,    SLOT_BACK,      SLOT_PAGE_UP,   SLOT_PAGE_DOWN,  SLOT_PREV_TUNE, SLOT_NEXT_TUNE, SLOT_PAUSE,
+    SLOT_SAVE,      SLOT_SILENCE,   SLOT_PLAY_LIST, SLOT_ONE_COLUMN, SLOT_SPARE_26,  SLOT_SPARE_27,  SLOT_SPARE_28,
+    SLOT_SPARE_29,  SLOT_SPARE_30,  SLOT_SPARE_31,  SLOT_SPARE_32,   SLOT_INDEX};
 
 constexpr int KEY_FILE_BYTES = KEY_ENTRIES * 4;
 
@@ -40,9 +40,9 @@ Status loadKeyFile() {
 
 }  // namespace
 
-const uint32_t defaultKeyTable[KEY_ENTRIES] = {1,   28,  0,  200, 205, 208, 203, 52,  51,  199, 207,
-                                               31,  25,  35, 33,  57,  201, 209, 2,   3,   4,   17,
-                                               5,   6,   21, 203, 205, 200, 30,  32,  31,  11,  50};
+const uint32_t defaultKeyTable[KEY_ENTRIES] = {1,  28, 0,  200, 205, 208, 203, 52, 51, 199, 207,
+                                               31, 25, 35, 33,  57,  201, 209, 2,  3,  4,   17,
+                                               5,  6,  21, 203, 205, 200, 30,  32, 31, 11,  50};
 uint32_t keyTable[KEY_ENTRIES];
 Keyboard* theKeyboard = nullptr;
 

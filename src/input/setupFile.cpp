@@ -4,9 +4,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "resfs/LockedPath.h"
-#include "input/SetupSettings.h"
 #include "base/debug.h"
+#include "input/SetupSettings.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 
@@ -14,10 +14,9 @@ constexpr int INT_FIELDS = 15;
 
 // The integer fields in file order.
 int* intFields(SetupSettings& s, int i) {
-    int* fields[INT_FIELDS] = {&s.useSimd,      &s.useMmx,     &s.fullScreen,  &s.mouseSleepDelay,
-                               &s.scrollFadeTime, &s.doubleBuffered, &s.softCursor, &s.msxQuality,
-                               &s.msxOn,        &s.startTune,  &s.hwSurfaces,  &s.directXBlit,
-                               &s.oneColumn,    &s.bitsPerPixel, &s.player};
+    int* fields[INT_FIELDS] = {&s.useSimd,        &s.useMmx,      &s.fullScreen, &s.mouseSleepDelay, &s.scrollFadeTime,
+                               &s.doubleBuffered, &s.softCursor,  &s.msxQuality, &s.msxOn,           &s.startTune,
+                               &s.hwSurfaces,     &s.directXBlit, &s.oneColumn,  &s.bitsPerPixel,    &s.player};
     return fields[i];
 }
 
@@ -43,8 +42,8 @@ bool isFlag(int v) { return v == 0 || v == 1; }
 bool isTime(int v) { return v >= 1 && v <= 10000; }
 
 bool valid(const SetupSettings& s) {
-    for (int flag : {s.hwSurfaces, s.directXBlit, s.useSimd, s.useMmx, s.softCursor, s.oneColumn,
-                     s.fullScreen, s.doubleBuffered, s.msxOn})
+    for (int flag : {s.hwSurfaces, s.directXBlit, s.useSimd, s.useMmx, s.softCursor, s.oneColumn, s.fullScreen,
+                     s.doubleBuffered, s.msxOn})
         if (!isFlag(flag)) return false;
     if (!isTime(s.mouseSleepDelay) || !isTime(s.scrollFadeTime)) return false;
     if (s.msxQuality < 1 || s.msxQuality > 3) return false;

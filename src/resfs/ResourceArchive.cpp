@@ -7,9 +7,9 @@
 #include <memory>
 #include <new>
 
+#include "base/debug.h"
 #include "resfs/HuffmanDecoder.h"
 #include "resfs/LockedPath.h"
-#include "base/debug.h"
 
 namespace {
 
@@ -101,13 +101,20 @@ bool writeToFile(void* context, const uint8_t* bytes, size_t size) {
 
 const char* archiveErrorMessage(ArchiveError error) {
     switch (error) {
-        case ArchiveError::NONE: return "";
-        case ArchiveError::CANNOT_OPEN: return "Cannot open resource file !";
-        case ArchiveError::BROKEN: return "Broken resource file !";
-        case ArchiveError::READ: return "Read error !";
-        case ArchiveError::WRITE: return "Write error !";
-        case ArchiveError::HUFF_BROKEN: return "HUFF broken !";
-        case ArchiveError::OUT_OF_MEMORY: return "Out of memory !";
+        case ArchiveError::NONE:
+            return "";
+        case ArchiveError::CANNOT_OPEN:
+            return "Cannot open resource file !";
+        case ArchiveError::BROKEN:
+            return "Broken resource file !";
+        case ArchiveError::READ:
+            return "Read error !";
+        case ArchiveError::WRITE:
+            return "Write error !";
+        case ArchiveError::HUFF_BROKEN:
+            return "HUFF broken !";
+        case ArchiveError::OUT_OF_MEMORY:
+            return "Out of memory !";
     }
     return "";
 }
@@ -171,7 +178,8 @@ ArchiveError tryExtractEntry(const char* archivePath, const ResourceEntry& entry
     FileHandle archive = FileHandle::open(archivePath, "rb");
     if (!archive) return ArchiveError::CANNOT_OPEN;
     if (fseeko(archive.get(), entry.dataOffset, SEEK_SET) != 0) return ArchiveError::READ;
-    return entry.packed == 0 ? copyStoredBlock(archive.get(), entry, sink) : decodePackedBlock(archive.get(), entry, sink);
+    return entry.packed == 0 ? copyStoredBlock(archive.get(), entry, sink)
+                             : decodePackedBlock(archive.get(), entry, sink);
 }
 
 Status extractEntry(const char* archivePath, const ResourceEntry& entry, FILE* out) {

@@ -11,9 +11,9 @@
 #include <memory>
 #include <new>
 
+#include "base/debug.h"
 #include "resfs/LockedPath.h"
 #include "resfs/ResourceArchive.h"
-#include "base/debug.h"
 
 namespace {
 

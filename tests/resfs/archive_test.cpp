@@ -63,8 +63,9 @@ TEST_F(Archive, LookupIgnoresCaseAndSeparatorsAndTheLaterEntryWins) {
         std::string request;
         const char* found;  // content of the entry found, or null
     } cases[] = {
-        {"data\\configs\\MSX.TXT", "msx"}, {"DATA/configs/msx.txt", "msx"}, {"DATA/dup.txt", "second"},
-        {longName, "long"},                {longName + "n", nullptr},      {"", nullptr},
+        {"data\\configs\\MSX.TXT", "msx"}, {"DATA/configs/msx.txt", "msx"},
+        {"DATA/dup.txt", "second"},        {longName, "long"},
+        {longName + "n", nullptr},         {"", nullptr},
         {"DATA/configs/msx.tx", nullptr},  {"DATA/configs/msx.txt ", nullptr},
     };
     for (const Case& c : cases) {

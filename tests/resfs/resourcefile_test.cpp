@@ -21,8 +21,10 @@ protected:
     }
     void TearDown() override {
         ResourceFile::resetForTests();
-        if (hadTmpDir_) setenv("TMPDIR", savedTmpDir_.c_str(), 1);
-        else unsetenv("TMPDIR");
+        if (hadTmpDir_)
+            setenv("TMPDIR", savedTmpDir_.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
     }
     static std::vector<std::string> temporaryFiles() {
         std::vector<std::string> found;

@@ -121,7 +121,9 @@ TEST(NewCount, EveryFormOfNewAndDeleteIsCounted) {
     int before = liveNewCount();
     int* one = new int(5);
     int* many = new int[10];
-    struct alignas(64) Wide { char c[64]; };
+    struct alignas(64) Wide {
+        char c[64];
+    };
     Wide* wide = new Wide;
     EXPECT_EQ(liveNewCount(), before + 3);
     delete one;

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include "ShellFixture.h"
-#include "resfs/ArchiveFixture.h"
 #include "input/keyCodes.h"
+#include "resfs/ArchiveFixture.h"
 
 using KeyboardTest = ShellTest;
 
@@ -60,18 +60,18 @@ TEST_F(KeyboardTest, KeyCodesFollowThePcScancodesWithExtendedKeysAbove128) {
     struct Case {
         int key;
         int code;
-    } cases[] = {{SDLK_ESCAPE, 1},   {SDLK_q, 16},        {SDLK_j, 36},       {SDLK_SPACE, 57},
-                 {SDLK_UP, 200},     {SDLK_LEFT, 203},    {SDLK_RIGHT, 205},  {SDLK_DOWN, 208},
-                 {SDLK_HOME, 199},   {SDLK_END, 207},     {SDLK_PAGEUP, 201}, {SDLK_PAGEDOWN, 209},
+    } cases[] = {{SDLK_ESCAPE, 1},     {SDLK_q, 16},      {SDLK_j, 36},         {SDLK_SPACE, 57},
+                 {SDLK_UP, 200},       {SDLK_LEFT, 203},  {SDLK_RIGHT, 205},    {SDLK_DOWN, 208},
+                 {SDLK_HOME, 199},     {SDLK_END, 207},   {SDLK_PAGEUP, 201},   {SDLK_PAGEDOWN, 209},
                  {SDLK_KP_ENTER, 156}, {SDLK_RCTRL, 157}, {SDLK_BACKSPACE, 14}, {SDLK_F12, 88},
-                 {SDLK_WORLD_5, 0},  {-3, 0},            {100000, 0}};
+                 {SDLK_WORLD_5, 0},    {-3, 0},           {100000, 0}};
     for (const Case& c : cases) EXPECT_EQ(directInputCode(c.key), c.code) << c.key;
 }
 
 TEST_F(KeyboardTest, AKeyFileReplacesTheWholeTable) {
     uint32_t codes[KEY_ENTRIES];
     std::memcpy(codes, defaultKeyTable, sizeof codes);
-    codes[13] = 36;  // help on J
+    codes[13] = 36;                                     // help on J
     writeFile("keydefs.cfg", keyFileBytes(codes, 68));  // 200 bytes: the rest is ignored
     Keyboard kb = orFatal(Keyboard::open());
     kb.handleKeyEvent(keyEvent(SDLK_h, true));

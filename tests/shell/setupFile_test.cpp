@@ -49,9 +49,10 @@ TEST_F(SetupFileTest, ValuesOutOfRangeAreAnErrorThatKeepsTheSettings) {
         const char* what;
         int offset;
         uint32_t value;
-    } cases[] = {{"useSimd 2", 0, 2},          {"fullScreen -1", 8, 0xffffffff}, {"mouseSleepDelay 0", 12, 0},
-                 {"scrollFadeTime 20000", 16, 20000}, {"msxQuality 4", 28, 4},   {"msxOn 2", 32, 2},
-                 {"oneColumn 5", 48, 5},        {"bitsPerPixel 24", 52, 24}};
+    } cases[] = {{"useSimd 2", 0, 2},          {"fullScreen -1", 8, 0xffffffff},
+                 {"mouseSleepDelay 0", 12, 0}, {"scrollFadeTime 20000", 16, 20000},
+                 {"msxQuality 4", 28, 4},      {"msxOn 2", 32, 2},
+                 {"oneColumn 5", 48, 5},       {"bitsPerPixel 24", 52, 24}};
     for (const Case& c : cases) {
         writeFile("setup.cfg", recordWith(c.offset, c.value));
         SCOPED_TRACE(c.what);
@@ -70,7 +71,7 @@ TEST_F(SetupFileTest, EdgeValuesAreAcceptedAndAnyPlayerButZeroIsOne) {
     writeFile("setup.cfg", recordWith(56, 5));
     ASSERT_TRUE(readSetupFile().ok());
     EXPECT_EQ(theSetup.player, 1);
-    std::string bytes = recordWith(12, 1);              // mouseSleepDelay 1
+    std::string bytes = recordWith(12, 1);                                  // mouseSleepDelay 1
     for (int b = 0; b < 4; ++b) bytes[size_t(16 + b)] = "\x10\x27\0\0"[b];  // scrollFadeTime 10000
     writeFile("setup.cfg", bytes);
     ASSERT_TRUE(readSetupFile().ok());
