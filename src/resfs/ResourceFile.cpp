@@ -40,7 +40,8 @@ ResourceFileState& state() {
 
 void exitCleanup() { ResourceFile::close(); }
 
-// The layer stays closed when the directory cannot be read; the next lock tries again.
+// The layer stays closed, holding none of the entries read, when the directory cannot be read;
+// the next lock tries again.
 Status openIfClosed() {
     ResourceFileState& s = state();
     if (s.open) return {};
@@ -48,7 +49,10 @@ Status openIfClosed() {
         std::atexit(exitCleanup);
         s.exitCleanupRegistered = true;
     }
-    KW_TRY(s.directory.load(RESOURCE_ARCHIVE_NAME));
+    if (Status loaded = s.directory.load(RESOURCE_ARCHIVE_NAME); !loaded.ok()) {
+        s.directory.clear();
+        return loaded;
+    }
     s.open = true;
     return {};
 }

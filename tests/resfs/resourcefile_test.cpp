@@ -6,6 +6,7 @@
 
 #include "ArchiveFixture.h"
 #include "base/debug.h"
+#include "base/newCount.h"
 #include "resfs/ResourceFile.h"
 #include "support/TestDir.h"
 
@@ -234,16 +235,22 @@ TEST_F(ResourceFileTest, BrokenArchivesAreErrorsThatLeaveNoTemporaryFileOrLock) 
         SCOPED_TRACE(c.what);
         unlink("data.rs");
         if (std::string(c.what) != "no archive") writeFile("data.rs", c.archive);
-        Expected<const char*> path = ResourceFile::lock("DATA/a.txt");
-        ASSERT_FALSE(path.ok());
-        EXPECT_EQ(path.error().message, c.message);
+        const int newsBefore = liveNewCount();
+        const int blocksBefore = debugLiveBlocks();
+        {
+            Expected<const char*> path = ResourceFile::lock("DATA/a.txt");
+            ASSERT_FALSE(path.ok());
+            EXPECT_EQ(path.error().message, c.message);
+        }
         EXPECT_TRUE(temporaryFiles().empty());
+        EXPECT_EQ(debugLiveBlocks(), blocksBefore);
         if (ResourceFile::isOpen()) {
             std::string name = "tmp_" + std::to_string(ResourceFile::temporaryCounter() - 1) + ".txt";
             ResourceFile::unlock(name.c_str());
             EXPECT_TRUE(logContains("WARNING: Tried to unlock [" + name + "] --> but its not locked!"));
+            ResourceFile::close();
         }
-        ResourceFile::close();
+        EXPECT_EQ(liveNewCount(), newsBefore);  // a directory that failed to load is not kept either
     }
     EXPECT_TRUE(temporaryFiles().empty());
 }
