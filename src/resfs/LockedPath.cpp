@@ -33,8 +33,8 @@ void forget(FILE* file) {
     for (size_t i = streams.size(); i-- > 0;)
         if (streams[i].file == file) {
             streams.erase(streams.begin() + long(i));
-            // No memory stays taken while no stream is open: the reader's count of live
-            // blocks at the end of a run must not see the list.
+            // The list gives its block back when it empties, so a reader that closed every file
+            // leaves nothing counted behind at its end.
             if (streams.empty()) std::vector<OpenStream>().swap(streams);
             return;
         }
