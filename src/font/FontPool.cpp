@@ -137,7 +137,7 @@ Status loadFontList(FontPool& pool, const char* listName) {
     if (!path.ok()) return path.takeError();
     FileHandle f = FileHandle::open(path->path(), "rb");
     if (!f) return KW_ERROR("Cannot open configs/fonts.txt file !");
-    char line[LINE_BUFFER_SIZE];
+    char line[CONFIG_LINE_SIZE];
     while (readCutLine(f.get(), line)) KW_TRY(pool.addFont(line));
     return {};
 }
