@@ -3,10 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "font/FixedFont.h"
 #include "font/FontPool.h"
 #include "font/TtfFont.h"
 #include "font/ttfEngine.h"
 #include "font_support.h"
+#include "resfs/ArchiveFixture.h"
 
 namespace {
 constexpr uint32_t WHITE = 0xffffff;
@@ -254,4 +256,26 @@ TEST(PackGlyph, BoxesBeyondTheLimitsAreErrors) {
     f.set.offset['x'] = 2;  // would reach past the strip's row
     EXPECT_EQ(pack(100, 10, 107, 11), "Internal error !");
     EXPECT_EQ(f.solid[0] | f.half[0], 0);  // nothing packed
+}
+
+// Loads from the archive work on temporary copies of its entries; a load that fails gives its copy
+// back on the way out, so nothing is left in the folder when the error reaches the caller.
+class ArchivedFonts : public FontFolder {};
+
+TEST_F(ArchivedFonts, FailedLoadsLeaveNoTemporaryFileBehind) {
+    writeFile("data.rs", archiveOf({{"DATA/configs/fonts.txt", "DATA/fonts/bad.ttf\n"},
+                                    {"DATA/fonts/bad.ttf", "not a font at all"},
+                                    {"DATA/fonts/short.fnt", std::string(100, 'x')}}));
+    auto temporaryFiles = [] {
+        int n = 0;
+        for (const std::string& name : listDir()) n += name.rfind("tmp_", 0) == 0;
+        return n;
+    };
+    FontPool pool;
+    EXPECT_EQ(errorOf(loadFontList(pool)), "FreeType: Cannot read TTF !");
+    EXPECT_TRUE(pool.fonts.empty());
+    EXPECT_EQ(temporaryFiles(), 0);
+    FixedFont fixed;
+    EXPECT_EQ(errorOf(fixed.load("DATA/fonts/short.fnt")), "Internal error !");
+    EXPECT_EQ(temporaryFiles(), 0);
 }
