@@ -15,6 +15,7 @@
 #include "gfx/pixload.h"
 #include "resfs/ResourceFile.h"
 #include "benchDir.h"
+#include "engine/ReaderServices.h"
 
 namespace {
 
@@ -69,7 +70,6 @@ const BenchDir& magazineFolder() {
 class ReaderFonts {
 public:
     ReaderFonts() {
-        kwPixLoaderInit();
         previousFixed_ = fixedFont;
         previousPool_ = fontPool;
         fixedFont = new FixedFont;
@@ -84,13 +84,12 @@ public:
         fontPool = previousPool_;
         delete fixedFont;
         fixedFont = previousFixed_;
-        ResourceFile::close();
-        kwPixLoaderDeInit();
     }
     ReaderFonts(const ReaderFonts&) = delete;
     ReaderFonts& operator=(const ReaderFonts&) = delete;
 
 private:
+    ReaderServices services_;  // started first, stopped last
     FixedFont* previousFixed_;
     FontPool* previousPool_;
 };

@@ -36,6 +36,7 @@
 #include "checkGuard.h"
 #include "engine/EngineState.h"
 #include "engine/panelSet.h"
+#include "engine/ReaderServices.h"
 #include "engine/viewer.h"
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
@@ -303,7 +304,7 @@ void Checker::checkPanels() {
     if (lines.empty()) {
         listMissing({PANEL_LIST, 0}, [] {
             PanelSet set;
-            loadPanelSet(set);
+            orFatal(loadPanelSet(set));
         });
         return;
     }
@@ -704,7 +705,8 @@ int Checker::run() {
     KW_LOG("check: start");
     setClock(checkClock);
     startGuard();
-    kwPixLoaderInit();
+    {
+    ReaderServices services;
     if (step({"data.rs", 0}, [] { ResourceFile::unlock(orFatal(ResourceFile::lock(PANEL_LIST))); })) {
         checkSettingsAndKeys();
         checkFixedFont();
@@ -718,13 +720,8 @@ int Checker::run() {
         checkIdealPage();
     }
     for (Panel* panel : panels_) delete panel;
-    delete fontPool;
-    fontPool = nullptr;
-    delete fixedFont;
-    fixedFont = nullptr;
-    RecordArena::releaseSpares();
-    ResourceFile::close();
-    kwPixLoaderDeInit();
+    stopReaderFonts();
+    }  // the services: record spares, file access, picture loader
     stopGuard();
     setClock(nullptr);
     // Articles append to the links history when they are freed; the check follows no link.

@@ -146,13 +146,13 @@ TEST_F(LifecycleTest, BrokenStartFilesAreFatal) {
 
 TEST_F(LifecycleTest, TheEffectModeDrawsAMovingPictureInTheArticleArea) {
     skipOpeningCover();
-    theEngine.effectMode = 1;
+    theEngine.reader.mode = ReaderMode::EFFECT;
     frame();
     uint32_t first = pixel(200, 200);
     frames(5);
     EXPECT_NE(pixel(200, 200), first);
     EXPECT_EQ(pixel(200, 10), pixel(200, 10));  // the top band stays the panel's
     clickButton(1);  // the exit button leaves the mode instead of quitting
-    EXPECT_EQ(theEngine.effectMode, 0);
+    EXPECT_EQ(theEngine.reader.mode, ReaderMode::MAGAZINE);
     EXPECT_EQ(theKeyboard->takeEscape(), 0);
 }

@@ -1,5 +1,8 @@
 // The panel set: loading panels.txt, selecting a numbered panel and cycling with the panel key.
+#include <functional>
+
 #include "article/Article.h"
+#include "base/debug.h"
 #include "engine/panelSet.h"
 #include "panel/Panel.h"
 #include "resfs/ResourceFile.h"
@@ -60,15 +63,27 @@ TEST_F(PanelSetTest, LoadsUpToSevenPanels) {
     EXPECT_EQ(set.panelTable[6]->middle.height, 400);
 }
 
-TEST_F(PanelSetTest, ListErrorsAreFatal) {
-    writeList(8);
-    EXPECT_EXIT(loadPanelSet(set), testing::ExitedWithCode(1), "MAX panels limit !");
-    writeFile("panels.txt", "");
-    EXPECT_EXIT(loadPanelSet(set), testing::ExitedWithCode(1), "Need at least one panel !");
+TEST_F(PanelSetTest, ListErrorsAreReturned) {
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"eight panels", [this] { writeList(8); }, "MAX panels limit !"},
+        {"an empty list", [this] { writeFile("panels.txt", ""); }, "Need at least one panel !"},
+        {"no list", [] { std::remove("panels.txt"); }, "Cannot open configs/panels.txt file !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        Status status = loadPanelSet(set);
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.error().message, c.message);
+        freePanelSet(set);  // what was loaded before the error stays in the set
+    }
     writeFile("panels.txt", "plain.pan\n\nplain.pan\n");
-    EXPECT_EXIT(loadPanelSet(set), testing::ExitedWithCode(1), "Cannot open panel file !");
-    std::remove("panels.txt");
-    EXPECT_EXIT(loadPanelSet(set), testing::ExitedWithCode(1), "Cannot open configs/panels.txt file !");
+    EXPECT_EXIT(orFatal(loadPanelSet(set)), testing::ExitedWithCode(1), "Cannot open panel file !");
 }
 
 TEST_F(PanelSetTest, SelectPanelTakesTheRemainderWithoutSign) {

@@ -1,6 +1,8 @@
 // How the screen shows what the viewer decided: the mouse watch, the composed frame with the
 // keyboard link cursor and the scrollbar drag, the scroll commands, and the animations between
 // two views (page transitions, the article cross-fade, the full-screen dissolve).
+#include "engine/viewerScrolling.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +12,6 @@
 #include "base/clock.h"
 #include "engine/EngineState.h"
 #include "engine/panelSet.h"
-#include "engine/viewer.h"
 #include "input/MouseState.h"
 #include "input/SetupSettings.h"
 #include "panel/Panel.h"
@@ -59,7 +60,7 @@ void selectEdgeLink(EngineState& e, Article& article, int link) {
 }
 
 // Without the mouse, the keyboard link cursor is the hovered link.
-void placeLinkCursor(EngineState& e, Article& article, int linkMode) {
+void placeLinkCursor(EngineState& e, Article& article, LinkMode linkMode) {
     if (linkMode == LINK_FIRST || (linkMode == LINK_KEEP && e.linkCursorReset == 1)) {
         selectEdgeLink(e, article, article.firstVisibleLink());
     } else if (linkMode == LINK_LAST) {
@@ -81,13 +82,14 @@ float progressSince(uint32_t start, int duration) {
 }
 
 // Pictures from the first moment on until `duration` ms have passed; false when a picture asked
-// the animation to stop.
+// the animation to stop, the error of a picture that failed.
 template <typename Picture>
-bool runAnimation(int duration, Picture picture) {
+Expected<bool> runAnimation(int duration, Picture picture) {
     const uint32_t start = kwTicks();
     float t = FIRST_T;
     do {
-        if (!picture(t)) return false;
+        Expected<bool> goOn = picture(t);
+        if (!goOn.ok() || !*goOn) return goOn;
         t = progressSince(start, duration);
     } while (t < 1.0f);
     return true;
@@ -95,7 +97,7 @@ bool runAnimation(int duration, Picture picture) {
 
 // The panel over one picture of an animation, its progress bar and scrollbar moving between the
 // two positions; then the picture is shown. False when the animation must end.
-bool finishAnimationPicture(EngineState& e, float t, float oldPosition) {
+Expected<bool> finishAnimationPicture(EngineState& e, float t, float oldPosition) {
     Panel& panel = currentPanel();
     panel.setMouse(theMouse->x, theMouse->y);
     float position = e.currentArticle->position();
@@ -145,7 +147,7 @@ void drawTransitionFrame(EngineState& e, const TransitionPlan& plan, float t, in
 using ArticleMove = void (Article::*)();
 
 // Before and after go into the two work pictures and the transition runs between them.
-void animatedMove(EngineState& e, ArticleMove move, int linkMode, bool raiseFreeScrolled) {
+Status animatedMove(EngineState& e, ArticleMove move, LinkMode linkMode, bool raiseFreeScrolled) {
     Article& article = *e.currentArticle;
     int oldA = 0;
     int oldB = 0;
@@ -153,16 +155,17 @@ void animatedMove(EngineState& e, ArticleMove move, int linkMode, bool raiseFree
     float oldPosition = article.position();
     if (e.transitionStyle == STYLE_CUT) {
         (article.*move)();
-        composeFrame(linkMode, 0, 0);
-        return;
+        composeFrame(linkMode, FrameTarget::SCREEN);
+        return {};
     }
-    composeFrame(LINK_KEEP, 1, 0);
+    composeFrame(LINK_KEEP, FrameTarget::AREA_A);
     (article.*move)();
-    composeFrame(linkMode, 1, 1);
+    composeFrame(linkMode, FrameTarget::AREA_B);
     if (raiseFreeScrolled) e.freeScrolled = 1;
-    scrollTransition(oldA, oldB, oldPosition);
+    KW_TRY(scrollTransition(oldA, oldB, oldPosition));
     e.freeScrolled = 0;
-    composeFrame(linkMode, 0, 0);
+    composeFrame(linkMode, FrameTarget::SCREEN);
+    return {};
 }
 
 bool pageMoveAllowed(const Article& a) {
@@ -173,9 +176,10 @@ bool jumpAllowed(const Article& a) { return a.lineScroll || a.pageScroll || a.si
 
 // A move the article's scroll settings forbid still composes the frame, with the link cursor the
 // move would have placed.
-void moveIfAllowed(EngineState& e, bool allowed, ArticleMove move, int linkMode, bool raiseFreeScrolled) {
-    if (allowed) animatedMove(e, move, linkMode, raiseFreeScrolled);
-    else composeFrame(linkMode, 0, 0);
+Status moveIfAllowed(EngineState& e, bool allowed, ArticleMove move, LinkMode linkMode, bool raiseFreeScrolled) {
+    if (allowed) return animatedMove(e, move, linkMode, raiseFreeScrolled);
+    composeFrame(linkMode, FrameTarget::SCREEN);
+    return {};
 }
 
 // Steps the link cursor over the whole link it is on (a link may span several entries).
@@ -193,7 +197,7 @@ void stepLinkCursor(EngineState& e, int direction) {
             if (article.linkIdAt(e.selectedLink) != id) break;
         }
     }
-    composeFrame(LINK_KEEP, 0, 0);
+    composeFrame(LINK_KEEP, FrameTarget::SCREEN);
 }
 
 void lineMove(EngineState& e, ArticleMove move) {
@@ -201,7 +205,7 @@ void lineMove(EngineState& e, ArticleMove move) {
         (e.currentArticle->*move)();
         e.freeScrolled = 1;
     }
-    composeFrame(LINK_KEEP, 0, 0);
+    composeFrame(LINK_KEEP, FrameTarget::SCREEN);
 }
 
 }  // namespace
@@ -225,7 +229,7 @@ void watchMouse() {
     if (!e.cursorSuppressed) showMouse();
 }
 
-void composeFrame(int linkMode, int capture, int second) {
+void composeFrame(LinkMode linkMode, FrameTarget target) {
     EngineState& e = theEngine;
     Panel& panel = currentPanel();
     Article& article = *e.currentArticle;
@@ -238,60 +242,62 @@ void composeFrame(int linkMode, int capture, int second) {
         hoverMode = 0;
         placeLinkCursor(e, article, linkMode);
     }
-    if (capture == 0) {
+    switch (target) {
+    case FrameTarget::SCREEN:
         panel.drawArticle(&article, hoverMode, e.backBuffer);
         panel.draw(&article, e.backBuffer, 0, 0, 0, 0);
-    } else if (second == 0) {
-        panel.renderToA(&article, hoverMode);
-    } else {
-        panel.renderToB(&article, hoverMode);
+        break;
+    case FrameTarget::AREA_A: panel.renderToA(&article, hoverMode); break;
+    case FrameTarget::AREA_B: panel.renderToB(&article, hoverMode); break;
     }
 }
 
-void runScrollCommand() {
+Status runScrollCommand() {
     EngineState& e = theEngine;
-    int command = e.scrollCommand;
+    const ScrollCommand command = e.scrollCommand;
     e.scrollCommand = CMD_IDLE;
     Article& article = *e.currentArticle;
     if (command != CMD_IDLE) e.busy = 1;
     switch (command) {
-    case CMD_LINE_DOWN: lineMove(e, &Article::lineDown); break;
-    case CMD_LINE_UP: lineMove(e, &Article::lineUp); break;
-    case CMD_PAGE_DOWN: moveIfAllowed(e, pageMoveAllowed(article), &Article::pageDown, LINK_LAST, false); break;
-    case CMD_PAGE_UP: moveIfAllowed(e, pageMoveAllowed(article), &Article::pageUp, LINK_FIRST, false); break;
-    case CMD_HOME: moveIfAllowed(e, jumpAllowed(article), &Article::home, LINK_FIRST, true); break;
-    case CMD_END: moveIfAllowed(e, jumpAllowed(article), &Article::end, LINK_LAST, true); break;
-    case CMD_SCROLL_TO: animatedMove(e, &Article::applyScrollTarget, LINK_FIRST, true); break;
-    case CMD_NEXT_LINK: stepLinkCursor(e, +1); break;
-    case CMD_PREV_LINK: stepLinkCursor(e, -1); break;
+    case CMD_LINE_DOWN: lineMove(e, &Article::lineDown); return {};
+    case CMD_LINE_UP: lineMove(e, &Article::lineUp); return {};
+    case CMD_PAGE_DOWN: return moveIfAllowed(e, pageMoveAllowed(article), &Article::pageDown, LINK_LAST, false);
+    case CMD_PAGE_UP: return moveIfAllowed(e, pageMoveAllowed(article), &Article::pageUp, LINK_FIRST, false);
+    case CMD_HOME: return moveIfAllowed(e, jumpAllowed(article), &Article::home, LINK_FIRST, true);
+    case CMD_END: return moveIfAllowed(e, jumpAllowed(article), &Article::end, LINK_LAST, true);
+    case CMD_SCROLL_TO: return animatedMove(e, &Article::applyScrollTarget, LINK_FIRST, true);
+    case CMD_NEXT_LINK: stepLinkCursor(e, +1); return {};
+    case CMD_PREV_LINK: stepLinkCursor(e, -1); return {};
     default:
         e.scrollbarDragEnabled = 1;
-        composeFrame(LINK_KEEP, 0, 0);
+        composeFrame(LINK_KEEP, FrameTarget::SCREEN);
         e.scrollbarDragEnabled = 0;
-        break;
+        return {};
     }
 }
 
-void scrollTransition(int oldA, int oldB, float oldPosition) {
+Status scrollTransition(int oldA, int oldB, float oldPosition) {
     EngineState& e = theEngine;
     int a = 0;
     int b = 0;
     e.currentArticle->getScroll(&a, &b);
-    if (a == oldA) return;
+    if (a == oldA) return {};
     TransitionPlan plan = planTransition(e, oldA, a);
-    bool whole = runAnimation(plan.duration, [&](float t) {
+    Expected<bool> whole = runAnimation(plan.duration, [&](float t) {
         drawTransitionFrame(e, plan, t, oldA, oldB, a, b);
         return finishAnimationPicture(e, t, oldPosition);
     });
-    if (!whole) e.frameEnded = 0;  // only the transition ends; its caller goes on
+    if (!whole.ok()) return whole.takeError();
+    if (!*whole) e.frameEnded = 0;  // only the transition ends; its caller goes on
+    return {};
 }
 
-void articleCrossFade(float oldPosition) {
+Status articleCrossFade(float oldPosition) {
     EngineState& e = theEngine;
-    runAnimation(theSetup.scrollFadeTime, [&](float t) {
-        currentPanel().crossFade(t, e.backBuffer);
-        return finishAnimationPicture(e, t, oldPosition);
-    });
+    return runAnimation(theSetup.scrollFadeTime, [&](float t) {
+               currentPanel().crossFade(t, e.backBuffer);
+               return finishAnimationPicture(e, t, oldPosition);
+           }).status();
 }
 
 void dissolvePicture(unsigned fromThreshold, unsigned toThreshold) {
@@ -306,14 +312,14 @@ void dissolvePicture(unsigned fromThreshold, unsigned toThreshold) {
 
 // The back buffer keeps what earlier pictures took, so each picture takes only the pixels its
 // threshold adds.
-void panelDissolve() {
+Status panelDissolve() {
     EngineState& e = theEngine;
     e.dissolvePending = 0;
     std::swap_ranges(e.backBuffer.pixels, e.backBuffer.pixels + size_t(e.backBuffer.width) * e.backBuffer.height,
                      e.snapshotBuffer.pixels);
     bool first = true;
     unsigned taken = 0;  // the pixels of bytes below this are new already
-    runAnimation(theSetup.scrollFadeTime, [&](float t) {
+    return runAnimation(theSetup.scrollFadeTime, [&](float t) {
         if (theSetup.softCursor == 1 && e.backSurface && !first) hideMouse();
         first = false;
         unsigned threshold = plasmaThreshold(t);
@@ -322,5 +328,5 @@ void panelDissolve() {
             taken = threshold + 1;
         }
         return presentAnimationPicture();
-    });
+    }).status();
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-void drawPicture(EngineState& e, int type, float alpha) {
+void drawPicture(EngineState& e, BlitType type, float alpha) {
     const int width = e.picture.width;
     const int height = e.picture.height;
     ClearType clear = type == BLIT_BLEND ? CLEAR_BLEND : CLEAR_SOLID;
@@ -22,7 +22,7 @@ void drawPicture(EngineState& e, int type, float alpha) {
 
 void leavePictureView(EngineState& e) {
     std::memset(e.pictureName, 0, NAME_BUFFER);
-    e.pictureMode = 0;
+    changeMode(ReaderEvent::PICTURE_CLOSED);
     e.pictureStart = 0;
     freePix(e.picture);
     theMouse->buttons &= ~RIGHT_BUTTON;
