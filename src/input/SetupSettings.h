@@ -38,6 +38,3 @@ void readSetupFile();
 // Writes theSetup in the file layout; silently nothing when the file cannot be opened.
 void writeSetupFile();
 
-// Reads the settings file, runs the setup form, clamps the times, saves when Save was pressed
-// and ends the process with exit code 666 when the form was cancelled.
-void runSetup(int& bitsPerPixel);

@@ -129,7 +129,7 @@ namespace {
 
 using namespace formColour;
 
-constexpr int kRowH = 16;
+constexpr int ROW_HEIGHT = 16;
 
 struct ChooserLayout {
     FormRect panel, caption, list, open, cancel;
@@ -143,7 +143,7 @@ ChooserLayout layoutFor(const FormCanvas& c) {
     l.caption = {l.panel.x + 3, l.panel.y + 3, l.panel.w - 6, 20};
     l.pathY = l.panel.y + 44;
     l.rows = 20;
-    l.list = {l.panel.x + 10, l.panel.y + 56, l.panel.w - 20, l.rows * kRowH + 4};
+    l.list = {l.panel.x + 10, l.panel.y + 56, l.panel.w - 20, l.rows * ROW_HEIGHT + 4};
     l.filterY = l.list.y + l.list.h + 18;
     int by = l.panel.y + l.panel.h - 34;
     l.cancel = {l.panel.x + l.panel.w - 10 - 80, by, 80, 24};
@@ -190,7 +190,7 @@ void drawChooser(FormCanvas& c, const ChooserLayout& l, ChooserView& v) {
     v.keepSelectionVisible(l.rows);
     for (int row = 0; row < l.rows && v.top + row < int(entries.size()); ++row) {
         int i = v.top + row;
-        FormRect r{inside.x, inside.y + row * kRowH, inside.w, kRowH};
+        FormRect r{inside.x, inside.y + row * ROW_HEIGHT, inside.w, ROW_HEIGHT};
         bool sel = i == v.chooser.selected();
         if (sel) c.fill(r, v.focus == FOCUS_LIST ? SELECTION : GREYED);
         uint32_t ink = sel ? LIGHT : TEXT;
@@ -202,7 +202,7 @@ void drawChooser(FormCanvas& c, const ChooserLayout& l, ChooserView& v) {
         }
         c.text(f, x + 16, centredBaseline(r.y, r.h), entries[size_t(i)].name, ink, inside);
     }
-    if (entries.empty()) c.text(f, inside.x + 4, centredBaseline(inside.y, kRowH), "(empty)", GREYED);
+    if (entries.empty()) c.text(f, inside.x + 4, centredBaseline(inside.y, ROW_HEIGHT), "(empty)", GREYED);
     c.text(f, l.list.x, l.filterY, "Files of type:  Music files (*.xm)", TEXT);
     drawFormButton(c, l.open, "Open", v.focus == FOCUS_OPEN, v.focus != FOCUS_CANCEL);
     drawFormButton(c, l.cancel, "Cancel", v.focus == FOCUS_CANCEL, v.focus == FOCUS_CANCEL);
@@ -267,7 +267,7 @@ std::string runFileChooserWindow(SDL_Surface* screen, FormCanvas& canvas, const 
                 v.top = std::min(last, v.top + 3);
             } else if (e.button.button == SDL_BUTTON_LEFT) {
                 if (l.list.contains(x, y)) {
-                    int row = v.top + (y - l.list.y - 2) / kRowH;
+                    int row = v.top + (y - l.list.y - 2) / ROW_HEIGHT;
                     v.focus = FOCUS_LIST;
                     if (row < int(v.chooser.entries().size())) {
                         uint32_t now = kwTicks();

@@ -14,7 +14,7 @@ struct CheckSetting {
     int id;
     int SetupSettings::*setting;
 };
-constexpr CheckSetting kChecks[] = {
+constexpr CheckSetting CHECKS[] = {
     {103, &SetupSettings::useSimd},   {104, &SetupSettings::useMmx},
     {106, &SetupSettings::fullScreen}, {107, &SetupSettings::doubleBuffered},
     {105, &SetupSettings::softCursor}, {109, &SetupSettings::msxOn},
@@ -26,8 +26,8 @@ struct RadioValue {
     int id;
     int value;
 };
-constexpr RadioValue kDepths[] = {{123, 15}, {124, 16}, {125, 32}};
-constexpr RadioValue kQualities[] = {{129, 1}, {121, 2}, {126, 3}};
+constexpr RadioValue DEPTHS[] = {{123, 15}, {124, 16}, {125, 32}};
+constexpr RadioValue QUALITIES[] = {{129, 1}, {121, 2}, {126, 3}};
 
 // A number as the form accepts it: digits only (blanks around them allowed), at most INT_MAX.
 bool parseNumber(const std::string& text, int& value) {
@@ -94,14 +94,14 @@ const FormControl* findControl(int id) {
 }
 
 SetupForm::SetupForm(SetupSettings& s, int bitsPerPixel) : settings(s), dialogBitsPerPixel(bitsPerPixel) {
-    for (const RadioValue& r : kDepths)
+    for (const RadioValue& r : DEPTHS)
         if (dialogBitsPerPixel == r.value) setChecked(r.id, true);
-    for (const CheckSetting& c : kChecks) setChecked(c.id, s.*c.setting != 0);
+    for (const CheckSetting& c : CHECKS) setChecked(c.id, s.*c.setting != 0);
     setChecked(s.player != 0 ? 128 : 127, true);
     setText(110, std::to_string(unsigned(s.mouseSleepDelay)));
     setText(112, std::to_string(unsigned(s.scrollFadeTime)));
     setText(115, std::to_string(unsigned(s.startTune)));
-    for (const RadioValue& r : kQualities)
+    for (const RadioValue& r : QUALITIES)
         if (s.msxQuality == r.value) setChecked(r.id, true);
     setText(SETUP_MSX_FILE_EDIT, s.externalMsxFile);
 }
@@ -144,11 +144,11 @@ void SetupForm::readNumber(int id, int& setting) {
 }
 
 void SetupForm::readControls() {
-    for (const RadioValue& r : kQualities)
+    for (const RadioValue& r : QUALITIES)
         if (isChecked(r.id)) settings.msxQuality = r.value;
-    for (const RadioValue& r : kDepths)
+    for (const RadioValue& r : DEPTHS)
         if (isChecked(r.id)) dialogBitsPerPixel = r.value;
-    for (const CheckSetting& c : kChecks) settings.*c.setting = isChecked(c.id) ? 1 : 0;
+    for (const CheckSetting& c : CHECKS) settings.*c.setting = isChecked(c.id) ? 1 : 0;
     settings.player = isChecked(128) ? 1 : 0;
     readNumber(110, settings.mouseSleepDelay);
     readNumber(112, settings.scrollFadeTime);

@@ -106,7 +106,7 @@ void keepSettings(SetupForm&) {}
 Status startReader(const ReaderOptions& options) {
     setSetupDefaults(theSetup);
     if (!options.setupForm) setSetupFormRunner(keepSettings);
-    runSetup(theSetup.bitsPerPixel);
+    KW_TRY(runSetup(theSetup.bitsPerPixel));
     if (!options.setupForm && options.bitsPerPixel) theSetup.bitsPerPixel = options.bitsPerPixel;
     printSettingsSummary(theSetup, stdout);
     KW_TRY(startVideo(options.scale));

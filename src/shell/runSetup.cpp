@@ -4,7 +4,7 @@
 #include "input/SetupSettings.h"
 
 namespace {
-void (*gRunner)(SetupForm&) = runSetupWindow;
+void (*gRunner)(SetupForm&) = nullptr;  // null: the window
 
 void clampTime(int& ms) {
     if (ms > 10000) ms = 10000;
@@ -12,16 +12,18 @@ void clampTime(int& ms) {
 }
 }  // namespace
 
-void setSetupFormRunner(void (*runner)(SetupForm& form)) { gRunner = runner ? runner : runSetupWindow; }
+void setSetupFormRunner(void (*runner)(SetupForm& form)) { gRunner = runner; }
 
-void runSetup(int& bitsPerPixel) {
+Status runSetup(int& bitsPerPixel) {
     readSetupFile();
     SetupForm form(theSetup, bitsPerPixel);
     form.chooseFile = chooseMsxFileInWindow;
-    gRunner(form);
+    if (gRunner) gRunner(form);
+    else KW_TRY(runSetupWindow(form));
     clampTime(theSetup.mouseSleepDelay);
     clampTime(theSetup.scrollFadeTime);
     bitsPerPixel = form.dialogBitsPerPixel;
     if (form.saveRequested == 1) writeSetupFile();
     if (form.setupQuit == 1) std::exit(666);
+    return {};
 }

@@ -22,7 +22,7 @@ int py(int dlu) { return (dlu * SETUP_LOGO_H + LOGO_H / 2) / LOGO_H; }
 
 FormRect rectOf(const FormControl& c) { return {px(c.x), py(c.y), px(c.w), py(c.h)}; }
 
-const int kWindowW = px(SETUP_FORM_W), kWindowH = py(SETUP_FORM_H);
+const int WINDOW_WIDTH = px(SETUP_FORM_W), WINDOW_HEIGHT = py(SETUP_FORM_H);
 
 bool takesFocus(const FormControl& c) {
     return c.kind == FORM_RADIO || c.kind == FORM_CHECK || c.kind == FORM_NUMBER || c.kind == FORM_TEXT ||
@@ -34,7 +34,7 @@ bool isEdit(const FormControl& c) { return c.kind == FORM_NUMBER || c.kind == FO
 struct SetupWindow {
     SetupForm& form;
     SDL_Surface* screen;
-    FormCanvas canvas{kWindowW, kWindowH};
+    FormCanvas canvas{WINDOW_WIDTH, WINDOW_HEIGHT};
     FormCanvas logo{SETUP_LOGO_W, SETUP_LOGO_H};
     int focus = 0;     // index into setupControls
     int pressed = -1;  // control under a left press not yet released
@@ -244,7 +244,7 @@ struct SetupWindow {
     bool defaultIsOk() const { return setupControls[focus].kind != FORM_BUTTON; }
 
     void draw() {
-        canvas.fill({0, 0, kWindowW, kWindowH}, FACE);
+        canvas.fill({0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}, FACE);
         FormRect logoRect{px(LOGO_X), py(LOGO_Y), px(LOGO_W), py(LOGO_H)};
         canvas.bevel({logoRect.x - 2, logoRect.y - 2, logoRect.w + 4, logoRect.h + 4}, true);
         canvas.stretch(logo.pixels.data(), SETUP_LOGO_W, SETUP_LOGO_H, logoRect);
@@ -303,16 +303,16 @@ SDL_Surface* openFormWindow() {
     UncountedNews mediaLayer;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return nullptr;
     SDL_WM_SetCaption(SETUP_CAPTION, nullptr);
-    SDL_Surface* screen = SDL_SetVideoMode(kWindowW, kWindowH, 32, SDL_SWSURFACE);
+    SDL_Surface* screen = SDL_SetVideoMode(WINDOW_WIDTH, WINDOW_HEIGHT, 32, SDL_SWSURFACE);
     SDL_WM_SetCaption(SETUP_CAPTION, nullptr);
     return screen;
 }
 }  // namespace
 
-void runSetupWindow(SetupForm& form) {
+Status runSetupWindow(SetupForm& form) {
     SDL_Surface* screen = openFormWindow();
     // Without a window there is no form to show; the message stays empty, as it always was.
-    if (!screen) KW_FATAL("%s", "");
+    if (!screen) return KW_ERROR("%s", "");
     int unicode = SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(500, 30);
     {
@@ -326,6 +326,7 @@ void runSetupWindow(SetupForm& form) {
     SDL_EnableUNICODE(unicode);
     UncountedNews mediaLayer;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return {};
 }
 
 FormRect setupControlPixels(int id) {
@@ -333,5 +334,5 @@ FormRect setupControlPixels(int id) {
     return c ? rectOf(*c) : FormRect{0, 0, 0, 0};
 }
 
-int setupWindowWidth() { return kWindowW; }
-int setupWindowHeight() { return kWindowH; }
+int setupWindowWidth() { return WINDOW_WIDTH; }
+int setupWindowHeight() { return WINDOW_HEIGHT; }

@@ -11,8 +11,8 @@ extern char** environ;
 
 namespace {
 // Handlers started earlier and not yet reaped; xdg-open itself ends soon after it hands over.
-constexpr int kMaxChildren = 16;
-pid_t gChildren[kMaxChildren];
+constexpr int MAX_CHILDREN = 16;
+pid_t gChildren[MAX_CHILDREN];
 int gChildCount = 0;
 
 void reapFinishedChildren() {
@@ -35,6 +35,6 @@ void startDocumentOpener(const char* text) {
     char program[] = "xdg-open";
     char* argv[] = {program, target.data(), nullptr};
     pid_t pid;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0 && gChildCount < kMaxChildren)
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0 && gChildCount < MAX_CHILDREN)
         gChildren[gChildCount++] = pid;
 }

@@ -17,7 +17,7 @@ protected:
     SetupForm& run(const std::string& script, int bpp = 32) {
         EXPECT_TRUE(setInputScript(script));
         form = std::make_unique<SetupForm>(theSetup, bpp);
-        runSetupWindow(*form);
+        EXPECT_TRUE(runSetupWindow(*form).ok());
         return *form;
     }
     std::unique_ptr<SetupForm> form;
