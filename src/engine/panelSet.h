@@ -7,7 +7,7 @@
 class Article;
 class Panel;
 
-constexpr int PANEL_SLOTS = 8;  // at most 7 are ever filled: the eighth panel is fatal
+constexpr int PANEL_SLOTS = 8;  // at most 7 are ever filled: the eighth panel is an error
 
 struct PanelSet {
     Panel* panelTable[PANEL_SLOTS] = {};

@@ -36,8 +36,10 @@ Status setWindowIcon() {
     Expected<LockedPath> path = LockedPath::lock("DATA/panels/icon.bmp");
     if (!path.ok()) return path.takeError();
     SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromFile(path->path(), "rb"), 1);
-    // A missing icon is no error: the window keeps the default one.
-    if (icon) SDL_WM_SetIcon(icon, nullptr);
+    // A missing icon is no error: the window keeps the default one. The media layer keeps a copy.
+    if (!icon) return {};
+    SDL_WM_SetIcon(icon, nullptr);
+    SDL_FreeSurface(icon);
     return {};
 }
 

@@ -13,8 +13,8 @@
 void printSettingsSummary(const SetupSettings& s, FILE* out);
 // The flags of the 640x480 mode: full screen only for fullScreen 1, double buffer, hardware.
 uint32_t videoFlagsFor(const SetupSettings& s);
-// Loads DATA/panels/icon.bmp and gives it to the window manager (no check that it loaded); the
-// error of the file-access layer when the name cannot be locked.
+// Loads DATA/panels/icon.bmp, gives it to the window manager (no check that it loaded) and frees
+// it; the error of the file-access layer when the name cannot be locked.
 Status setWindowIcon();
 // The soft cursor hides the system pointer for the whole run.
 void setupCursor(const SetupSettings& s);
