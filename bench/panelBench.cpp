@@ -3,6 +3,7 @@
 #include <string>
 
 #include "article/Article.h"
+#include "base/debug.h"
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
 #include "gfx/pixload.h"
@@ -31,7 +32,7 @@ bool writeArticle() {
 Article* makeArticle() {
     gFontPool = fontPool = new FontPool;
     fontPool->addFont("DATA/fonts/sans.ttf");
-    return new Article("DATA/arts/bench.art", 0);
+    return orFatal(Article::open("DATA/arts/bench.art", 0)).release();
 }
 
 void addButton(Panel& panel, int x, uint8_t colour, uint32_t picture) {
@@ -95,7 +96,7 @@ PanelBench* panelBench(benchmark::State& state) {
         kwPixLoaderInit();
         b->panel = makePanel();
         b->article = makeArticle();
-        b->article->setWindow(b->panel->bufferA);
+        orFatal(b->article->setWindow(b->panel->bufferA));
         b->article->pageDown();
         int rightOffset = 0;
         b->article->getScroll(&b->pageTwoTop, &rightOffset);

@@ -83,8 +83,8 @@ void createBuffers(EngineState& e) {
 
 void openFirstArticle(EngineState& e) {
     copyText(e.currentArticlePath, NAME_BUFFER, INDEX_ARTICLE);
-    e.currentArticle = new Article(e.currentArticlePath, e.oneColumnMode);
-    e.currentArticle->setWindow(currentPanel().bufferA);
+    e.currentArticle = orFatal(Article::open(e.currentArticlePath, e.oneColumnMode)).release();
+    orFatal(e.currentArticle->setWindow(currentPanel().bufferA));
 }
 
 Status loadPlasmaMap(EngineState& e) {
@@ -161,7 +161,7 @@ Status closingCoverFrame(EngineState& e) {
 // and a view of that area in the back buffer.
 Pix handOverView(EngineState& e, Panel& panel) {
     showMouse();
-    e.currentArticle->setWindow(panel.bufferA);
+    orFatal(e.currentArticle->setWindow(panel.bufferA));
     panel.setMouse(theMouse->x, theMouse->y);
     e.currentArticle->clearHover();
     Pix view;

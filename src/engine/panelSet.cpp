@@ -15,9 +15,7 @@ Status loadPanelSet(PanelSet& set) {
     {
         Expected<LockedPath> listPath = LockedPath::lock("DATA/configs/panels.txt");
         if (!listPath.ok()) return listPath.takeError();
-        // Not FileHandle::open: the list of noted streams would keep a counted block alive until
-        // the final allocation report.
-        FileHandle list(std::fopen(listPath->path(), "rb"));
+        FileHandle list = FileHandle::open(listPath->path(), "rb");
         if (!list) return KW_ERROR("Cannot open configs/panels.txt file !");
         char name[LINE_BUFFER_SIZE];
         while (readCutLine(list.get(), name)) {
@@ -38,7 +36,7 @@ void switchSteps(PanelSet& set, PanelSwitchState& state) {
         blit(*state.backBuffer, 0, 0, *state.snapshotBuffer, BLIT_OPAQUE, 1.0f);
     if (state.dissolvePending) *state.dissolvePending = 1;
     if (state.currentArticle) {
-        state.currentArticle->setWindow(panel.bufferA);
+        orFatal(state.currentArticle->setWindow(panel.bufferA));
         state.currentArticle->home();
     }
 }

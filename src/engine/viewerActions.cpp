@@ -99,7 +99,7 @@ void musicKeysAndSave() {
     if (k.takePrevTune()) Music::previous();
     if (k.takeNextTune()) Music::next();
     if (k.takePause()) Music::togglePause();
-    if (k.takeSave()) theEngine.currentArticle->saveAsText(theEngine.exportCounter);
+    if (k.takeSave()) orFatal(theEngine.currentArticle->saveAsText(theEngine.exportCounter));
 }
 
 Status linkActions() {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "article/Article.h"
+#include "base/debug.h"
 #include "base/clock.h"
 #include "engine/EngineState.h"
 #include "engine/panelSet.h"
@@ -233,7 +234,7 @@ void composeFrame(LinkMode linkMode, FrameTarget target) {
     EngineState& e = theEngine;
     Panel& panel = currentPanel();
     Article& article = *e.currentArticle;
-    article.setWindow(panel.bufferA);
+    orFatal(article.setWindow(panel.bufferA));
     panel.setMouse(theMouse->x, theMouse->y);
     scrollbarDrag(e, panel);
     article.clearHover();

@@ -137,7 +137,7 @@ void Panel::drawArticle(Article* article, int mode, Pix& screen) {
     blit(middle, 0, top.height, screen, BLIT_OPAQUE, 1.0f);
     if (!article) return;
     articleMouse(article, middle.height);
-    article->setWindow(view);
+    orFatal(article->setWindow(view));
     article->draw(textX, mode, 1, 1);
 }
 
@@ -173,6 +173,6 @@ void Panel::drawButtons(Pix& screen, uint32_t now) {
 
 void Panel::drawAltBox(Article* article, Pix& screen) {
     std::memset(altBox.pixels, 0, size_t(altBox.width) * altBox.height * 4);
-    if (article) article->drawAlt(0, 0, &altBox);
+    if (article) orFatal(article->drawAlt(0, 0, &altBox));
     blit(altBox, altX, altY, screen, BLIT_KEYED, 1.0f);
 }

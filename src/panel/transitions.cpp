@@ -52,7 +52,7 @@ void Panel::renderTo(Pix& buffer, Article* article, int mode) {
     blit(middle, 0, 0, buffer, BLIT_OPAQUE, 1.0f);
     if (!article) return;
     articleMouse(article, bufferA.height);
-    article->setWindow(buffer);
+    orFatal(article->setWindow(buffer));
     article->draw(textX, mode, 1, 1);
 }
 
@@ -90,7 +90,7 @@ void Panel::slide(Article* article, int mode, int a1, int b1, int a2, int b2, in
     if (!article) return;
     int keptA = 0, keptB = 0;
     article->getScroll(&keptA, &keptB);
-    article->setWindow(view);
+    orFatal(article->setWindow(view));
     article->setScroll(a1, b1);
     article->draw(x1, mode, 1, flags1);
     article->setScroll(a2, b2);

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "article/Article.h"
+#include "base/debug.h"
 #include "panelFixture.h"
 #include "resfs/ResourceFile.h"
 #include "support/testFonts.h"
@@ -21,8 +22,8 @@ protected:
         writeFile("a.art", "<#TITLE#>Title<#END#><#PICTURE:DATA/pic.png#>\n");
         panel = std::make_unique<Panel>("bg.png", 40, 440, nullptr);
         panel->setTextOrigin(20);
-        article = std::make_unique<Article>("DATA/arts/a.art", 0);
-        article->setWindow(panel->bufferA);
+        article = orFatal(Article::open("DATA/arts/a.art", 0));
+        orFatal(article->setWindow(panel->bufferA));
     }
     void TearDown() override {
         article.reset();
