@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
@@ -705,8 +706,7 @@ int Checker::run() {
     KW_LOG("check: start");
     setClock(checkClock);
     startGuard();
-    {
-    ReaderServices services;
+    std::optional<ReaderServices> services(std::in_place);
     if (step({"data.rs", 0}, [] { ResourceFile::unlock(orFatal(ResourceFile::lock(PANEL_LIST))); })) {
         checkSettingsAndKeys();
         checkFixedFont();
@@ -721,7 +721,7 @@ int Checker::run() {
     }
     for (Panel* panel : panels_) delete panel;
     stopReaderFonts();
-    }  // the services: record spares, file access, picture loader
+    services.reset();  // the record spares, the file access, the picture loader
     stopGuard();
     setClock(nullptr);
     // Articles append to the links history when they are freed; the check follows no link.

@@ -17,8 +17,6 @@
 #include "engine/effect.h"
 #include "engine/panelSet.h"
 #include "engine/viewer.h"
-#include "font/FixedFont.h"
-#include "font/FontPool.h"
 #include "gfx/covers.h"
 #include "gfx/gifload.h"
 #include "gfx/screen.h"
