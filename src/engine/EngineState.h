@@ -37,7 +37,7 @@ enum TransitionStyle : int {
 // Where a composed frame puts the keyboard link cursor.
 enum LinkMode : int { LINK_FIRST = 2, LINK_LAST = 3, LINK_KEEP = 4 };
 
-constexpr int NAME_BUFFER = 1024;    // DATA/ names: at most 1023 characters
+constexpr int NAME_BUFFER = 1024;  // DATA/ names: at most 1023 characters
 static_assert(sizeof ArticleStackEntry::path == NAME_BUFFER, "the history keeps whole names");
 constexpr int TARGET_BUFFER = 4096;  // link targets: at most 4095 characters
 
@@ -54,12 +54,12 @@ extern const char* const MENU_ARTICLE;
 
 struct EngineState {
     // Drawing buffers.
-    Pix backBuffer;                     // every frame is drawn here; a view of backSurface when there is one
+    Pix backBuffer;                      // every frame is drawn here; a view of backSurface when there is one
     SDL_Surface* backSurface = nullptr;  // the locked 32-bit video surface behind backBuffer, or null
     int surfaceLocked = 0;
-    int framePresented = 0;              // backSurface was shown already in this frame
-    Pix snapshotBuffer;                  // an earlier screen: dissolve source, picture-view background
-    Pix8 plasmaMap;                      // the dissolve order, one byte a pixel
+    int framePresented = 0;  // backSurface was shown already in this frame
+    Pix snapshotBuffer;      // an earlier screen: dissolve source, picture-view background
+    Pix8 plasmaMap;          // the dissolve order, one byte a pixel
     // The pixels of the plasma map sorted by their byte: those of byte v are
     // plasmaOrder[plasmaStart[v]] up to plasmaOrder[plasmaStart[v + 1]]. A dissolve picture then
     // touches only the pixels that its threshold adds.
@@ -76,12 +76,12 @@ struct EngineState {
     int flipCount = 0;
 
     // Modes.
-    ReaderState reader;        // the screen a frame draws: cover, magazine, picture view, ...
-    int dissolvePending = 0;   // the next drawn frame dissolves in from snapshotBuffer
-    int cursorSuppressed = 0;  // mouse movement must not show the pointer this frame
-    int searchMode = 0;        // the search panel is active (within the magazine)
+    ReaderState reader;                     // the screen a frame draws: cover, magazine, picture view, ...
+    int dissolvePending = 0;                // the next drawn frame dissolves in from snapshotBuffer
+    int cursorSuppressed = 0;               // mouse movement must not show the pointer this frame
+    int searchMode = 0;                     // the search panel is active (within the magazine)
     char pendingArticle[NAME_BUFFER] = {};  // the search's results article, to be opened
-    int frameEnded = 0;  // a relock failed: the rest of this frame is skipped
+    int frameEnded = 0;                     // a relock failed: the rest of this frame is skipped
 
     // Viewer.
     ScrollCommand scrollCommand = CMD_IDLE;  // carried out at the start of the next viewer frame

@@ -222,16 +222,26 @@ Status frameDriver() {
     if (mode == ReaderMode::OPENING_COVER || mode == ReaderMode::CLOSING_COVER) hideMouse();
 
     switch (mode) {
-    case ReaderMode::OPENING_COVER: e.busy = 1; return openingCoverFrame(e);
-    case ReaderMode::CLOSING_COVER: e.busy = 1; return closingCoverFrame(e);
-    case ReaderMode::PICTURE_VIEW: pictureViewFrame(); return {};
-    case ReaderMode::EFFECT:
-        e.busy = 1;
-        effectFrame(e);
-        return {};
-    case ReaderMode::IDEAL_PAGE: idealFrame(e); return {};
-    case ReaderMode::MAGAZINE: return viewerFrame();
-    case ReaderMode::ENDED: return {};  // the event loop ends after the frame that ended the cover
+        case ReaderMode::OPENING_COVER:
+            e.busy = 1;
+            return openingCoverFrame(e);
+        case ReaderMode::CLOSING_COVER:
+            e.busy = 1;
+            return closingCoverFrame(e);
+        case ReaderMode::PICTURE_VIEW:
+            pictureViewFrame();
+            return {};
+        case ReaderMode::EFFECT:
+            e.busy = 1;
+            effectFrame(e);
+            return {};
+        case ReaderMode::IDEAL_PAGE:
+            idealFrame(e);
+            return {};
+        case ReaderMode::MAGAZINE:
+            return viewerFrame();
+        case ReaderMode::ENDED:
+            return {};  // the event loop ends after the frame that ended the cover
     }
     return {};
 }

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "article/Article.h"
+#include "base/debug.h"
 #include "panel/Panel.h"
-#include "resfs/lineFile.h"
 #include "panel/panelFile.h"
 #include "resfs/LockedPath.h"
-#include "base/debug.h"
+#include "resfs/lineFile.h"
 
 PanelSet thePanelSet;
 

@@ -78,7 +78,7 @@ void chooseNextCommand(EngineState& e) {
 void cycleStyle(EngineState& e) {
     if (!theKeyboard->takeStyle()) return;
     static const TransitionStyle NEXT_STYLE[6] = {STYLE_CUT /* unused */, STYLE_DISSOLVE, STYLE_CROSSFADE,
-                                                  STYLE_PAGETURN,        STYLE_SLIDE,    STYLE_CUT};
+                                                  STYLE_PAGETURN,         STYLE_SLIDE,    STYLE_CUT};
     e.transitionStyle = e.transitionStyle >= 1 && e.transitionStyle <= 5 ? NEXT_STYLE[e.transitionStyle] : STYLE_CUT;
 }
 

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "article/Article.h"
-#include "base/debug.h"
 #include "base/clock.h"
+#include "base/debug.h"
 #include "engine/EngineState.h"
 #include "engine/panelSet.h"
 #include "input/MouseState.h"
@@ -46,8 +46,10 @@ void scrollbarDrag(EngineState& e, Panel& panel) {
             m.buttons &= ~(LEFT_BUTTON | RIGHT_BUTTON);
             m.dragReleased = 0;
         }
-        if (panel.knobHit() == 0 || m.dragReleased == 1) endDrag(panel, 1);
-        else panel.dragKnob();
+        if (panel.knobHit() == 0 || m.dragReleased == 1)
+            endDrag(panel, 1);
+        else
+            panel.dragKnob();
     } else if (!panel.trackHit() && m.drag) {
         endDrag(panel, 1);
     }
@@ -78,9 +80,7 @@ void placeLinkCursor(EngineState& e, Article& article, LinkMode linkMode) {
 
 // --- Animations -----------------------------------------------------------------------------
 
-float progressSince(uint32_t start, int duration) {
-    return float(kwTicks() - start) / float(duration);
-}
+float progressSince(uint32_t start, int duration) { return float(kwTicks() - start) / float(duration); }
 
 // Pictures from the first moment on until `duration` ms have passed; false when a picture asked
 // the animation to stop, the error of a picture that failed.
@@ -106,7 +106,15 @@ Expected<bool> finishAnimationPicture(EngineState& e, float t, float oldPosition
     return presentAnimationPicture();
 }
 
-enum class Frame { DISSOLVE, CROSSFADE, PAGE_TURN, SLIDE_LEFT_HALF, SLIDE_RIGHT_HALF, SLIDE_LEFT_FULL, SLIDE_RIGHT_FULL };
+enum class Frame {
+    DISSOLVE,
+    CROSSFADE,
+    PAGE_TURN,
+    SLIDE_LEFT_HALF,
+    SLIDE_RIGHT_HALF,
+    SLIDE_LEFT_FULL,
+    SLIDE_RIGHT_FULL
+};
 
 struct TransitionPlan {
     Frame frame;
@@ -118,14 +126,17 @@ TransitionPlan planTransition(const EngineState& e, int oldA, int newA) {
     const int fade = theSetup.scrollFadeTime;
     const bool back = newA < oldA;
     switch (e.transitionStyle) {
-    case STYLE_CROSSFADE: return {Frame::CROSSFADE, fade, 0};
-    case STYLE_PAGETURN: return {Frame::PAGE_TURN, fade, back ? 1 : 0};
-    case STYLE_SLIDE:
-        if (e.freeScrolled) return {Frame::DISSOLVE, fade, 0};
-        if (e.currentArticle->singleStep && e.currentArticle->twoPage)
-            return {back ? Frame::SLIDE_RIGHT_HALF : Frame::SLIDE_LEFT_HALF, fade / 2, 0};
-        return {back ? Frame::SLIDE_RIGHT_FULL : Frame::SLIDE_LEFT_FULL, fade, 0};
-    default: return {Frame::DISSOLVE, fade, 0};
+        case STYLE_CROSSFADE:
+            return {Frame::CROSSFADE, fade, 0};
+        case STYLE_PAGETURN:
+            return {Frame::PAGE_TURN, fade, back ? 1 : 0};
+        case STYLE_SLIDE:
+            if (e.freeScrolled) return {Frame::DISSOLVE, fade, 0};
+            if (e.currentArticle->singleStep && e.currentArticle->twoPage)
+                return {back ? Frame::SLIDE_RIGHT_HALF : Frame::SLIDE_LEFT_HALF, fade / 2, 0};
+            return {back ? Frame::SLIDE_RIGHT_FULL : Frame::SLIDE_LEFT_FULL, fade, 0};
+        default:
+            return {Frame::DISSOLVE, fade, 0};
     }
 }
 
@@ -133,13 +144,27 @@ void drawTransitionFrame(EngineState& e, const TransitionPlan& plan, float t, in
     Panel& panel = currentPanel();
     Article* article = e.currentArticle;
     switch (plan.frame) {
-    case Frame::DISSOLVE: panel.plasmaDissolve(t, e.backBuffer, e.plasmaMap); break;
-    case Frame::CROSSFADE: panel.crossFade(t, e.backBuffer); break;
-    case Frame::PAGE_TURN: panel.pageTurn(t, e.backBuffer, plan.direction); break;
-    case Frame::SLIDE_LEFT_HALF: panel.slideLeftHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
-    case Frame::SLIDE_RIGHT_HALF: panel.slideRightHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
-    case Frame::SLIDE_LEFT_FULL: panel.slideLeftFull(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
-    case Frame::SLIDE_RIGHT_FULL: panel.slideRightFull(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
+        case Frame::DISSOLVE:
+            panel.plasmaDissolve(t, e.backBuffer, e.plasmaMap);
+            break;
+        case Frame::CROSSFADE:
+            panel.crossFade(t, e.backBuffer);
+            break;
+        case Frame::PAGE_TURN:
+            panel.pageTurn(t, e.backBuffer, plan.direction);
+            break;
+        case Frame::SLIDE_LEFT_HALF:
+            panel.slideLeftHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer);
+            break;
+        case Frame::SLIDE_RIGHT_HALF:
+            panel.slideRightHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer);
+            break;
+        case Frame::SLIDE_LEFT_FULL:
+            panel.slideLeftFull(article, 0, oldA, oldB, a, b, t, e.backBuffer);
+            break;
+        case Frame::SLIDE_RIGHT_FULL:
+            panel.slideRightFull(article, 0, oldA, oldB, a, b, t, e.backBuffer);
+            break;
     }
 }
 
@@ -169,9 +194,7 @@ Status animatedMove(EngineState& e, ArticleMove move, LinkMode linkMode, bool ra
     return {};
 }
 
-bool pageMoveAllowed(const Article& a) {
-    return a.twoPage ? (a.singleStep || a.doubleStep) : a.pageScroll;
-}
+bool pageMoveAllowed(const Article& a) { return a.twoPage ? (a.singleStep || a.doubleStep) : a.pageScroll; }
 
 bool jumpAllowed(const Article& a) { return a.lineScroll || a.pageScroll || a.singleStep || a.doubleStep; }
 
@@ -244,12 +267,16 @@ void composeFrame(LinkMode linkMode, FrameTarget target) {
         placeLinkCursor(e, article, linkMode);
     }
     switch (target) {
-    case FrameTarget::SCREEN:
-        panel.drawArticle(&article, hoverMode, e.backBuffer);
-        panel.draw(&article, e.backBuffer, 0, 0, 0, 0);
-        break;
-    case FrameTarget::AREA_A: panel.renderToA(&article, hoverMode); break;
-    case FrameTarget::AREA_B: panel.renderToB(&article, hoverMode); break;
+        case FrameTarget::SCREEN:
+            panel.drawArticle(&article, hoverMode, e.backBuffer);
+            panel.draw(&article, e.backBuffer, 0, 0, 0, 0);
+            break;
+        case FrameTarget::AREA_A:
+            panel.renderToA(&article, hoverMode);
+            break;
+        case FrameTarget::AREA_B:
+            panel.renderToB(&article, hoverMode);
+            break;
     }
 }
 
@@ -260,20 +287,33 @@ Status runScrollCommand() {
     Article& article = *e.currentArticle;
     if (command != CMD_IDLE) e.busy = 1;
     switch (command) {
-    case CMD_LINE_DOWN: lineMove(e, &Article::lineDown); return {};
-    case CMD_LINE_UP: lineMove(e, &Article::lineUp); return {};
-    case CMD_PAGE_DOWN: return moveIfAllowed(e, pageMoveAllowed(article), &Article::pageDown, LINK_LAST, false);
-    case CMD_PAGE_UP: return moveIfAllowed(e, pageMoveAllowed(article), &Article::pageUp, LINK_FIRST, false);
-    case CMD_HOME: return moveIfAllowed(e, jumpAllowed(article), &Article::home, LINK_FIRST, true);
-    case CMD_END: return moveIfAllowed(e, jumpAllowed(article), &Article::end, LINK_LAST, true);
-    case CMD_SCROLL_TO: return animatedMove(e, &Article::applyScrollTarget, LINK_FIRST, true);
-    case CMD_NEXT_LINK: stepLinkCursor(e, +1); return {};
-    case CMD_PREV_LINK: stepLinkCursor(e, -1); return {};
-    default:
-        e.scrollbarDragEnabled = 1;
-        composeFrame(LINK_KEEP, FrameTarget::SCREEN);
-        e.scrollbarDragEnabled = 0;
-        return {};
+        case CMD_LINE_DOWN:
+            lineMove(e, &Article::lineDown);
+            return {};
+        case CMD_LINE_UP:
+            lineMove(e, &Article::lineUp);
+            return {};
+        case CMD_PAGE_DOWN:
+            return moveIfAllowed(e, pageMoveAllowed(article), &Article::pageDown, LINK_LAST, false);
+        case CMD_PAGE_UP:
+            return moveIfAllowed(e, pageMoveAllowed(article), &Article::pageUp, LINK_FIRST, false);
+        case CMD_HOME:
+            return moveIfAllowed(e, jumpAllowed(article), &Article::home, LINK_FIRST, true);
+        case CMD_END:
+            return moveIfAllowed(e, jumpAllowed(article), &Article::end, LINK_LAST, true);
+        case CMD_SCROLL_TO:
+            return animatedMove(e, &Article::applyScrollTarget, LINK_FIRST, true);
+        case CMD_NEXT_LINK:
+            stepLinkCursor(e, +1);
+            return {};
+        case CMD_PREV_LINK:
+            stepLinkCursor(e, -1);
+            return {};
+        default:
+            e.scrollbarDragEnabled = 1;
+            composeFrame(LINK_KEEP, FrameTarget::SCREEN);
+            e.scrollbarDragEnabled = 0;
+            return {};
     }
 }
 
@@ -295,10 +335,12 @@ Status scrollTransition(int oldA, int oldB, float oldPosition) {
 
 Status articleCrossFade(float oldPosition) {
     EngineState& e = theEngine;
-    return runAnimation(theSetup.scrollFadeTime, [&](float t) {
-               currentPanel().crossFade(t, e.backBuffer);
-               return finishAnimationPicture(e, t, oldPosition);
-           }).status();
+    return runAnimation(theSetup.scrollFadeTime,
+                        [&](float t) {
+                            currentPanel().crossFade(t, e.backBuffer);
+                            return finishAnimationPicture(e, t, oldPosition);
+                        })
+        .status();
 }
 
 void dissolvePicture(unsigned fromThreshold, unsigned toThreshold) {
@@ -320,14 +362,16 @@ Status panelDissolve() {
                      e.snapshotBuffer.pixels);
     bool first = true;
     unsigned taken = 0;  // the pixels of bytes below this are new already
-    return runAnimation(theSetup.scrollFadeTime, [&](float t) {
-        if (theSetup.softCursor == 1 && e.backSurface && !first) hideMouse();
-        first = false;
-        unsigned threshold = plasmaThreshold(t);
-        if (threshold + 1 > taken) {
-            dissolvePicture(taken, threshold);
-            taken = threshold + 1;
-        }
-        return presentAnimationPicture();
-    }).status();
+    return runAnimation(theSetup.scrollFadeTime,
+                        [&](float t) {
+                            if (theSetup.softCursor == 1 && e.backSurface && !first) hideMouse();
+                            first = false;
+                            unsigned threshold = plasmaThreshold(t);
+                            if (threshold + 1 > taken) {
+                                dissolvePicture(taken, threshold);
+                                taken = threshold + 1;
+                            }
+                            return presentAnimationPicture();
+                        })
+        .status();
 }

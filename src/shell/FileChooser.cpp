@@ -51,7 +51,8 @@ std::string join(const std::string& folder, const std::string& name) {
 FileChooser::FileChooser(const std::string& current) {
     std::string start = currentDirectory();
     if (!current.empty()) {
-        if (isFolder(current)) start = current;
+        if (isFolder(current))
+            start = current;
         else if (size_t slash = current.rfind('/'); slash != std::string::npos) {
             std::string parent = slash == 0 ? "/" : current.substr(0, slash);
             if (isFolder(parent)) start = parent;
@@ -68,8 +69,10 @@ void FileChooser::open(const std::string& folder) {
         while (dirent* e = readdir(d)) {
             std::string name = e->d_name;
             if (name.empty() || name[0] == '.') continue;
-            if (isFolder(join(folder, name))) folders.push_back({name, true});
-            else if (isMusicFile(name)) files.push_back({name, false});
+            if (isFolder(join(folder, name)))
+                folders.push_back({name, true});
+            else if (isMusicFile(name))
+                files.push_back({name, false});
         }
         closedir(d);
     }
@@ -212,28 +215,46 @@ enum Outcome { CHOOSER_GOING, CHOOSER_PICKED, CHOOSER_CANCELLED };
 
 Outcome onKey(ChooserView& v, const SDL_KeyboardEvent& k, int rows) {
     switch (k.keysym.sym) {
-    case SDLK_UP: v.chooser.move(-1); v.focus = FOCUS_LIST; break;
-    case SDLK_DOWN: v.chooser.move(1); v.focus = FOCUS_LIST; break;
-    case SDLK_PAGEUP: v.chooser.move(-rows); break;
-    case SDLK_PAGEDOWN: v.chooser.move(rows); break;
-    case SDLK_HOME: v.chooser.select(0); break;
-    case SDLK_END: v.chooser.select(int(v.chooser.entries().size()) - 1); break;
-    case SDLK_BACKSPACE: v.chooser.goUp(); v.top = 0; break;
-    case SDLK_ESCAPE: return CHOOSER_CANCELLED;
-    case SDLK_TAB:
-        v.focus = ChooserFocus((v.focus + ((k.keysym.mod & KMOD_SHIFT) ? 2 : 1)) % 3);
-        break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-    case SDLK_SPACE:
-        if (v.focus == FOCUS_CANCEL) return CHOOSER_CANCELLED;
-        if (k.keysym.sym == SDLK_SPACE && v.focus == FOCUS_LIST) break;
-        if (v.chooser.activate()) return CHOOSER_PICKED;
-        v.top = 0;
-        break;
-    default:
-        if (char c = typedChar(k); c > ' ') v.chooser.jumpTo(c);
-        break;
+        case SDLK_UP:
+            v.chooser.move(-1);
+            v.focus = FOCUS_LIST;
+            break;
+        case SDLK_DOWN:
+            v.chooser.move(1);
+            v.focus = FOCUS_LIST;
+            break;
+        case SDLK_PAGEUP:
+            v.chooser.move(-rows);
+            break;
+        case SDLK_PAGEDOWN:
+            v.chooser.move(rows);
+            break;
+        case SDLK_HOME:
+            v.chooser.select(0);
+            break;
+        case SDLK_END:
+            v.chooser.select(int(v.chooser.entries().size()) - 1);
+            break;
+        case SDLK_BACKSPACE:
+            v.chooser.goUp();
+            v.top = 0;
+            break;
+        case SDLK_ESCAPE:
+            return CHOOSER_CANCELLED;
+        case SDLK_TAB:
+            v.focus = ChooserFocus((v.focus + ((k.keysym.mod & KMOD_SHIFT) ? 2 : 1)) % 3);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            if (v.focus == FOCUS_CANCEL) return CHOOSER_CANCELLED;
+            if (k.keysym.sym == SDLK_SPACE && v.focus == FOCUS_LIST) break;
+            if (v.chooser.activate()) return CHOOSER_PICKED;
+            v.top = 0;
+            break;
+        default:
+            if (char c = typedChar(k); c > ' ') v.chooser.jumpTo(c);
+            break;
     }
     return CHOOSER_GOING;
 }
@@ -261,7 +282,8 @@ std::string runFileChooserWindow(SDL_Surface* screen, FormCanvas& canvas, const 
             outcome = onKey(v, e.key, l.rows);
         } else if (e.type == SDL_MOUSEBUTTONDOWN) {
             int x = e.button.x, y = e.button.y;
-            if (e.button.button == SDL_BUTTON_WHEELUP) v.top = std::max(0, v.top - 3);
+            if (e.button.button == SDL_BUTTON_WHEELUP)
+                v.top = std::max(0, v.top - 3);
             else if (e.button.button == SDL_BUTTON_WHEELDOWN) {
                 int last = std::max(0, int(v.chooser.entries().size()) - l.rows);
                 v.top = std::min(last, v.top + 3);
@@ -282,15 +304,20 @@ std::string runFileChooserWindow(SDL_Surface* screen, FormCanvas& canvas, const 
                         }
                     }
                 }
-                if (l.open.contains(x, y)) v.pressed = l.open;
-                else if (l.cancel.contains(x, y)) v.pressed = l.cancel;
-                else v.pressed = {0, 0, 0, 0};
+                if (l.open.contains(x, y))
+                    v.pressed = l.open;
+                else if (l.cancel.contains(x, y))
+                    v.pressed = l.cancel;
+                else
+                    v.pressed = {0, 0, 0, 0};
             }
         } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
             int x = e.button.x, y = e.button.y;
             if (l.open.contains(x, y) && v.pressed.contains(x, y)) {
-                if (v.chooser.activate()) outcome = CHOOSER_PICKED;
-                else v.top = 0;
+                if (v.chooser.activate())
+                    outcome = CHOOSER_PICKED;
+                else
+                    v.top = 0;
             } else if (l.cancel.contains(x, y) && v.pressed.contains(x, y)) {
                 outcome = CHOOSER_CANCELLED;
             }

@@ -15,11 +15,9 @@ struct CheckSetting {
     int SetupSettings::*setting;
 };
 constexpr CheckSetting CHECKS[] = {
-    {103, &SetupSettings::useSimd},   {104, &SetupSettings::useMmx},
-    {106, &SetupSettings::fullScreen}, {107, &SetupSettings::doubleBuffered},
-    {105, &SetupSettings::softCursor}, {109, &SetupSettings::msxOn},
-    {108, &SetupSettings::hwSurfaces}, {117, &SetupSettings::directXBlit},
-    {666, &SetupSettings::oneColumn},
+    {103, &SetupSettings::useSimd},        {104, &SetupSettings::useMmx},      {106, &SetupSettings::fullScreen},
+    {107, &SetupSettings::doubleBuffered}, {105, &SetupSettings::softCursor},  {109, &SetupSettings::msxOn},
+    {108, &SetupSettings::hwSurfaces},     {117, &SetupSettings::directXBlit}, {666, &SetupSettings::oneColumn},
 };
 
 struct RadioValue {
@@ -139,8 +137,10 @@ void SetupForm::setText(int id, const std::string& text) {
 
 void SetupForm::readNumber(int id, int& setting) {
     int value;
-    if (parseNumber(text(id), value)) setting = value;
-    else setText(id, std::to_string(unsigned(setting)));
+    if (parseNumber(text(id), value))
+        setting = value;
+    else
+        setText(id, std::to_string(unsigned(setting)));
 }
 
 void SetupForm::readControls() {
@@ -163,8 +163,7 @@ void SetupForm::end() {
 }
 
 void SetupForm::command(int id) {
-    if (id != SETUP_OK && id != SETUP_CANCEL && id != SETUP_SAVE && id != SETUP_RESET_HISTORY &&
-        id != SETUP_BROWSE)
+    if (id != SETUP_OK && id != SETUP_CANCEL && id != SETUP_SAVE && id != SETUP_RESET_HISTORY && id != SETUP_BROWSE)
         return;
     if (id == SETUP_BROWSE) {
         std::string chosen = chooseFile ? chooseFile(settings.externalMsxFile) : std::string();
@@ -173,22 +172,22 @@ void SetupForm::command(int id) {
     }
     readControls();
     switch (id) {
-    case SETUP_OK:
-        takeMsxFileEdit();
-        setupOk = 1;
-        end();
-        break;
-    case SETUP_CANCEL:
-        setupOk = 0;
-        end();
-        break;
-    case SETUP_SAVE:
-        takeMsxFileEdit();
-        saveRequested = 1;
-        break;
-    case SETUP_RESET_HISTORY:
-        unlink("history.tmp");
-        break;
+        case SETUP_OK:
+            takeMsxFileEdit();
+            setupOk = 1;
+            end();
+            break;
+        case SETUP_CANCEL:
+            setupOk = 0;
+            end();
+            break;
+        case SETUP_SAVE:
+            takeMsxFileEdit();
+            saveRequested = 1;
+            break;
+        case SETUP_RESET_HISTORY:
+            unlink("history.tmp");
+            break;
     }
 }
 

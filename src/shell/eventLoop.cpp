@@ -41,27 +41,27 @@ void EventLoop::mouseButton(const SDL_MouseButtonEvent& b, bool down) {
 
 void EventLoop::dispatch(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (theKeyboard->takeEscape() != 0) quitRequested = 1;
-        theKeyboard->handleKeyEvent(event);
-        if (theKeyboard->takeEscape() != 0 || quitRequested == 1) quitStep();
-        break;
-    case SDL_MOUSEMOTION:
-        theMouse->x = event.motion.x;
-        theMouse->y = event.motion.y;
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        mouseButton(event.button, true);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        mouseButton(event.button, false);
-        break;
-    case SDL_QUIT:
-        quitRequested = 1;
-        break;
-    default:
-        break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (theKeyboard->takeEscape() != 0) quitRequested = 1;
+            theKeyboard->handleKeyEvent(event);
+            if (theKeyboard->takeEscape() != 0 || quitRequested == 1) quitStep();
+            break;
+        case SDL_MOUSEMOTION:
+            theMouse->x = event.motion.x;
+            theMouse->y = event.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            mouseButton(event.button, true);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            mouseButton(event.button, false);
+            break;
+        case SDL_QUIT:
+            quitRequested = 1;
+            break;
+        default:
+            break;
     }
 }
 

@@ -1,7 +1,7 @@
 #include <cstdlib>
 
-#include "shell/SetupForm.h"
 #include "input/SetupSettings.h"
+#include "shell/SetupForm.h"
 
 namespace {
 void (*gRunner)(SetupForm&) = nullptr;  // null: the window
@@ -18,8 +18,10 @@ Status runSetup(int& bitsPerPixel) {
     readSetupFile();
     SetupForm form(theSetup, bitsPerPixel);
     form.chooseFile = chooseMsxFileInWindow;
-    if (gRunner) gRunner(form);
-    else KW_TRY(runSetupWindow(form));
+    if (gRunner)
+        gRunner(form);
+    else
+        KW_TRY(runSetupWindow(form));
     clampTime(theSetup.mouseSleepDelay);
     clampTime(theSetup.scrollFadeTime);
     bitsPerPixel = form.dialogBitsPerPixel;

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "base/debug.h"
+#include "base/newCount.h"
 #include "shell/FileChooser.h"
 #include "shell/SetupForm.h"
-#include "base/debug.h"
 #include "shell/formDraw.h"
 #include "shell/formWindow.h"
-#include "base/newCount.h"
 #include "shell/setupLogo.h"
 
 namespace {
@@ -90,9 +90,12 @@ struct SetupWindow {
 
     void activate(int i) {
         const FormControl& c = setupControls[i];
-        if (c.kind == FORM_CHECK) form.setChecked(c.id, !form.isChecked(c.id));
-        else if (c.kind == FORM_RADIO) form.setChecked(c.id, true);
-        else if (c.kind == FORM_BUTTON) command(c.id);
+        if (c.kind == FORM_CHECK)
+            form.setChecked(c.id, !form.isChecked(c.id));
+        else if (c.kind == FORM_RADIO)
+            form.setChecked(c.id, true);
+        else if (c.kind == FORM_BUTTON)
+            command(c.id);
     }
 
     void command(int id) {
@@ -109,19 +112,27 @@ struct SetupWindow {
         std::string text = form.text(id);
         int& at = caret[focus];
         switch (k.keysym.sym) {
-        case SDLK_LEFT: at = std::max(0, at - 1); return;
-        case SDLK_RIGHT: at = std::min(int(text.size()), at + 1); return;
-        case SDLK_HOME: at = 0; return;
-        case SDLK_END: at = int(text.size()); return;
-        case SDLK_BACKSPACE:
-            if (at > 0) text.erase(size_t(--at), 1);
-            break;
-        case SDLK_DELETE:
-            if (at < int(text.size())) text.erase(size_t(at), 1);
-            break;
-        default:
-            if (char c = typedChar(k); c && text.size() < 1023) text.insert(size_t(at++), 1, c);
-            break;
+            case SDLK_LEFT:
+                at = std::max(0, at - 1);
+                return;
+            case SDLK_RIGHT:
+                at = std::min(int(text.size()), at + 1);
+                return;
+            case SDLK_HOME:
+                at = 0;
+                return;
+            case SDLK_END:
+                at = int(text.size());
+                return;
+            case SDLK_BACKSPACE:
+                if (at > 0) text.erase(size_t(--at), 1);
+                break;
+            case SDLK_DELETE:
+                if (at < int(text.size())) text.erase(size_t(at), 1);
+                break;
+            default:
+                if (char c = typedChar(k); c && text.size() < 1023) text.insert(size_t(at++), 1, c);
+                break;
         }
         form.setText(id, text);
     }
@@ -135,8 +146,10 @@ struct SetupWindow {
         bool back = sym == SDLK_UP || sym == SDLK_LEFT, forward = sym == SDLK_DOWN || sym == SDLK_RIGHT;
         if (isEdit(c) && sym != SDLK_UP && sym != SDLK_DOWN) return editKey(k);
         if (back || forward) {
-            if (c.kind == FORM_RADIO) moveInGroup(back ? -1 : 1);
-            else moveFocus(back ? -1 : 1);
+            if (c.kind == FORM_RADIO)
+                moveInGroup(back ? -1 : 1);
+            else
+                moveFocus(back ? -1 : 1);
             return;
         }
         if (sym == SDLK_SPACE) activate(focus);
@@ -189,7 +202,8 @@ struct SetupWindow {
         const FormFont& f = formTextFont();
         int baseline = centredBaseline(r.y, r.h);
         int end = canvas.text(f, r.x + boxW + 5, baseline, c.label, TEXT);
-        if (i == focus) canvas.focusRect({r.x + boxW + 3, baseline - f.ascent, end - (r.x + boxW + 3) + 2, f.lineHeight + 1});
+        if (i == focus)
+            canvas.focusRect({r.x + boxW + 3, baseline - f.ascent, end - (r.x + boxW + 3) + 2, f.lineHeight + 1});
     }
 
     void drawCheck(int i) {
@@ -252,26 +266,45 @@ struct SetupWindow {
             const FormControl& c = setupControls[i];
             FormRect r = rectOf(c);
             switch (c.kind) {
-            case FORM_GROUP: drawGroup(c); break;
-            case FORM_LABEL: canvas.text(formTextFont(), r.x, r.y + formTextFont().ascent, c.label, TEXT); break;
-            case FORM_CHECK: drawCheck(i); break;
-            case FORM_RADIO: drawRadio(i); break;
-            case FORM_NUMBER:
-            case FORM_TEXT: drawEdit(i); break;
-            case FORM_BUTTON:
-                drawFormButton(canvas, r, c.label, i == focus, i == focus || (c.isDefault && defaultIsOk()));
-                break;
+                case FORM_GROUP:
+                    drawGroup(c);
+                    break;
+                case FORM_LABEL:
+                    canvas.text(formTextFont(), r.x, r.y + formTextFont().ascent, c.label, TEXT);
+                    break;
+                case FORM_CHECK:
+                    drawCheck(i);
+                    break;
+                case FORM_RADIO:
+                    drawRadio(i);
+                    break;
+                case FORM_NUMBER:
+                case FORM_TEXT:
+                    drawEdit(i);
+                    break;
+                case FORM_BUTTON:
+                    drawFormButton(canvas, r, c.label, i == focus, i == focus || (c.isDefault && defaultIsOk()));
+                    break;
             }
         }
     }
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-        case SDL_QUIT: form.closeRequest(); break;
-        case SDL_KEYDOWN: onKey(e.key); break;
-        case SDL_MOUSEBUTTONDOWN: onMouse(e.button, true); break;
-        case SDL_MOUSEBUTTONUP: onMouse(e.button, false); break;
-        default: break;
+            case SDL_QUIT:
+                form.closeRequest();
+                break;
+            case SDL_KEYDOWN:
+                onKey(e.key);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                onMouse(e.button, true);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                onMouse(e.button, false);
+                break;
+            default:
+                break;
         }
     }
 

@@ -17,8 +17,10 @@ int gChildCount = 0;
 
 void reapFinishedChildren() {
     for (int i = 0; i < gChildCount;) {
-        if (waitpid(gChildren[i], nullptr, WNOHANG) != 0) gChildren[i] = gChildren[--gChildCount];
-        else ++i;
+        if (waitpid(gChildren[i], nullptr, WNOHANG) != 0)
+            gChildren[i] = gChildren[--gChildCount];
+        else
+            ++i;
     }
 }
 }  // namespace

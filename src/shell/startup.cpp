@@ -1,7 +1,7 @@
 #include "shell/startup.h"
 
-#include "resfs/LockedPath.h"
 #include "base/debug.h"
+#include "resfs/LockedPath.h"
 
 void printSettingsSummary(const SetupSettings& s, FILE* out) {
     std::fprintf(out, "\n -------------------------------------------------- ");
@@ -50,8 +50,10 @@ void setupCursor(const SetupSettings& s) {
 
 void logDriverProps(const SDL_VideoInfo* info) {
     if (!info) return;
-    if (info->hw_available) KW_LOG("SDL_DriverProps: Can create HW/SW Surfaces");
-    else KW_LOG("SDL_DriverProps: Can create only SW Surfaces");
+    if (info->hw_available)
+        KW_LOG("SDL_DriverProps: Can create HW/SW Surfaces");
+    else
+        KW_LOG("SDL_DriverProps: Can create only SW Surfaces");
     if (info->blit_hw) KW_LOG("SDL_DriverProps: Can blit from HW to HW");
     if (info->blit_sw) KW_LOG("SDL_DriverProps: Can blit from SW to HW");
 }
@@ -67,16 +69,16 @@ Expected<int> checkPixelLayout(int bitsPerPixel, uint32_t red, uint32_t green, u
     bool rgb565 = red == 0xf800 && green == 0x7e0 && blue == 0x1f;
     bool rgb555 = red == 0x7c00 && green == 0x3e0 && blue == 0x1f;
     switch (bitsPerPixel) {
-    case 32:
-        if (!argb) return KW_ERROR("32Bit set, but not ARGB format !");
-        return 0;
-    case 16:
-    case 15:
-        if (rgb565) return 2;
-        if (rgb555) return 1;
-        if (bitsPerPixel == 16) return KW_ERROR("16Bit set, but not RGB 555, or RGB 565 format !");
-        return KW_ERROR("15Bit set, but not RGB 555, or RGB 565 format !");
-    default:
-        return KW_ERROR("Unsupported video format !");
+        case 32:
+            if (!argb) return KW_ERROR("32Bit set, but not ARGB format !");
+            return 0;
+        case 16:
+        case 15:
+            if (rgb565) return 2;
+            if (rgb555) return 1;
+            if (bitsPerPixel == 16) return KW_ERROR("16Bit set, but not RGB 555, or RGB 565 format !");
+            return KW_ERROR("15Bit set, but not RGB 555, or RGB 565 format !");
+        default:
+            return KW_ERROR("Unsupported video format !");
     }
 }

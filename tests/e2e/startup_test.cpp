@@ -47,9 +47,9 @@ const std::string OK_THEN_ESCAPE_TWICE = "key down return\nframe\n" + ESCAPE_TWI
 TEST_F(ReaderRun, StartsPrintsTheSummaryAndQuitsCleanly) {
     ASSERT_EQ(run(OK_THEN_ESCAPE_TWICE), 0) << output;
     EXPECT_EQ(output, SUMMARY_OF_DEFAULTS);
-    for (const char* line : {"SDL_DriverProps: Can create only SW Surfaces", "SDL_BitsPerPixel:  32 ",
-                             "SDL_BytesPerPixel: 4 ", "SDL_Masks: FF0000 FF00 FF   ", "PIX: DATA/panels/cursor.png ",
-                             "App finished normaly !"})
+    for (const char* line :
+         {"SDL_DriverProps: Can create only SW Surfaces", "SDL_BitsPerPixel:  32 ", "SDL_BytesPerPixel: 4 ",
+          "SDL_Masks: FF0000 FF00 FF   ", "PIX: DATA/panels/cursor.png ", "App finished normaly !"})
         EXPECT_TRUE(logContains(line)) << line;
     std::vector<std::string> log = logMessages();
     EXPECT_EQ(log.back(), "App finished normaly !");
@@ -91,9 +91,10 @@ TEST_F(ReaderRun, CancellingTheFormEndsTheProcessBeforeAnythingStarts) {
 
 TEST_F(ReaderRun, OptionsChosenInTheFormWithTheMouseAreSavedAndUsed) {
     // Untick "Sound on", press Save, then OK (points inside those controls of the 337 x 631 form).
-    const std::string clicks = "press 1 232 349\nrelease 1 232 349\n"
-                         "press 1 270 605\nrelease 1 270 605\n"
-                         "press 1 160 605\nrelease 1 160 605\nframe\n";
+    const std::string clicks =
+        "press 1 232 349\nrelease 1 232 349\n"
+        "press 1 270 605\nrelease 1 270 605\n"
+        "press 1 160 605\nrelease 1 160 605\nframe\n";
     ASSERT_EQ(run(clicks + ESCAPE_TWICE), 0) << output;
     EXPECT_EQ(output.find("msx player"), std::string::npos) << output;
     std::string saved = readFile("setup.cfg");

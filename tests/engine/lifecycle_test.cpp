@@ -56,8 +56,8 @@ TEST_F(LifecycleTest, TheClosingCoverFadesInStaysCrossFadesAndEndsAfterTenSecond
     skipOpeningCover();
     endCoverFramesAt({750, 1500, 1501, 5000, 5750, 6500, 6501, 10000});
     const uint32_t red = 0xff0001, green = 0x00ff00;  // a .jpg picture gets the lowest blue bit set
-    EXPECT_NE(colours[0], red);  // half blended over the article screen
-    EXPECT_EQ(colours[1], red);  // 1500: blended with alpha 1
+    EXPECT_NE(colours[0], red);                       // half blended over the article screen
+    EXPECT_EQ(colours[1], red);                       // 1500: blended with alpha 1
     EXPECT_EQ(colours[2], red);
     EXPECT_EQ(colours[3], red);
     EXPECT_NE(colours[4], red);
@@ -131,8 +131,10 @@ TEST_F(LifecycleTest, BrokenStartFilesAreFatal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeFixtureMagazine();
-        if (c.bytes.empty()) std::remove(c.file);
-        else writeFile(c.file, c.bytes);
+        if (c.bytes.empty())
+            std::remove(c.file);
+        else
+            writeFile(c.file, c.bytes);
         EXPECT_EXIT(start(), ::testing::ExitedWithCode(1), literal(c.message));
     }
     writeFixtureMagazine();
@@ -152,7 +154,7 @@ TEST_F(LifecycleTest, TheEffectModeDrawsAMovingPictureInTheArticleArea) {
     frames(5);
     EXPECT_NE(pixel(200, 200), first);
     EXPECT_EQ(pixel(200, 10), pixel(200, 10));  // the top band stays the panel's
-    clickButton(1);  // the exit button leaves the mode instead of quitting
+    clickButton(1);                             // the exit button leaves the mode instead of quitting
     EXPECT_EQ(theEngine.reader.mode, ReaderMode::MAGAZINE);
     EXPECT_EQ(theKeyboard->takeEscape(), 0);
 }

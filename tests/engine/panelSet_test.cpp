@@ -6,9 +6,9 @@
 #include "engine/panelSet.h"
 #include "panel/Panel.h"
 #include "resfs/ResourceFile.h"
-#include "support/testFonts.h"
 #include "support/TestDir.h"
 #include "support/fixturePictures.h"
+#include "support/testFonts.h"
 
 namespace {
 class PanelSetTest : public InTempDir {
@@ -88,8 +88,11 @@ TEST_F(PanelSetTest, ListErrorsAreReturned) {
 
 TEST_F(PanelSetTest, SelectPanelTakesTheRemainderWithoutSign) {
     makePanels(3);
-    struct Step { int n, index, dissolves; };
-    for (Step s : {Step{4, 1, 1}, Step{-2, 2, 1}, Step{2, 2, 0}, Step{-1, 1, 1}, Step{1, 1, 0}, Step{-2147483647 - 1, 2, 1}}) {
+    struct Step {
+        int n, index, dissolves;
+    };
+    for (Step s :
+         {Step{4, 1, 1}, Step{-2, 2, 1}, Step{2, 2, 0}, Step{-1, 1, 1}, Step{1, 1, 0}, Step{-2147483647 - 1, 2, 1}}) {
         dissolvePending = 0;
         selectPanel(s.n, state, set);
         EXPECT_EQ(set.currentPanelIndex, s.index) << s.n;

@@ -45,8 +45,7 @@ TEST(ReaderModeTest, EachEventMovesOnlyTheModesItBelongsTo) {
         {"the closing cover ends", in(M::CLOSING_COVER), E::CLOSING_COVER_DONE, in(M::ENDED)},
         {"the end is the end", in(M::ENDED), E::QUIT, in(M::ENDED)},
         {"nothing opens after the end", in(M::ENDED), E::EFFECT_STARTED, in(M::ENDED)},
-        {"the closing cover's end means nothing before it", in(M::MAGAZINE), E::CLOSING_COVER_DONE,
-         in(M::MAGAZINE)},
+        {"the closing cover's end means nothing before it", in(M::MAGAZINE), E::CLOSING_COVER_DONE, in(M::MAGAZINE)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -143,12 +143,12 @@ TEST_F(ScrollingTest, ThePictureViewFadesInAndTheRightButtonDissolvesBack) {
     skipOpeningCover();
     clickLink("PIX:DATA/pix/picture.png");
     ASSERT_EQ(theEngine.reader.mode, ReaderMode::PICTURE_VIEW);
-    frame();  // the view's first frame: nothing of the picture yet
+    frame();    // the view's first frame: nothing of the picture yet
     frames(4);  // 40 of 100 ms
     uint32_t fading = pixel(400, 300);
     EXPECT_NE(fading, 0u);
     frames(10);
-    EXPECT_EQ(pixel(400, 300), 0u);  // black margin
+    EXPECT_EQ(pixel(400, 300), 0u);     // black margin
     EXPECT_EQ(pixel(4, 4), 0x808000u);  // the picture at the top-left corner
     EXPECT_EQ(mouseHidden, 1);
     click(10, 10, 2);

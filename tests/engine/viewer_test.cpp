@@ -141,7 +141,7 @@ TEST_F(ViewerTest, EnterFollowsTheLinkUnderTheKeyboardCursorAndPassesOnWhatIsNoA
     ASSERT_EQ(theEngine.mouseActive, 0);
     EXPECT_EQ(std::string(theEngine.hoverText), "ART:DATA/arts/other.art");
     for (int i = 0; i < 6; ++i) key(SDLK_PERIOD);  // on to EXE:doc.txt
-    frame();  // a command chosen in one frame is carried out in the next
+    frame();                                       // a command chosen in one frame is carried out in the next
     EXPECT_EQ(std::string(theEngine.hoverText), "EXE:doc.txt");
     key(SDLK_RETURN);
     EXPECT_EQ(documents, (std::vector<std::string>{"doc.txt"}));

@@ -1,6 +1,6 @@
+#include "shell/eventLoop.h"
 #include "ShellFixture.h"
 #include "engine/EngineState.h"
-#include "shell/eventLoop.h"
 
 namespace {
 

@@ -39,10 +39,10 @@ TEST_F(SetupFormTest, ControlsStartFromTheSettings) {
 
 TEST_F(SetupFormTest, OkReadsEveryControlBack) {
     SetupForm form(theSetup, 32);
-    form.setChecked(123, true);  // 15 bits
-    form.setChecked(126, true);  // poor
-    form.setChecked(127, true);  // the other player
-    form.setChecked(106, false); // windowed
+    form.setChecked(123, true);   // 15 bits
+    form.setChecked(126, true);   // poor
+    form.setChecked(127, true);   // the other player
+    form.setChecked(106, false);  // windowed
     form.setChecked(666, true);
     form.setText(115, "12");
     form.setText(1001, "/x/y.xm");

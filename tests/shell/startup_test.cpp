@@ -73,8 +73,11 @@ TEST_F(StartupTest, PixelLayoutsTheDrawingCodeCanWrite) {
         int bpp;
         uint32_t r, g, b;
         int format;
-    } cases[] = {{32, 0xff0000, 0xff00, 0xff, 0}, {16, 0xf800, 0x7e0, 0x1f, 2}, {16, 0x7c00, 0x3e0, 0x1f, 1},
-                 {15, 0xf800, 0x7e0, 0x1f, 2},    {15, 0x7c00, 0x3e0, 0x1f, 1}};
+    } cases[] = {{32, 0xff0000, 0xff00, 0xff, 0},
+                 {16, 0xf800, 0x7e0, 0x1f, 2},
+                 {16, 0x7c00, 0x3e0, 0x1f, 1},
+                 {15, 0xf800, 0x7e0, 0x1f, 2},
+                 {15, 0x7c00, 0x3e0, 0x1f, 1}};
     for (const Case& c : cases) {
         Expected<int> format = checkPixelLayout(c.bpp, c.r, c.g, c.b);
         ASSERT_TRUE(format.ok()) << c.bpp;
