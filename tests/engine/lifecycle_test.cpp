@@ -117,6 +117,19 @@ TEST_F(LifecycleTest, TheScreenItselfIsTheBackBufferWithDirectBlitAt32Bits) {
     EXPECT_EQ(theEngine.surfaceLocked, 0);
 }
 
+TEST_F(LifecycleTest, ABackSurfaceStillLockedIsAnErrorOfTheFrameNotAnEndInsideIt) {
+    theSetup.directXBlit = 1;
+    skipOpeningCover();
+    ASSERT_EQ(theEngine.backSurface, screen());
+    theEngine.surfaceLocked = 1;  // as if an earlier picture had not been shown
+    const int flips = theEngine.flipCount;
+    Status status = engineFrame();
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().message, "Already locked !");
+    EXPECT_EQ(theEngine.flipCount, flips);  // the frame stopped before it drew anything
+    theEngine.surfaceLocked = 0;
+}
+
 TEST_F(LifecycleTest, BrokenStartFilesAreFatal) {
     struct Case {
         const char* what;
