@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/debug.h"
 #include "harness.h"
 #include "input/Keyboard.h"
 #include "input/keyState.h"
@@ -17,7 +18,7 @@ Pix gArea;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzStart();
     fuzzLoadFixedFont();
-    theKeyboard = new Keyboard;
+    theKeyboard = new Keyboard(orFatal(Keyboard::open()));
     useScriptedKeyState(true);
     createPix(gArea, 640, 2100);
     return 0;

@@ -17,7 +17,7 @@ Status loadPanelSet(PanelSet& set) {
         if (!listPath.ok()) return listPath.takeError();
         FileHandle list = FileHandle::open(listPath->path(), "rb");
         if (!list) return KW_ERROR("Cannot open configs/panels.txt file !");
-        char name[LINE_BUFFER_SIZE];
+        char name[CONFIG_LINE_SIZE];
         while (readCutLine(list.get(), name)) {
             loadPanelFile(name, set.panelTable[set.panelCount]);
             if (++set.panelCount >= PANEL_SLOTS) return KW_ERROR("MAX panels limit !");

@@ -16,7 +16,7 @@ void Panel::addAniChain(const char* name) {
     const char* path = orFatal(ResourceFile::lock(name));
     FILE* file = std::fopen(path, "rb");
     if (!file) KW_FATAL("Cannot open AniChain file !");
-    char line[LINE_BUFFER_SIZE];
+    char line[CONFIG_LINE_SIZE];
     auto* chain = new AniChain;
     if (!readCutLine(file, line) ||
         std::sscanf(line, "%i %i %i %i", &chain->frameCount, &chain->frameTime, &chain->x, &chain->y) != 4 ||

@@ -21,7 +21,7 @@ void loadButtonAnimation(PanelButton& button, const char* name) {
     if (!file) KW_FATAL("Cannot open button animation file !");
     const int count = countRemainingLines(file);
     button.frames = new Pix[count > 0 ? count : 1];
-    char line[LINE_BUFFER_SIZE];
+    char line[CONFIG_LINE_SIZE];
     while (button.frameCount < count && readCutLine(file, line)) loadPix(line, &button.frames[button.frameCount++]);
     std::fclose(file);
     ResourceFile::unlock(path);

@@ -17,24 +17,24 @@ public:
         if (!readCutLine(file_, line_)) KW_FATAL("Parse error !");
         return line_;
     }
-    // A text item kept in `out` (LINE_BUFFER_SIZE bytes).
+    // A text item kept in `out` (CONFIG_LINE_SIZE bytes).
     void text(char* out) { std::strcpy(out, text()); }
 
     int number() {
         int value = 0;
-        if (!std::fgets(line_, LINE_BUFFER_SIZE, file_) || std::sscanf(line_, "%i", &value) != 1)
+        if (!std::fgets(line_, CONFIG_LINE_SIZE, file_) || std::sscanf(line_, "%i", &value) != 1)
             KW_FATAL("Parse error !");
         return value;
     }
 
 private:
     FILE* file_;
-    char line_[LINE_BUFFER_SIZE];
+    char line_[CONFIG_LINE_SIZE];
 };
 
 void readButtons(ItemReader& in, Panel& panel) {
     const int count = in.number();
-    char picture[LINE_BUFFER_SIZE];
+    char picture[CONFIG_LINE_SIZE];
     for (int i = 0; i < count; ++i) {
         in.text(picture);
         const int x = in.number(), y = in.number();
@@ -46,7 +46,7 @@ void readButtons(ItemReader& in, Panel& panel) {
 void readChains(ItemReader& in, Panel& panel) {
     if (!in.number()) return;
     const int count = in.number();
-    char name[LINE_BUFFER_SIZE];
+    char name[CONFIG_LINE_SIZE];
     for (int i = 0; i < count; ++i) {
         in.text(name);
         panel.addAniChain(name);
@@ -56,7 +56,7 @@ void readChains(ItemReader& in, Panel& panel) {
 void readScrollbar(ItemReader& in, Panel& panel) {
     if (!in.number()) return;
     const int x = in.number(), y = in.number();
-    char trackName[LINE_BUFFER_SIZE], knobName[LINE_BUFFER_SIZE];
+    char trackName[CONFIG_LINE_SIZE], knobName[CONFIG_LINE_SIZE];
     in.text(trackName);
     in.text(knobName);
     panel.setScrollbar(trackName, knobName, x, y);
@@ -71,7 +71,7 @@ void readClock(ItemReader& in, Panel& panel) {
 
 void readPanelFile(FILE* file, Panel*& slot) {
     ItemReader in(file);
-    char background[LINE_BUFFER_SIZE], progressPicture[LINE_BUFFER_SIZE], maskName[LINE_BUFFER_SIZE];
+    char background[CONFIG_LINE_SIZE], progressPicture[CONFIG_LINE_SIZE], maskName[CONFIG_LINE_SIZE];
     in.text(background);
     const int topHeight = in.number(), bottomStart = in.number(), textX = in.number();
 

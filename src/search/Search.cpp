@@ -111,7 +111,7 @@ void buildIndex() {
     LockedPath path("DATA/configs/search.lst");
     FileHandle list(std::fopen(path.path(), "rb"));
     if (!list) KW_FATAL("Cannot open search list !");
-    char line[LINE_BUFFER_SIZE];
+    char line[CONFIG_LINE_SIZE];
     while (readCutLine(list.get(), line)) {
         // On the list before it is indexed, so that whatever a broken article leaves is freed with it.
         auto* entry = new SearchEntry;

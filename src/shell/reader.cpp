@@ -111,7 +111,7 @@ Status startReader(const ReaderOptions& options) {
     printSettingsSummary(theSetup, stdout);
     KW_TRY(startVideo(options.scale));
     theMouse = new MouseState();
-    theKeyboard = new Keyboard();
+    theKeyboard = new Keyboard(orFatal(Keyboard::open()));
     SDL_EnableKeyRepeat(1000, 10);
     setDocumentOpener(startDocumentOpener);
     return engineStart();

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "base/debug.h"
 #include "input/SetupSettings.h"
 #include "shell/SetupForm.h"
 
@@ -15,7 +16,7 @@ void clampTime(int& ms) {
 void setSetupFormRunner(void (*runner)(SetupForm& form)) { gRunner = runner; }
 
 Status runSetup(int& bitsPerPixel) {
-    readSetupFile();
+    orFatal(readSetupFile());
     SetupForm form(theSetup, bitsPerPixel);
     form.chooseFile = chooseMsxFileInWindow;
     if (gRunner)
@@ -25,7 +26,7 @@ Status runSetup(int& bitsPerPixel) {
     clampTime(theSetup.mouseSleepDelay);
     clampTime(theSetup.scrollFadeTime);
     bitsPerPixel = form.dialogBitsPerPixel;
-    if (form.saveRequested == 1) writeSetupFile();
+    if (form.saveRequested == 1) orFatal(writeSetupFile());
     if (form.setupQuit == 1) std::exit(666);
     return {};
 }

@@ -12,7 +12,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         theMouse = new MouseState();
-        theKeyboard = new Keyboard();
+        theKeyboard = new Keyboard(orFatal(Keyboard::open()));
         theEngine.reader = ReaderState{};
         coversStarted = 0;
         setClosingCoverHook(countCover);

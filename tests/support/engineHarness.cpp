@@ -32,7 +32,7 @@ EngineHarness::EngineHarness() {
     theVideo.screenSurface = screen;
     services = std::make_unique<ReaderServices>();
     theMouse = new MouseState;
-    theKeyboard = new Keyboard;
+    theKeyboard = new Keyboard(orFatal(Keyboard::open()));
     useScriptedKeyState(true);
     theEngine = EngineState{};
     resetCovers();
