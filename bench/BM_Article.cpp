@@ -17,6 +17,7 @@
 #include "resfs/ResourceFile.h"
 #include "benchDir.h"
 #include "base/debug.h"
+#include "engine/ReaderServices.h"
 
 namespace {
 
@@ -71,7 +72,6 @@ const BenchDir& magazineFolder() {
 class ReaderFonts {
 public:
     ReaderFonts() {
-        kwPixLoaderInit();
         previousFixed_ = fixedFont;
         previousPool_ = fontPool;
         fixedFont = new FixedFont;
@@ -86,13 +86,12 @@ public:
         fontPool = previousPool_;
         delete fixedFont;
         fixedFont = previousFixed_;
-        ResourceFile::close();
-        kwPixLoaderDeInit();
     }
     ReaderFonts(const ReaderFonts&) = delete;
     ReaderFonts& operator=(const ReaderFonts&) = delete;
 
 private:
+    ReaderServices services_;  // started first, stopped last
     FixedFont* previousFixed_;
     FontPool* previousPool_;
 };

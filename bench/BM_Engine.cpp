@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "benchDir.h"
+#include "base/debug.h"
 #include "base/newCount.h"
 #include "engine/EngineState.h"
 #include "engine/engine.h"
@@ -84,14 +85,14 @@ BENCHMARK(BM_ViewerFrame);
 void BM_TransitionPicture(benchmark::State& state) {
     if (!magazine().enter(state)) return;
     RunningEngine engine;
-    theEngine.transitionStyle = int(state.range(0));
+    theEngine.transitionStyle = TransitionStyle(state.range(0));
     Article& article = *theEngine.currentArticle;
     Panel& panel = *thePanelSet.currentPanel;
-    composeFrame(LINK_KEEP, 1, 0);
+    composeFrame(LINK_KEEP, FrameTarget::AREA_A);
     int oldA = 0, oldB = 0;
     article.getScroll(&oldA, &oldB);
     article.pageDown();
-    composeFrame(LINK_KEEP, 1, 1);
+    composeFrame(LINK_KEEP, FrameTarget::AREA_B);
     int a = 0, b = 0;
     article.getScroll(&a, &b);
     Pix& back = theEngine.backBuffer;
@@ -105,7 +106,7 @@ void BM_TransitionPicture(benchmark::State& state) {
         }
         panel.setMouse(theMouse->x, theMouse->y);
         panel.draw(&article, back, 1, 0.5f, 0.0f, article.position());
-        presentAnimationPicture();
+        orFatal(presentAnimationPicture());
     }
     reportAllocations(state, before);
 }
@@ -127,7 +128,7 @@ void BM_PanelDissolvePicture(benchmark::State& state) {
         int shown = theEngine.flipCount;
         auto start = std::chrono::steady_clock::now();
         theEngine.dissolvePending = 1;
-        panelDissolve();
+        orFatal(panelDissolve());
         std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count() / (theEngine.flipCount - shown));
     }

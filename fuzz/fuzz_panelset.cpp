@@ -3,6 +3,7 @@
 // plain panel (plain.pan over a 64 x 48 bg.png) is made at start-up for the list to name.
 #include <cstdint>
 
+#include "base/debug.h"
 #include "engine/panelSet.h"
 #include "harness.h"
 
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzFreeLeftBlocks();
         return 0;
     }
-    loadPanelSet(gSet);
+    orFatal(loadPanelSet(gSet));
     int dissolvePending = 0;
     PanelSwitchState state;
     state.backBuffer = &gBack;

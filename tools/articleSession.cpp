@@ -8,11 +8,7 @@
 #include <vector>
 
 #include "ToolCommand.h"
-#include "article/RecordArena.h"
-#include "font/FixedFont.h"
-#include "font/FontPool.h"
-#include "gfx/pixload.h"
-#include "resfs/ResourceFile.h"
+#include "engine/ReaderServices.h"
 #include "base/debug.h"
 
 namespace {
@@ -48,22 +44,20 @@ bool parseArticleOptions(int argc, char** argv, bool withOut, bool withDrawFlags
     return positional == (withOut ? 2 : 1);
 }
 
+namespace {
+// A plain pointer: a fatal stop ends the process with the services as they stand, no destructor
+// runs at exit.
+ReaderServices* gServices = nullptr;
+}  // namespace
+
 void startArticleServices() {
-    kwPixLoaderInit();
-    fixedFont = new FixedFont;
-    orFatal(fixedFont->load("DATA/fonts/fixed.fnt"));
-    fontPool = new FontPool;
-    orFatal(loadFontList(*fontPool));
+    gServices = new ReaderServices;
+    orFatal(gServices->startFonts());
 }
 
 void stopArticleServices() {
-    RecordArena::releaseSpares();
-    delete fontPool;
-    fontPool = nullptr;
-    delete fixedFont;
-    fixedFont = nullptr;
-    ResourceFile::close();
-    kwPixLoaderDeInit();
+    delete gServices;
+    gServices = nullptr;
 }
 
 void writePngFile(const char* path, const Pix& pix) {

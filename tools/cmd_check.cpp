@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
@@ -36,6 +37,7 @@
 #include "checkGuard.h"
 #include "engine/EngineState.h"
 #include "engine/panelSet.h"
+#include "engine/ReaderServices.h"
 #include "engine/viewer.h"
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
@@ -303,7 +305,7 @@ void Checker::checkPanels() {
     if (lines.empty()) {
         listMissing({PANEL_LIST, 0}, [] {
             PanelSet set;
-            loadPanelSet(set);
+            orFatal(loadPanelSet(set));
         });
         return;
     }
@@ -704,7 +706,7 @@ int Checker::run() {
     KW_LOG("check: start");
     setClock(checkClock);
     startGuard();
-    kwPixLoaderInit();
+    std::optional<ReaderServices> services(std::in_place);
     if (step({"data.rs", 0}, [] { ResourceFile::unlock(orFatal(ResourceFile::lock(PANEL_LIST))); })) {
         checkSettingsAndKeys();
         checkFixedFont();
@@ -718,13 +720,8 @@ int Checker::run() {
         checkIdealPage();
     }
     for (Panel* panel : panels_) delete panel;
-    delete fontPool;
-    fontPool = nullptr;
-    delete fixedFont;
-    fixedFont = nullptr;
-    RecordArena::releaseSpares();
-    ResourceFile::close();
-    kwPixLoaderDeInit();
+    stopReaderFonts();
+    services.reset();  // the record spares, the file access, the picture loader
     stopGuard();
     setClock(nullptr);
     // Articles append to the links history when they are freed; the check follows no link.

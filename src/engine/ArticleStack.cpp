@@ -2,15 +2,16 @@
 
 #include "base/debug.h"
 
-void ArticleStack::push(const ArticleStackEntry& entry) {
-    if (depth >= ARTICLE_STACK_SIZE) KW_FATAL("Article stack overflow !");
+Status ArticleStack::push(const ArticleStackEntry& entry) {
+    if (depth >= ARTICLE_STACK_SIZE) return KW_ERROR("Article stack overflow !");
     entries[depth] = entry;
     KW_LOG("Pushed with scroll %i %i ", entry.scrollA, entry.scrollB);
     ++depth;
+    return {};
 }
 
-ArticleStackEntry ArticleStack::pop() {
-    if (depth <= 0) KW_FATAL("Article stack underflow !");
+Expected<ArticleStackEntry> ArticleStack::pop() {
+    if (depth <= 0) return KW_ERROR("Article stack underflow !");
     --depth;
     const ArticleStackEntry& entry = entries[depth];
     KW_LOG("Poped with scroll %i %i ", entry.scrollA, entry.scrollB);

@@ -1,6 +1,7 @@
 // The viewer's history: the articles left by navigation, with the scroll state each was left in,
-// newest last. 128 entries; a push onto a full history is fatal.
+// newest last. 128 entries; a push onto a full history is an error.
 #pragma once
+#include "base/Error.h"
 
 constexpr int ARTICLE_STACK_SIZE = 128;
 
@@ -17,8 +18,8 @@ struct ArticleStack {
     int depth = 0;
     ArticleStackEntry entries[ARTICLE_STACK_SIZE];
 
-    // Fatal "Article stack overflow !" at depth 128. Logs "Pushed with scroll %i %i ".
-    void push(const ArticleStackEntry& entry);
-    // Fatal "Article stack underflow !" at depth 0. Logs "Poped with scroll %i %i ".
-    ArticleStackEntry pop();
+    // The error "Article stack overflow !" at depth 128. Logs "Pushed with scroll %i %i ".
+    Status push(const ArticleStackEntry& entry);
+    // The error "Article stack underflow !" at depth 0. Logs "Poped with scroll %i %i ".
+    Expected<ArticleStackEntry> pop();
 };

@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/Error.h"
 #include "engine/ArticleStack.h"
+#include "engine/readerMode.h"
 #include "gfx/gfx.h"
 
 struct SDL_Surface;
 class Article;
 
-enum ScrollCommand {
+enum ScrollCommand : int {
     CMD_IDLE = 1,
     CMD_LINE_DOWN = 2,
     CMD_LINE_UP = 3,
@@ -24,7 +26,7 @@ enum ScrollCommand {
     CMD_SCROLL_TO = 10,
 };
 
-enum TransitionStyle {
+enum TransitionStyle : int {
     STYLE_CUT = 1,
     STYLE_DISSOLVE = 2,
     STYLE_SLIDE = 3,
@@ -33,9 +35,9 @@ enum TransitionStyle {
 };
 
 // Where a composed frame puts the keyboard link cursor.
-enum LinkMode { LINK_FIRST = 2, LINK_LAST = 3, LINK_KEEP = 4 };
+enum LinkMode : int { LINK_FIRST = 2, LINK_LAST = 3, LINK_KEEP = 4 };
 
-constexpr int NAME_BUFFER = 1024;    // DATA/ names: at most 1023 characters
+constexpr int NAME_BUFFER = 1024;  // DATA/ names: at most 1023 characters
 static_assert(sizeof ArticleStackEntry::path == NAME_BUFFER, "the history keeps whole names");
 constexpr int TARGET_BUFFER = 4096;  // link targets: at most 4095 characters
 
@@ -52,12 +54,12 @@ extern const char* const MENU_ARTICLE;
 
 struct EngineState {
     // Drawing buffers.
-    Pix backBuffer;                     // every frame is drawn here; a view of backSurface when there is one
+    Pix backBuffer;                      // every frame is drawn here; a view of backSurface when there is one
     SDL_Surface* backSurface = nullptr;  // the locked 32-bit video surface behind backBuffer, or null
     int surfaceLocked = 0;
-    int framePresented = 0;              // backSurface was shown already in this frame
-    Pix snapshotBuffer;                  // an earlier screen: dissolve source, picture-view background
-    Pix8 plasmaMap;                      // the dissolve order, one byte a pixel
+    int framePresented = 0;  // backSurface was shown already in this frame
+    Pix snapshotBuffer;      // an earlier screen: dissolve source, picture-view background
+    Pix8 plasmaMap;          // the dissolve order, one byte a pixel
     // The pixels of the plasma map sorted by their byte: those of byte v are
     // plasmaOrder[plasmaStart[v]] up to plasmaOrder[plasmaStart[v + 1]]. A dissolve picture then
     // touches only the pixels that its threshold adds.
@@ -74,18 +76,16 @@ struct EngineState {
     int flipCount = 0;
 
     // Modes.
-    int dissolvePending = 0;   // the next drawn frame dissolves in from snapshotBuffer
-    int cursorSuppressed = 0;  // mouse movement must not show the pointer this frame
-    int pictureMode = 0;
-    int effectMode = 0;
-    int idealMode = 0;
-    int searchMode = 0;
+    ReaderState reader;                     // the screen a frame draws: cover, magazine, picture view, ...
+    int dissolvePending = 0;                // the next drawn frame dissolves in from snapshotBuffer
+    int cursorSuppressed = 0;               // mouse movement must not show the pointer this frame
+    int searchMode = 0;                     // the search panel is active (within the magazine)
     char pendingArticle[NAME_BUFFER] = {};  // the search's results article, to be opened
-    int frameEnded = 0;  // a relock failed: the rest of this frame is skipped
+    int frameEnded = 0;                     // a relock failed: the rest of this frame is skipped
 
     // Viewer.
-    int scrollCommand = CMD_IDLE;  // carried out at the start of the next viewer frame
-    int transitionStyle = STYLE_DISSOLVE;
+    ScrollCommand scrollCommand = CMD_IDLE;  // carried out at the start of the next viewer frame
+    TransitionStyle transitionStyle = STYLE_DISSOLVE;
     char hoverText[TARGET_BUFFER] = {};  // target under the pointer or the link cursor
     char linkParam[TARGET_BUFFER] = {};
     int exportCounter = 0;
@@ -115,10 +115,13 @@ extern EngineState theEngine;
 
 // Shows backBuffer once (with a backSurface: unlocks and shows it unless this frame already did).
 void presentFrame();
+// Moves theEngine.reader on by one event.
+inline void changeMode(ReaderEvent event) { theEngine.reader = nextReaderState(theEngine.reader, event); }
+
 // Locks backSurface again after a presentFrame inside an animation; false when the lock failed
-// (the surface is then unlocked and theEngine.frameEnded set). Fatal "Already locked !" when
+// (the surface is then unlocked and theEngine.frameEnded set). The error "Already locked !" when
 // still locked, "Pitch fucked ?!" when the pitch is no longer 2560.
-bool relockBackSurface();
+Expected<bool> relockBackSurface();
 // One picture of an animation is done: present, relock, ready for the next. False when the
-// animation must end (a failed relock).
-bool presentAnimationPicture();
+// animation must end (a failed relock); the errors of relockBackSurface.
+Expected<bool> presentAnimationPicture();

@@ -13,11 +13,10 @@
 #include "base/debug.h"
 #include "base/newCount.h"
 #include "engine/EngineState.h"
+#include "engine/ReaderServices.h"
 #include "engine/effect.h"
 #include "engine/panelSet.h"
 #include "engine/viewer.h"
-#include "font/FixedFont.h"
-#include "font/FontPool.h"
 #include "gfx/covers.h"
 #include "gfx/gifload.h"
 #include "gfx/screen.h"
@@ -86,13 +85,15 @@ void openFirstArticle(EngineState& e) {
     orFatal(e.currentArticle->setWindow(currentPanel().bufferA));
 }
 
-void loadPlasmaMap(EngineState& e) {
-    LockedPath path("DATA/panels/plasma.gif");
+Status loadPlasmaMap(EngineState& e) {
+    Expected<LockedPath> path = LockedPath::lock("DATA/panels/plasma.gif");
+    if (!path.ok()) return path.takeError();
     uint8_t palette[768];
-    if (loadGif(path.path(), &e.plasmaMap, palette) == 0) KW_FATAL("Pix loader error ![GIF]");
-    path.release();
+    if (loadGif(path->path(), &e.plasmaMap, palette) == 0) return KW_ERROR("Pix loader error ![GIF]");
+    path->release();
     if (e.plasmaMap.width != e.backBuffer.width || e.plasmaMap.height != e.backBuffer.height)
-        KW_FATAL("Wrong plasma file !");
+        return KW_ERROR("Wrong plasma file !");
+    return {};
 }
 
 // A counting sort of the pixel indices by their plasma byte.
@@ -109,20 +110,18 @@ void sortPlasmaMap(EngineState& e) {
     for (size_t i = 0; i < count; ++i) e.plasmaOrder[next[map[i]]++] = uint32_t(i);
 }
 
-void engineStart() {
+Status startEngine() {
     EngineState& e = theEngine;
     e.oneColumnMode = theSetup.oneColumn;
     createBuffers(e);
-    fixedFont = new FixedFont;
-    orFatal(fixedFont->load("DATA/fonts/fixed.fnt"));
-    fontPool = new FontPool;
-    orFatal(loadFontList(*fontPool, "DATA/configs/fonts.txt"));
-    loadPanelSet();
+    KW_TRY(startReaderFonts("DATA/configs/fonts.txt"));
+    KW_TRY(loadPanelSet());
     openFirstArticle(e);
-    loadPlasmaMap(e);
+    KW_TRY(loadPlasmaMap(e));
     sortPlasmaMap(e);
     Search::start();
     Music::start();
+    return {};
 }
 
 // --- Frames --------------------------------------------------------------------------------
@@ -134,15 +133,26 @@ void startCoverMusic() {
     else Music::select(theSetup.startTune);
 }
 
-void openingCoverFrame(EngineState& e) {
-    drawBeginCover(e.backBuffer, startCoverMusic);
+Status openingCoverFrame(EngineState& e) {
+    Expected<bool> over = drawBeginCover(e.backBuffer, startCoverMusic);
+    if (!over.ok()) return over.takeError();
     e.cursorSuppressed = 1;
-    if (beginCoverDone() == 1) {
+    if (*over) {
+        changeMode(ReaderEvent::OPENING_COVER_DONE);
         blit(e.backBuffer, 0, 0, e.snapshotBuffer, BLIT_OPAQUE, 1.0f);
         e.dissolvePending = 1;
         startCoverMusic();
     }
     presentFrame();
+    return {};
+}
+
+Status closingCoverFrame(EngineState& e) {
+    Expected<bool> over = drawEndCover(e.backBuffer);
+    if (!over.ok()) return over.takeError();
+    if (*over) changeMode(ReaderEvent::CLOSING_COVER_DONE);
+    presentFrame();
+    return {};
 }
 
 // The common start of the two hand-over modes: the panel with the article area's background,
@@ -167,12 +177,12 @@ void effectFrame(EngineState& e) {
     panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0);
     presentFrame();
     if (leftButtonOnPanelAction(panel)) {
-        e.effectMode = 0;
+        changeMode(ReaderEvent::EFFECT_STOPPED);
         theMouse->buttons &= ~LEFT_BUTTON;
         effectStop();
     }
     if (theKeyboard->takeBack() != 0) {
-        e.effectMode = 0;
+        changeMode(ReaderEvent::EFFECT_STOPPED);
         effectStop();
     }
 }
@@ -184,18 +194,18 @@ void idealFrame(EngineState& e) {
     panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0);
     presentFrame();
     if (leftButtonOnPanelAction(panel) || IdealPage::finished() != 0) {
-        e.idealMode = 0;
+        changeMode(ReaderEvent::IDEAL_PAGE_CLOSED);
         theMouse->buttons &= ~LEFT_BUTTON;
         theKeyboard->keyCaptureOff();
     }
 }
 
-bool lockBackSurfaceForFrame(EngineState& e) {
+Expected<bool> lockBackSurfaceForFrame(EngineState& e) {
     if (!e.backSurface) return true;
     return relockBackSurface();
 }
 
-void frameDriver() {
+Status frameDriver() {
     EngineState& e = theEngine;
     e.busy = 0;
     e.frameEnded = 0;
@@ -203,28 +213,37 @@ void frameDriver() {
         e.statsStartTicks = kwTicks();
         e.flipCount = 0;
     }
-    if (!lockBackSurfaceForFrame(e)) return;
+    Expected<bool> locked = lockBackSurfaceForFrame(e);
+    if (!locked.ok()) return locked.takeError();
+    if (!*locked) return {};
     e.framePresented = 0;
     if (e.dissolvePending == 0) e.cursorSuppressed = 0;
-    if (beginCoverDone() == 0 || magazineRunning() == 0) hideMouse();
+    const ReaderMode mode = e.reader.mode;
+    if (mode == ReaderMode::OPENING_COVER || mode == ReaderMode::CLOSING_COVER) hideMouse();
 
-    if (beginCoverDone() == 0) {
-        e.busy = 1;
-        openingCoverFrame(e);
-    } else if (magazineRunning() == 0) {
-        e.busy = 1;
-        drawEndCover(e.backBuffer);
-        presentFrame();
-    } else if (e.pictureMode == 1) {
-        pictureViewFrame();
-    } else if (e.effectMode == 1) {
-        e.busy = 1;
-        effectFrame(e);
-    } else if (e.idealMode == 1) {
-        idealFrame(e);
-    } else {
-        viewerFrame();
+    switch (mode) {
+        case ReaderMode::OPENING_COVER:
+            e.busy = 1;
+            return openingCoverFrame(e);
+        case ReaderMode::CLOSING_COVER:
+            e.busy = 1;
+            return closingCoverFrame(e);
+        case ReaderMode::PICTURE_VIEW:
+            pictureViewFrame();
+            return {};
+        case ReaderMode::EFFECT:
+            e.busy = 1;
+            effectFrame(e);
+            return {};
+        case ReaderMode::IDEAL_PAGE:
+            idealFrame(e);
+            return {};
+        case ReaderMode::MAGAZINE:
+            return viewerFrame();
+        case ReaderMode::ENDED:
+            return {};  // the event loop ends after the frame that ended the cover
     }
+    return {};
 }
 
 // --- Stop ----------------------------------------------------------------------------------
@@ -252,7 +271,7 @@ void releaseBackBuffer(EngineState& e) {
     e.backBuffer = Pix{};
 }
 
-void engineStop() {
+void stopEngine() {
     EngineState& e = theEngine;
     Music::stop();
     Search::stop();
@@ -260,11 +279,8 @@ void engineStop() {
     delete e.currentArticle;
     e.currentArticle = nullptr;
     freePanelSet();
-    if (e.effectMode) effectStop();
-    delete fixedFont;
-    fixedFont = nullptr;
-    delete fontPool;
-    fontPool = nullptr;
+    effectStop();  // the effect may have been left by the closing cover
+    stopReaderFonts();
     KW_LOG("Kill video BEG");
     releaseBackBuffer(e);
     freePix(e.snapshotBuffer);
@@ -280,21 +296,23 @@ void engineStop() {
 
 }  // namespace
 
-void runEngine(int code) {
-    switch (code) {
-    case ENGINE_START:
-        engineStart();
-        break;
-    case ENGINE_FRAME:
-        frameDriver();
-        Music::tick();
-        break;
-    case ENGINE_STOP:
-        engineStop();
-        break;
-    default:
-        break;
-    }
+Status engineStart() { return startEngine(); }
+
+Status engineFrame() {
+    KW_TRY(frameDriver());
+    Music::tick();
+    return {};
+}
+
+void engineStop() { stopEngine(); }
+
+void startEndCover() { changeMode(ReaderEvent::QUIT); }
+
+int beginCoverDone() { return theEngine.reader.mode != ReaderMode::OPENING_COVER; }
+
+int magazineRunning() {
+    const ReaderState& r = theEngine.reader;
+    return !(r.quitPending || r.mode == ReaderMode::CLOSING_COVER);
 }
 
 void setDocumentOpener(std::function<void(const char*)> opener) { gDocumentOpener = std::move(opener); }
@@ -321,9 +339,9 @@ void presentFrame() {
     ++e.flipCount;
 }
 
-bool relockBackSurface() {
+Expected<bool> relockBackSurface() {
     EngineState& e = theEngine;
-    if (e.surfaceLocked == 1) KW_FATAL("Already locked !");
+    if (e.surfaceLocked == 1) return KW_ERROR("Already locked !");
     if (SDL_LockSurface(e.backSurface) < 0) {
         SDL_UnlockSurface(e.backSurface);
         e.frameEnded = 1;
@@ -331,15 +349,18 @@ bool relockBackSurface() {
     }
     e.surfaceLocked = 1;
     e.backBuffer.pixels = static_cast<uint32_t*>(e.backSurface->pixels);
-    if (e.backSurface->pitch != BACK_SURFACE_PITCH) KW_FATAL("Pitch fucked ?!");
+    if (e.backSurface->pitch != BACK_SURFACE_PITCH) return KW_ERROR("Pitch fucked ?!");
     return true;
 }
 
-bool presentAnimationPicture() {
+Expected<bool> presentAnimationPicture() {
     EngineState& e = theEngine;
     e.busy = 1;
     presentFrame();
-    if (e.backSurface && !relockBackSurface()) return false;
+    if (e.backSurface) {
+        Expected<bool> locked = relockBackSurface();
+        if (!locked.ok() || !*locked) return locked;
+    }
     e.framePresented = 0;
     return true;
 }

@@ -3,27 +3,29 @@
 #include <cstdio>
 
 #include "article/Article.h"
-#include "panel/Panel.h"
-#include "resfs/lineFile.h"
-#include "panel/panelFile.h"
-#include "resfs/ResourceFile.h"
 #include "base/debug.h"
+#include "panel/Panel.h"
+#include "panel/panelFile.h"
+#include "resfs/LockedPath.h"
+#include "resfs/lineFile.h"
 
 PanelSet thePanelSet;
 
-void loadPanelSet(PanelSet& set) {
-    const char* listPath = orFatal(ResourceFile::lock("DATA/configs/panels.txt"));
-    FILE* list = std::fopen(listPath, "rb");
-    if (!list) KW_FATAL("Cannot open configs/panels.txt file !");
-    char name[CONFIG_LINE_SIZE];
-    while (readCutLine(list, name)) {
-        loadPanelFile(name, set.panelTable[set.panelCount]);
-        if (++set.panelCount >= PANEL_SLOTS) KW_FATAL("MAX panels limit !");
-    }
-    std::fclose(list);
-    ResourceFile::unlock(listPath);
-    if (set.panelCount == 0) KW_FATAL("Need at least one panel !");
+Status loadPanelSet(PanelSet& set) {
+    {
+        Expected<LockedPath> listPath = LockedPath::lock("DATA/configs/panels.txt");
+        if (!listPath.ok()) return listPath.takeError();
+        FileHandle list = FileHandle::open(listPath->path(), "rb");
+        if (!list) return KW_ERROR("Cannot open configs/panels.txt file !");
+        char name[CONFIG_LINE_SIZE];
+        while (readCutLine(list.get(), name)) {
+            loadPanelFile(name, set.panelTable[set.panelCount]);
+            if (++set.panelCount >= PANEL_SLOTS) return KW_ERROR("MAX panels limit !");
+        }
+    }  // the list is closed and unlocked before the count is judged
+    if (set.panelCount == 0) return KW_ERROR("Need at least one panel !");
     set.currentPanel = set.panelTable[0];
+    return {};
 }
 
 namespace {

@@ -1,12 +1,13 @@
 // The engine's panel set: the panels named by DATA/configs/panels.txt, which one is on screen, and
 // switching between them (the next panel, or a numbered one from an article link).
 #pragma once
+#include "base/Error.h"
 #include "gfx/gfx.h"
 
 class Article;
 class Panel;
 
-constexpr int PANEL_SLOTS = 8;  // at most 7 are ever filled: the eighth panel is fatal
+constexpr int PANEL_SLOTS = 8;  // at most 7 are ever filled: the eighth panel is an error
 
 struct PanelSet {
     Panel* panelTable[PANEL_SLOTS] = {};
@@ -30,7 +31,10 @@ extern PanelSet thePanelSet;
 // The panel on screen.
 inline Panel& currentPanel() { return *thePanelSet.currentPanel; }
 
-void loadPanelSet(PanelSet& set = thePanelSet);
+// Loads the panels DATA/configs/panels.txt names, in its order. Errors: "Cannot open
+// configs/panels.txt file !", "MAX panels limit !" at the eighth, "Need at least one panel !";
+// the panels loaded before an error stay in the set (freePanelSet frees them).
+Status loadPanelSet(PanelSet& set = thePanelSet);
 void selectPanel(int n, PanelSwitchState& state, PanelSet& set = thePanelSet);
 void nextPanel(PanelSwitchState& state, PanelSet& set = thePanelSet);
 // Deletes every panel of the set; currentPanel becomes null.

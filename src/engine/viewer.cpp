@@ -42,7 +42,7 @@ void takeHoveredTarget(EngineState& e) {
 // The next frame's command; each matching input overwrites the choice, so a later line wins.
 void chooseNextCommand(EngineState& e) {
     Keyboard& k = *theKeyboard;
-    int command = CMD_IDLE;
+    ScrollCommand command = CMD_IDLE;
     int lineScroll = e.currentArticle->lineScroll;
     int wheel = wheelStep();
     clearWheel();
@@ -77,59 +77,63 @@ void chooseNextCommand(EngineState& e) {
 // 1 -> 2 -> 4 -> 3 -> 5 -> 1: cut, dissolve, cross-fade, slide, page turn.
 void cycleStyle(EngineState& e) {
     if (!theKeyboard->takeStyle()) return;
-    static const int NEXT_STYLE[6] = {0, STYLE_DISSOLVE, STYLE_CROSSFADE, STYLE_PAGETURN, STYLE_SLIDE, STYLE_CUT};
+    static const TransitionStyle NEXT_STYLE[6] = {STYLE_CUT /* unused */, STYLE_DISSOLVE, STYLE_CROSSFADE,
+                                                  STYLE_PAGETURN,         STYLE_SLIDE,    STYLE_CUT};
     e.transitionStyle = e.transitionStyle >= 1 && e.transitionStyle <= 5 ? NEXT_STYLE[e.transitionStyle] : STYLE_CUT;
 }
 
-void backStep(EngineState& e) {
+Status backStep(EngineState& e) {
     int byButton = 0;
     int trigger = 0;
     if (theMouse->buttons & RIGHT_BUTTON) trigger = 1;
     else if (theKeyboard->takeBack()) trigger = 1;
     else if (leftHeld() && currentPanel().buttonAction() == ACTION_BACK) trigger = byButton = 1;
-    if (!trigger || e.searchMode != 0 || e.history.depth <= 0) return;
+    if (!trigger || e.searchMode != 0 || e.history.depth <= 0) return {};
     if (byButton) theMouse->buttons &= ~LEFT_BUTTON;
-    goBack();
+    return goBack();
 }
 
 bool isCurrent(const EngineState& e, const char* name) { return std::strcmp(e.currentArticlePath, name) == 0; }
 
 bool buttonHeld(int action) { return leftHeld() && currentPanel().buttonAction() == action; }
 
-void fixedArticles(EngineState& e) {
+Status fixedArticles(EngineState& e) {
     int help = theKeyboard->takeHelp() || buttonHeld(ACTION_HELP);
-    if (help && e.searchMode == 0 && !isCurrent(e, HELP_ARTICLE)) openArticle(HELP_ARTICLE, OPEN_FIXED);
-    if (e.frameEnded) return;
+    if (help && e.searchMode == 0 && !isCurrent(e, HELP_ARTICLE)) KW_TRY(openArticle(HELP_ARTICLE, OPEN_FIXED));
+    if (e.frameEnded) return {};
     if (buttonHeld(ACTION_MENU) && e.searchMode == 0 && !isCurrent(e, MENU_ARTICLE))
-        openArticle(MENU_ARTICLE, OPEN_FIXED);
-    if (e.frameEnded) return;
+        KW_TRY(openArticle(MENU_ARTICLE, OPEN_FIXED));
+    if (e.frameEnded) return {};
     int index = theKeyboard->takeIndex() || buttonHeld(ACTION_INDEX);
     if (index && e.searchMode == 0 && !isCurrent(e, INDEX_ARTICLE)) {
-        openArticle(INDEX_ARTICLE, OPEN_FIXED);
+        KW_TRY(openArticle(INDEX_ARTICLE, OPEN_FIXED));
         e.history.depth = 0;  // back does nothing from the index
     }
+    return {};
 }
 
 // Enter that finds no article link is put back for the other link kinds.
-void followArticleLink(EngineState& e) {
+Status followArticleLink(EngineState& e) {
     int enter = theKeyboard->takeEnter();
-    if (!(leftHeld() || enter) || e.searchMode != 0) return;
+    if (!(leftHeld() || enter) || e.searchMode != 0) return {};
     bool candidate = std::strncmp(e.hoverText, "ART:", 4) == 0;
     if (candidate) candidate = std::strcmp(extractLinkParam(), e.currentArticlePath) != 0;
     if (!candidate) {
         if (enter) theKeyboard->postEnter();
-        return;
+        return {};
     }
     char target[TARGET_BUFFER];
     std::memcpy(target, e.hoverText, TARGET_BUFFER);
-    openArticle(extractLinkParam(), OPEN_LINK, target);
+    KW_TRY(openArticle(extractLinkParam(), OPEN_LINK, target));
     e.hoverText[0] = 0;
+    return {};
 }
 
-void openSearchResult(EngineState& e) {
-    if (e.pendingArticle[0] == 0) return;
-    openArticle(e.pendingArticle, OPEN_SEARCH_RESULT);
+Status openSearchResult(EngineState& e) {
+    if (e.pendingArticle[0] == 0) return {};
+    KW_TRY(openArticle(e.pendingArticle, OPEN_SEARCH_RESULT));
     std::memset(e.pendingArticle, 0, NAME_BUFFER);
+    return {};
 }
 
 // The article on screen goes; its position is where the cross-fade's bars start from.
@@ -142,28 +146,29 @@ float dropArticle(EngineState& e) {
 
 // The article named by currentArticlePath comes in, scrolled as `restored` left it (if given), and
 // the screen cross-fades to it.
-void bringInArticle(EngineState& e, float oldPosition, const ArticleStackEntry* restored = nullptr) {
+Status bringInArticle(EngineState& e, float oldPosition, const ArticleStackEntry* restored = nullptr) {
     e.currentArticle = orFatal(Article::open(e.currentArticlePath, e.oneColumnMode)).release();
     if (restored) e.currentArticle->setScroll(restored->scrollA, restored->scrollB);
-    composeFrame(LINK_KEEP, 1, 1);
-    articleCrossFade(oldPosition);
+    composeFrame(LINK_KEEP, FrameTarget::AREA_B);
+    return articleCrossFade(oldPosition);
 }
 
 // Reloads the article in the other column mode, when it carries settings for it; nothing is
 // pushed on the history.
-void reloadArticle(EngineState& e) {
+Status reloadArticle(EngineState& e) {
     e.hoverText[0] = 0;
-    composeFrame(LINK_KEEP, 1, 0);
+    composeFrame(LINK_KEEP, FrameTarget::AREA_A);
     float oldPosition = dropArticle(e);
     e.selectedLink = 0;
     e.freeScrolled = 0;
-    bringInArticle(e, oldPosition);
+    return bringInArticle(e, oldPosition);
 }
 
-void oneColumnToggle(EngineState& e) {
-    if (!theKeyboard->takeOneColumn() || e.searchMode != 0) return;
+Status oneColumnToggle(EngineState& e) {
+    if (!theKeyboard->takeOneColumn() || e.searchMode != 0) return {};
     e.oneColumnMode = !e.oneColumnMode;
-    if (e.currentArticle->manualOverload) reloadArticle(e);
+    if (e.currentArticle->manualOverload) return reloadArticle(e);
+    return {};
 }
 
 void searchStep(EngineState& e) {
@@ -176,42 +181,44 @@ void searchStep(EngineState& e) {
 
 }  // namespace
 
-void viewerFrame() {
+Status viewerFrame() {
     EngineState& e = theEngine;
     beginFrame(e);
     watchMouse();
     takeScrollRequest(e);
-    runScrollCommand();
-    if (e.frameEnded) return;
+    KW_TRY(runScrollCommand());
+    if (e.frameEnded) return {};
     takeHoveredTarget(e);
     chooseNextCommand(e);
     cycleStyle(e);
-    backStep(e);
-    if (e.frameEnded) return;
-    fixedArticles(e);
-    if (e.frameEnded) return;
-    followArticleLink(e);
-    if (e.frameEnded) return;
-    openSearchResult(e);
-    if (e.frameEnded) return;
-    oneColumnToggle(e);
-    if (e.frameEnded) return;
+    KW_TRY(backStep(e));
+    if (e.frameEnded) return {};
+    KW_TRY(fixedArticles(e));
+    if (e.frameEnded) return {};
+    KW_TRY(followArticleLink(e));
+    if (e.frameEnded) return {};
+    KW_TRY(openSearchResult(e));
+    if (e.frameEnded) return {};
+    KW_TRY(oneColumnToggle(e));
+    if (e.frameEnded) return {};
     searchStep(e);
-    if (e.dissolvePending) panelDissolve();
-    if (e.frameEnded) return;
+    if (e.dissolvePending) KW_TRY(panelDissolve());
+    if (e.frameEnded) return {};
     panelButtonActions();
     musicKeysAndSave();
-    linkActions();
+    KW_TRY(linkActions());
     panelKey();
-    if (e.pictureMode == 1 && e.dissolvePending == 0) blit(e.backBuffer, 0, 0, e.snapshotBuffer, BLIT_OPAQUE, 1.0f);
+    if (e.reader.mode == ReaderMode::PICTURE_VIEW && e.dissolvePending == 0)
+        blit(e.backBuffer, 0, 0, e.snapshotBuffer, BLIT_OPAQUE, 1.0f);
     presentFrame();
+    return {};
 }
 
-void openArticle(const char* name, OpenKind kind, const char* visitedTarget) {
+Status openArticle(const char* name, OpenKind kind, const char* visitedTarget) {
     EngineState& e = theEngine;
     e.hoverText[0] = 0;
     if (kind != OPEN_SEARCH_RESULT) theMouse->buttons &= ~LEFT_BUTTON;
-    composeFrame(LINK_KEEP, 1, 0);
+    composeFrame(LINK_KEEP, FrameTarget::AREA_A);
     ArticleStackEntry entry;
     e.currentArticle->getScroll(&entry.scrollA, &entry.scrollB);
     if (kind == OPEN_LINK) e.currentArticle->registerUsedLink(visitedTarget);
@@ -219,26 +226,28 @@ void openArticle(const char* name, OpenKind kind, const char* visitedTarget) {
     entry.selectedLink = e.selectedLink;
     entry.freeScrolled = e.freeScrolled;
     std::memcpy(entry.path, e.currentArticlePath, NAME_BUFFER);
-    e.history.push(entry);
+    KW_TRY(e.history.push(entry));
     float oldPosition = dropArticle(e);
     copyText(e.currentArticlePath, NAME_BUFFER, name);
     e.selectedLink = 0;
     e.freeScrolled = 0;
-    bringInArticle(e, oldPosition);
+    return bringInArticle(e, oldPosition);
 }
 
-void goBack() {
+Status goBack() {
     EngineState& e = theEngine;
     e.hoverText[0] = 0;
     theMouse->buttons &= ~RIGHT_BUTTON;
-    composeFrame(LINK_KEEP, 1, 0);
+    composeFrame(LINK_KEEP, FrameTarget::AREA_A);
     float oldPosition = dropArticle(e);
-    ArticleStackEntry entry = e.history.pop();
+    Expected<ArticleStackEntry> popped = e.history.pop();
+    if (!popped.ok()) return popped.takeError();
+    const ArticleStackEntry& entry = *popped;
     e.oneColumnMode = entry.oneColumn;
     e.selectedLink = entry.selectedLink;
     e.freeScrolled = entry.freeScrolled;
     std::memcpy(e.currentArticlePath, entry.path, NAME_BUFFER);
-    bringInArticle(e, oldPosition, &entry);
+    return bringInArticle(e, oldPosition, &entry);
 }
 
 const char* extractLinkParam() {

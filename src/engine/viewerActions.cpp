@@ -29,14 +29,15 @@ PanelSwitchState switchState(EngineState& e) {
 }
 
 // "%i" reading: an optional sign, then decimal, 0x hexadecimal or leading-0 octal digits.
-void panelLink(EngineState& e) {
+Status panelLink(EngineState& e) {
     e.currentArticle->registerUsedLink(e.hoverText);
     const char* param = extractLinkParam();
     int number = 0;
-    if (std::sscanf(param, "%i", &number) != 1) KW_FATAL("Invalid pVal value !");
+    if (std::sscanf(param, "%i", &number) != 1) return KW_ERROR("Invalid pVal value !");
     theMouse->buttons &= ~LEFT_BUTTON;
     PanelSwitchState state = switchState(e);
     selectPanel(number, state);
+    return {};
 }
 
 void musicLink(EngineState& e) {
@@ -49,10 +50,10 @@ void executeLink(EngineState& e) {
     e.currentArticle->registerUsedLink(e.hoverText);
     const char* param = extractLinkParam();
     if (std::strcmp(param, "SUPERUNKNOWN") == 0) {
-        e.effectMode = 1;
+        changeMode(ReaderEvent::EFFECT_STARTED);
     } else if (std::strcmp(param, "GREATEST_TEXT_ON_THE_WORLD") == 0) {
         IdealPage::start(currentPanel().textX);
-        e.idealMode = 1;
+        changeMode(ReaderEvent::IDEAL_PAGE_OPENED);
     } else {
         openDocument(param);
     }
@@ -65,7 +66,7 @@ void pictureLink(EngineState& e) {
     copyText(e.pictureName, NAME_BUFFER, extractLinkParam());
     freePix(e.picture);
     orFatal(loadPix(e.pictureName, &e.picture));
-    e.pictureMode = 1;
+    changeMode(ReaderEvent::PICTURE_OPENED);
     theMouse->buttons &= ~LEFT_BUTTON;
 }
 
@@ -101,16 +102,17 @@ void musicKeysAndSave() {
     if (k.takeSave()) orFatal(theEngine.currentArticle->saveAsText(theEngine.exportCounter));
 }
 
-void linkActions() {
+Status linkActions() {
     EngineState& e = theEngine;
     int left = theMouse->buttons & LEFT_BUTTON;
     int enter = left ? 0 : theKeyboard->takeEnter();
-    if (!(left || enter) || e.searchMode != 0) return;
+    if (!(left || enter) || e.searchMode != 0) return {};
     const char* target = e.hoverText;
-    if (std::strncmp(target, "PAN:", 4) == 0) panelLink(e);
-    else if (std::strncmp(target, "MSX:", 4) == 0) musicLink(e);
+    if (std::strncmp(target, "PAN:", 4) == 0) return panelLink(e);
+    if (std::strncmp(target, "MSX:", 4) == 0) musicLink(e);
     else if (std::strncmp(target, "EXE:", 4) == 0) executeLink(e);
     else if (std::strncmp(target, "PIX:", 4) == 0) pictureLink(e);
+    return {};
 }
 
 void panelKey() {

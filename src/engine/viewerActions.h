@@ -1,6 +1,7 @@
 // The viewer's acting steps after the frame is drawn: panel buttons, music keys and the text
 // export, the link kinds other than ART:, and the panel key.
 #pragma once
+#include "base/Error.h"
 
 // The action codes of panel buttons.
 enum ButtonAction {
@@ -25,8 +26,9 @@ enum ButtonAction {
 // Exit, tunes, silence and play list; search mode blocks them all.
 void panelButtonActions();
 void musicKeysAndSave();
-// PAN:, MSX:, EXE: and PIX: targets, by the left button or Enter.
-void linkActions();
+// PAN:, MSX:, EXE: and PIX: targets, by the left button or Enter. The error "Invalid pVal
+// value !" for a PAN: target that is no number.
+Status linkActions();
 void panelKey();
 
 // The EXE: hand-over to the desktop: logs "Execute: [%s]" and calls the document opener.

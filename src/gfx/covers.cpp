@@ -15,14 +15,12 @@ constexpr uint32_t END_COVER_MS = 10000;
 constexpr double FADE_MS = 1500.0;
 
 struct BeginCover {
-    int done = 0;
     int loaded = 0;
     Pix cover;
     uint32_t start = 0;
 };
 
 struct EndCover {
-    int running = 1;  // magazineRunning
     int loaded = 0;
     Pix cover;
     Pix last;
@@ -32,9 +30,10 @@ struct EndCover {
 BeginCover gBegin;
 EndCover gEnd;
 
-void loadCover(const char* name, Pix& pix) {
-    orFatal(loadPix(name, &pix));
-    if (pix.width != 640 || pix.height != 480) KW_FATAL("Wrong cover sizes !");
+Status loadCover(const char* name, Pix& pix) {
+    KW_TRY(loadPix(name, &pix));
+    if (pix.width != 640 || pix.height != 480) return KW_ERROR("Wrong cover sizes !");
+    return {};
 }
 
 // Alpha in double precision, handed over in single precision.
@@ -42,25 +41,22 @@ float fadeAlpha(uint32_t elapsed) { return float(double(elapsed) * (1.0 / FADE_M
 
 }  // namespace
 
-void drawBeginCover(Pix& destination, const std::function<void()>& startMusic) {
-    if (gBegin.done == 1) return;
+Expected<bool> drawBeginCover(Pix& destination, const std::function<void()>& startMusic) {
     if (!gBegin.loaded) {
         gBegin.loaded = 1;
-        loadCover("DATA/panels/begcover.png", gBegin.cover);
+        KW_TRY(loadCover("DATA/panels/begcover.png", gBegin.cover));
         gBegin.start = kwTicks();
         blit(gBegin.cover, 0, 0, destination, BLIT_OPAQUE, 1.0f);
         if (startMusic) startMusic();
-        return;
+        return false;
     }
     if (kwTicks() - gBegin.start < BEGIN_COVER_MS) {
         blit(gBegin.cover, 0, 0, destination, BLIT_OPAQUE, 1.0f);
-        return;
+        return false;
     }
     freeBeginCover();
-    gBegin.done = 1;
+    return true;
 }
-
-int beginCoverDone() { return gBegin.done; }
 
 void freeBeginCover() {
     if (!gBegin.loaded) return;
@@ -69,16 +65,11 @@ void freeBeginCover() {
     freePix(gBegin.cover);
 }
 
-void startEndCover() { gEnd.running = 0; }
-
-int magazineRunning() { return gEnd.running; }
-
-void drawEndCover(Pix& destination) {
-    if (gEnd.running == 1) return;
+Expected<bool> drawEndCover(Pix& destination) {
     if (!gEnd.loaded) {
         gEnd.loaded = 1;
-        loadCover("DATA/panels/endcover.jpg", gEnd.cover);
-        loadCover("DATA/panels/last_cover.png", gEnd.last);
+        KW_TRY(loadCover("DATA/panels/endcover.jpg", gEnd.cover));
+        KW_TRY(loadCover("DATA/panels/last_cover.png", gEnd.last));
         gEnd.start = kwTicks();
     }
     uint32_t t = kwTicks() - gEnd.start;
@@ -92,11 +83,10 @@ void drawEndCover(Pix& destination) {
     } else {
         blit(gEnd.last, 0, 0, destination, BLIT_OPAQUE, 1.0f);
     }
-    if (t > END_COVER_MS) {
-        freeEndCover();
-        gEnd.running = 1;
-        if (theKeyboard) theKeyboard->raiseEscape();
-    }
+    if (t <= END_COVER_MS) return false;
+    freeEndCover();
+    if (theKeyboard) theKeyboard->raiseEscape();
+    return true;
 }
 
 void freeEndCover() {

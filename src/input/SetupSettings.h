@@ -41,6 +41,3 @@ Status readSetupFile();
 // of the file-access layer are handed on.
 Status writeSetupFile();
 
-// Reads the settings file, runs the setup form, clamps the times, saves when Save was pressed
-// and ends the process with exit code 666 when the form was cancelled.
-void runSetup(int& bitsPerPixel);

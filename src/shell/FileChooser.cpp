@@ -51,7 +51,8 @@ std::string join(const std::string& folder, const std::string& name) {
 FileChooser::FileChooser(const std::string& current) {
     std::string start = currentDirectory();
     if (!current.empty()) {
-        if (isFolder(current)) start = current;
+        if (isFolder(current))
+            start = current;
         else if (size_t slash = current.rfind('/'); slash != std::string::npos) {
             std::string parent = slash == 0 ? "/" : current.substr(0, slash);
             if (isFolder(parent)) start = parent;
@@ -68,8 +69,10 @@ void FileChooser::open(const std::string& folder) {
         while (dirent* e = readdir(d)) {
             std::string name = e->d_name;
             if (name.empty() || name[0] == '.') continue;
-            if (isFolder(join(folder, name))) folders.push_back({name, true});
-            else if (isMusicFile(name)) files.push_back({name, false});
+            if (isFolder(join(folder, name)))
+                folders.push_back({name, true});
+            else if (isMusicFile(name))
+                files.push_back({name, false});
         }
         closedir(d);
     }
@@ -129,7 +132,7 @@ namespace {
 
 using namespace formColour;
 
-constexpr int kRowH = 16;
+constexpr int ROW_HEIGHT = 16;
 
 struct ChooserLayout {
     FormRect panel, caption, list, open, cancel;
@@ -143,7 +146,7 @@ ChooserLayout layoutFor(const FormCanvas& c) {
     l.caption = {l.panel.x + 3, l.panel.y + 3, l.panel.w - 6, 20};
     l.pathY = l.panel.y + 44;
     l.rows = 20;
-    l.list = {l.panel.x + 10, l.panel.y + 56, l.panel.w - 20, l.rows * kRowH + 4};
+    l.list = {l.panel.x + 10, l.panel.y + 56, l.panel.w - 20, l.rows * ROW_HEIGHT + 4};
     l.filterY = l.list.y + l.list.h + 18;
     int by = l.panel.y + l.panel.h - 34;
     l.cancel = {l.panel.x + l.panel.w - 10 - 80, by, 80, 24};
@@ -190,7 +193,7 @@ void drawChooser(FormCanvas& c, const ChooserLayout& l, ChooserView& v) {
     v.keepSelectionVisible(l.rows);
     for (int row = 0; row < l.rows && v.top + row < int(entries.size()); ++row) {
         int i = v.top + row;
-        FormRect r{inside.x, inside.y + row * kRowH, inside.w, kRowH};
+        FormRect r{inside.x, inside.y + row * ROW_HEIGHT, inside.w, ROW_HEIGHT};
         bool sel = i == v.chooser.selected();
         if (sel) c.fill(r, v.focus == FOCUS_LIST ? SELECTION : GREYED);
         uint32_t ink = sel ? LIGHT : TEXT;
@@ -202,7 +205,7 @@ void drawChooser(FormCanvas& c, const ChooserLayout& l, ChooserView& v) {
         }
         c.text(f, x + 16, centredBaseline(r.y, r.h), entries[size_t(i)].name, ink, inside);
     }
-    if (entries.empty()) c.text(f, inside.x + 4, centredBaseline(inside.y, kRowH), "(empty)", GREYED);
+    if (entries.empty()) c.text(f, inside.x + 4, centredBaseline(inside.y, ROW_HEIGHT), "(empty)", GREYED);
     c.text(f, l.list.x, l.filterY, "Files of type:  Music files (*.xm)", TEXT);
     drawFormButton(c, l.open, "Open", v.focus == FOCUS_OPEN, v.focus != FOCUS_CANCEL);
     drawFormButton(c, l.cancel, "Cancel", v.focus == FOCUS_CANCEL, v.focus == FOCUS_CANCEL);
@@ -212,28 +215,46 @@ enum Outcome { CHOOSER_GOING, CHOOSER_PICKED, CHOOSER_CANCELLED };
 
 Outcome onKey(ChooserView& v, const SDL_KeyboardEvent& k, int rows) {
     switch (k.keysym.sym) {
-    case SDLK_UP: v.chooser.move(-1); v.focus = FOCUS_LIST; break;
-    case SDLK_DOWN: v.chooser.move(1); v.focus = FOCUS_LIST; break;
-    case SDLK_PAGEUP: v.chooser.move(-rows); break;
-    case SDLK_PAGEDOWN: v.chooser.move(rows); break;
-    case SDLK_HOME: v.chooser.select(0); break;
-    case SDLK_END: v.chooser.select(int(v.chooser.entries().size()) - 1); break;
-    case SDLK_BACKSPACE: v.chooser.goUp(); v.top = 0; break;
-    case SDLK_ESCAPE: return CHOOSER_CANCELLED;
-    case SDLK_TAB:
-        v.focus = ChooserFocus((v.focus + ((k.keysym.mod & KMOD_SHIFT) ? 2 : 1)) % 3);
-        break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-    case SDLK_SPACE:
-        if (v.focus == FOCUS_CANCEL) return CHOOSER_CANCELLED;
-        if (k.keysym.sym == SDLK_SPACE && v.focus == FOCUS_LIST) break;
-        if (v.chooser.activate()) return CHOOSER_PICKED;
-        v.top = 0;
-        break;
-    default:
-        if (char c = typedChar(k); c > ' ') v.chooser.jumpTo(c);
-        break;
+        case SDLK_UP:
+            v.chooser.move(-1);
+            v.focus = FOCUS_LIST;
+            break;
+        case SDLK_DOWN:
+            v.chooser.move(1);
+            v.focus = FOCUS_LIST;
+            break;
+        case SDLK_PAGEUP:
+            v.chooser.move(-rows);
+            break;
+        case SDLK_PAGEDOWN:
+            v.chooser.move(rows);
+            break;
+        case SDLK_HOME:
+            v.chooser.select(0);
+            break;
+        case SDLK_END:
+            v.chooser.select(int(v.chooser.entries().size()) - 1);
+            break;
+        case SDLK_BACKSPACE:
+            v.chooser.goUp();
+            v.top = 0;
+            break;
+        case SDLK_ESCAPE:
+            return CHOOSER_CANCELLED;
+        case SDLK_TAB:
+            v.focus = ChooserFocus((v.focus + ((k.keysym.mod & KMOD_SHIFT) ? 2 : 1)) % 3);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            if (v.focus == FOCUS_CANCEL) return CHOOSER_CANCELLED;
+            if (k.keysym.sym == SDLK_SPACE && v.focus == FOCUS_LIST) break;
+            if (v.chooser.activate()) return CHOOSER_PICKED;
+            v.top = 0;
+            break;
+        default:
+            if (char c = typedChar(k); c > ' ') v.chooser.jumpTo(c);
+            break;
     }
     return CHOOSER_GOING;
 }
@@ -261,13 +282,14 @@ std::string runFileChooserWindow(SDL_Surface* screen, FormCanvas& canvas, const 
             outcome = onKey(v, e.key, l.rows);
         } else if (e.type == SDL_MOUSEBUTTONDOWN) {
             int x = e.button.x, y = e.button.y;
-            if (e.button.button == SDL_BUTTON_WHEELUP) v.top = std::max(0, v.top - 3);
+            if (e.button.button == SDL_BUTTON_WHEELUP)
+                v.top = std::max(0, v.top - 3);
             else if (e.button.button == SDL_BUTTON_WHEELDOWN) {
                 int last = std::max(0, int(v.chooser.entries().size()) - l.rows);
                 v.top = std::min(last, v.top + 3);
             } else if (e.button.button == SDL_BUTTON_LEFT) {
                 if (l.list.contains(x, y)) {
-                    int row = v.top + (y - l.list.y - 2) / kRowH;
+                    int row = v.top + (y - l.list.y - 2) / ROW_HEIGHT;
                     v.focus = FOCUS_LIST;
                     if (row < int(v.chooser.entries().size())) {
                         uint32_t now = kwTicks();
@@ -282,15 +304,20 @@ std::string runFileChooserWindow(SDL_Surface* screen, FormCanvas& canvas, const 
                         }
                     }
                 }
-                if (l.open.contains(x, y)) v.pressed = l.open;
-                else if (l.cancel.contains(x, y)) v.pressed = l.cancel;
-                else v.pressed = {0, 0, 0, 0};
+                if (l.open.contains(x, y))
+                    v.pressed = l.open;
+                else if (l.cancel.contains(x, y))
+                    v.pressed = l.cancel;
+                else
+                    v.pressed = {0, 0, 0, 0};
             }
         } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
             int x = e.button.x, y = e.button.y;
             if (l.open.contains(x, y) && v.pressed.contains(x, y)) {
-                if (v.chooser.activate()) outcome = CHOOSER_PICKED;
-                else v.top = 0;
+                if (v.chooser.activate())
+                    outcome = CHOOSER_PICKED;
+                else
+                    v.top = 0;
             } else if (l.cancel.contains(x, y) && v.pressed.contains(x, y)) {
                 outcome = CHOOSER_CANCELLED;
             }

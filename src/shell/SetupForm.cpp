@@ -14,20 +14,18 @@ struct CheckSetting {
     int id;
     int SetupSettings::*setting;
 };
-constexpr CheckSetting kChecks[] = {
-    {103, &SetupSettings::useSimd},   {104, &SetupSettings::useMmx},
-    {106, &SetupSettings::fullScreen}, {107, &SetupSettings::doubleBuffered},
-    {105, &SetupSettings::softCursor}, {109, &SetupSettings::msxOn},
-    {108, &SetupSettings::hwSurfaces}, {117, &SetupSettings::directXBlit},
-    {666, &SetupSettings::oneColumn},
+constexpr CheckSetting CHECKS[] = {
+    {103, &SetupSettings::useSimd},        {104, &SetupSettings::useMmx},      {106, &SetupSettings::fullScreen},
+    {107, &SetupSettings::doubleBuffered}, {105, &SetupSettings::softCursor},  {109, &SetupSettings::msxOn},
+    {108, &SetupSettings::hwSurfaces},     {117, &SetupSettings::directXBlit}, {666, &SetupSettings::oneColumn},
 };
 
 struct RadioValue {
     int id;
     int value;
 };
-constexpr RadioValue kDepths[] = {{123, 15}, {124, 16}, {125, 32}};
-constexpr RadioValue kQualities[] = {{129, 1}, {121, 2}, {126, 3}};
+constexpr RadioValue DEPTHS[] = {{123, 15}, {124, 16}, {125, 32}};
+constexpr RadioValue QUALITIES[] = {{129, 1}, {121, 2}, {126, 3}};
 
 // A number as the form accepts it: digits only (blanks around them allowed), at most INT_MAX.
 bool parseNumber(const std::string& text, int& value) {
@@ -94,14 +92,14 @@ const FormControl* findControl(int id) {
 }
 
 SetupForm::SetupForm(SetupSettings& s, int bitsPerPixel) : settings(s), dialogBitsPerPixel(bitsPerPixel) {
-    for (const RadioValue& r : kDepths)
+    for (const RadioValue& r : DEPTHS)
         if (dialogBitsPerPixel == r.value) setChecked(r.id, true);
-    for (const CheckSetting& c : kChecks) setChecked(c.id, s.*c.setting != 0);
+    for (const CheckSetting& c : CHECKS) setChecked(c.id, s.*c.setting != 0);
     setChecked(s.player != 0 ? 128 : 127, true);
     setText(110, std::to_string(unsigned(s.mouseSleepDelay)));
     setText(112, std::to_string(unsigned(s.scrollFadeTime)));
     setText(115, std::to_string(unsigned(s.startTune)));
-    for (const RadioValue& r : kQualities)
+    for (const RadioValue& r : QUALITIES)
         if (s.msxQuality == r.value) setChecked(r.id, true);
     setText(SETUP_MSX_FILE_EDIT, s.externalMsxFile);
 }
@@ -139,16 +137,18 @@ void SetupForm::setText(int id, const std::string& text) {
 
 void SetupForm::readNumber(int id, int& setting) {
     int value;
-    if (parseNumber(text(id), value)) setting = value;
-    else setText(id, std::to_string(unsigned(setting)));
+    if (parseNumber(text(id), value))
+        setting = value;
+    else
+        setText(id, std::to_string(unsigned(setting)));
 }
 
 void SetupForm::readControls() {
-    for (const RadioValue& r : kQualities)
+    for (const RadioValue& r : QUALITIES)
         if (isChecked(r.id)) settings.msxQuality = r.value;
-    for (const RadioValue& r : kDepths)
+    for (const RadioValue& r : DEPTHS)
         if (isChecked(r.id)) dialogBitsPerPixel = r.value;
-    for (const CheckSetting& c : kChecks) settings.*c.setting = isChecked(c.id) ? 1 : 0;
+    for (const CheckSetting& c : CHECKS) settings.*c.setting = isChecked(c.id) ? 1 : 0;
     settings.player = isChecked(128) ? 1 : 0;
     readNumber(110, settings.mouseSleepDelay);
     readNumber(112, settings.scrollFadeTime);
@@ -163,8 +163,7 @@ void SetupForm::end() {
 }
 
 void SetupForm::command(int id) {
-    if (id != SETUP_OK && id != SETUP_CANCEL && id != SETUP_SAVE && id != SETUP_RESET_HISTORY &&
-        id != SETUP_BROWSE)
+    if (id != SETUP_OK && id != SETUP_CANCEL && id != SETUP_SAVE && id != SETUP_RESET_HISTORY && id != SETUP_BROWSE)
         return;
     if (id == SETUP_BROWSE) {
         std::string chosen = chooseFile ? chooseFile(settings.externalMsxFile) : std::string();
@@ -173,22 +172,22 @@ void SetupForm::command(int id) {
     }
     readControls();
     switch (id) {
-    case SETUP_OK:
-        takeMsxFileEdit();
-        setupOk = 1;
-        end();
-        break;
-    case SETUP_CANCEL:
-        setupOk = 0;
-        end();
-        break;
-    case SETUP_SAVE:
-        takeMsxFileEdit();
-        saveRequested = 1;
-        break;
-    case SETUP_RESET_HISTORY:
-        unlink("history.tmp");
-        break;
+        case SETUP_OK:
+            takeMsxFileEdit();
+            setupOk = 1;
+            end();
+            break;
+        case SETUP_CANCEL:
+            setupOk = 0;
+            end();
+            break;
+        case SETUP_SAVE:
+            takeMsxFileEdit();
+            saveRequested = 1;
+            break;
+        case SETUP_RESET_HISTORY:
+            unlink("history.tmp");
+            break;
     }
 }
 

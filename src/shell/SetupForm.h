@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "base/Error.h"
 #include "input/SetupSettings.h"
 
 enum FormControlKind { FORM_GROUP, FORM_RADIO, FORM_CHECK, FORM_LABEL, FORM_NUMBER, FORM_TEXT, FORM_BUTTON };
@@ -75,8 +76,15 @@ private:
     int indexOf(int id) const;
 };
 
-// Runs a form to its end in a window of its own; tests may install another runner.
-void runSetupWindow(SetupForm& form);
+// Runs a form to its end in a window of its own; an error with an empty message when no window
+// can be opened.
+Status runSetupWindow(SetupForm& form);
+// What runs the form instead of the window (tests, a reader started without the form); null
+// brings the window back.
 void setSetupFormRunner(void (*runner)(SetupForm& form));
+
+// Reads the settings file, runs the setup form, clamps the times, saves when Save was pressed
+// and ends the process with exit code 666 when the form was cancelled. The window's error.
+Status runSetup(int& bitsPerPixel);
 // The file chooser of the Browse button in the setup window.
 std::string chooseMsxFileInWindow(const std::string& current);

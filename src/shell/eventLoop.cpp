@@ -1,10 +1,10 @@
 #include "shell/eventLoop.h"
 
+#include "engine/EngineState.h"
+#include "engine/engine.h"
 #include "input/Keyboard.h"
 #include "input/MouseState.h"
 #include "input/eventSource.h"
-
-int endCoverStarted = 0;
 
 namespace {
 void (*gClosingCover)() = nullptr;
@@ -16,8 +16,8 @@ void setClosingCoverHook(void (*hook)()) { gClosingCover = hook; }
 // kept in quitRequested, so that the loop ends after this pass's frame even though the key
 // handler has already taken the escape action.
 void EventLoop::quitStep() {
-    if (endCoverStarted == 0) {
-        endCoverStarted = 1;
+    if (!closingCoverAsked(theEngine.reader)) {
+        startEndCover();
         quitRequested = 0;
         if (gClosingCover) gClosingCover();
         return;
@@ -41,33 +41,33 @@ void EventLoop::mouseButton(const SDL_MouseButtonEvent& b, bool down) {
 
 void EventLoop::dispatch(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (theKeyboard->takeEscape() != 0) quitRequested = 1;
-        theKeyboard->handleKeyEvent(event);
-        if (theKeyboard->takeEscape() != 0 || quitRequested == 1) quitStep();
-        break;
-    case SDL_MOUSEMOTION:
-        theMouse->x = event.motion.x;
-        theMouse->y = event.motion.y;
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        mouseButton(event.button, true);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        mouseButton(event.button, false);
-        break;
-    case SDL_QUIT:
-        quitRequested = 1;
-        break;
-    default:
-        break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (theKeyboard->takeEscape() != 0) quitRequested = 1;
+            theKeyboard->handleKeyEvent(event);
+            if (theKeyboard->takeEscape() != 0 || quitRequested == 1) quitStep();
+            break;
+        case SDL_MOUSEMOTION:
+            theMouse->x = event.motion.x;
+            theMouse->y = event.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            mouseButton(event.button, true);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            mouseButton(event.button, false);
+            break;
+        case SDL_QUIT:
+            quitRequested = 1;
+            break;
+        default:
+            break;
     }
 }
 
 bool EventLoop::continueAfterFrame() {
     if (theKeyboard->takeEscape() != 0 || quitRequested == 1) {
-        if (endCoverStarted != 0) return false;
+        if (closingCoverAsked(theEngine.reader)) return false;
         quitStep();
     }
     return true;

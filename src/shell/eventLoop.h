@@ -3,10 +3,8 @@
 #pragma once
 #include <SDL/SDL.h>
 
-// 0 until the first quit request started the closing cover, then 1 for the rest of the run.
-extern int endCoverStarted;
-
-// What starts the closing cover; the reader installs it before the engine starts.
+// Called after the first quit request has started the closing cover (startEndCover); tests count
+// the requests with it.
 void setClosingCoverHook(void (*hook)());
 
 class EventLoop {
@@ -29,5 +27,5 @@ private:
 
 constexpr int IDLE_WAIT_MS = 20;
 
-// Runs passes until the loop ends; `frame` draws one frame (runEngine(ENGINE_FRAME)).
+// Runs passes until the loop ends; `frame` draws one frame (the engine's frame).
 void runEventLoop(void (*frame)(), int (*idle)() = nullptr);

@@ -12,14 +12,13 @@
 #include "base/clock.h"
 #include "base/debug.h"
 #include "base/newCount.h"
+#include "engine/ReaderServices.h"
 #include "engine/engine.h"
-#include "gfx/covers.h"
 #include "gfx/pixload.h"
 #include "gfx/screen.h"
 #include "input/Keyboard.h"
 #include "input/MouseState.h"
 #include "input/SetupSettings.h"
-#include "resfs/ResourceFile.h"
 #include "shell/SetupForm.h"
 #include "shell/eventLoop.h"
 #include "shell/inputScript.h"
@@ -29,12 +28,18 @@
 
 namespace {
 
+// The one place where an error of the reader ends the program: its start-up and its frames.
+void stopOnError(Status status) {
+    if (!status.ok()) fatalStop(status.error());
+}
+
 // Tests play a whole run headless from a script of input events (see shell/inputScript.h).
-void takeInputScript() {
+Status takeInputScript() {
     const char* path = std::getenv("QUILLWORT_INPUT_SCRIPT");
-    if (!path || !*path) return;
+    if (!path || !*path) return {};
     std::string error;
-    if (!loadInputScript(path, &error)) KW_FATAL("Bad input script line [%s]", error.c_str());
+    if (!loadInputScript(path, &error)) return KW_ERROR("Bad input script line [%s]", error.c_str());
+    return {};
 }
 
 constexpr int MAX_SCALE = 16;
@@ -61,23 +66,24 @@ void chooseWindowScale(const SetupSettings& s, int scale) {
 }
 
 // The media layer's part of start-up; what the driver libraries it loads allocate is theirs.
-void startMediaLayer(const SetupSettings& s, int scale) {
+Status startMediaLayer(const SetupSettings& s, int scale) {
     UncountedNews mediaLayer;
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) KW_FATAL("SDL: Cannot init !");
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) return KW_ERROR("SDL: Cannot init !");
     std::atexit(SDL_Quit);
     chooseWindowScale(s, scale);
     setMediaClock(SDL_GetTicks);
-    setWindowIcon();
+    KW_TRY(setWindowIcon());
     theVideo.screenSurface = openVideoMode(640, 480, s.bitsPerPixel, theVideo.videoFlags, &theVideo.displaySurface);
-    if (!theVideo.screenSurface) KW_FATAL("SDL: Cannot set video !");
+    if (!theVideo.screenSurface) return KW_ERROR("SDL: Cannot set video !");
     setupCursor(s);
+    return {};
 }
 
-void startVideo(int scale) {
+Status startVideo(int scale) {
     SetupSettings& s = theSetup;
     theVideo.videoFlags = videoFlagsFor(s);
-    startMediaLayer(s, scale);
-    orFatal(loadPix("DATA/panels/cursor.png", &theVideo.cursorPix));
+    KW_TRY(startMediaLayer(s, scale));
+    KW_TRY(loadPix("DATA/panels/cursor.png", &theVideo.cursorPix));
     {
         UncountedNews mediaLayer;
         SDL_WM_SetCaption("Quillwort#4", nullptr);
@@ -85,13 +91,35 @@ void startVideo(int scale) {
     logDriverProps(SDL_GetVideoInfo());
     const SDL_PixelFormat* f = theVideo.screenSurface->format;
     logSurfaceFormat(f);
-    theVideo.screenFormat = checkPixelLayout(s.bitsPerPixel, f->Rmask, f->Gmask, f->Bmask);
+    Expected<int> format = checkPixelLayout(s.bitsPerPixel, f->Rmask, f->Gmask, f->Bmask);
+    if (!format.ok()) return format.takeError();
+    theVideo.screenFormat = *format;
+    return {};
 }
 
-void engineFrame() { runEngine(ENGINE_FRAME); }
+void readerFrame() { stopOnError(engineFrame()); }
 
-void shutDown() {
-    runEngine(ENGINE_STOP);
+// The form's place when it is not shown: the settings stay as read.
+void keepSettings(SetupForm&) {}
+
+// The settings, the video mode, the input objects and the engine.
+Status startReader(const ReaderOptions& options) {
+    setSetupDefaults(theSetup);
+    if (!options.setupForm) setSetupFormRunner(keepSettings);
+    KW_TRY(runSetup(theSetup.bitsPerPixel));
+    if (!options.setupForm && options.bitsPerPixel) theSetup.bitsPerPixel = options.bitsPerPixel;
+    printSettingsSummary(theSetup, stdout);
+    KW_TRY(startVideo(options.scale));
+    theMouse = new MouseState();
+    theKeyboard = new Keyboard(orFatal(Keyboard::open()));
+    SDL_EnableKeyRepeat(1000, 10);
+    setDocumentOpener(startDocumentOpener);
+    return engineStart();
+}
+
+// What startReader made, last first; the services go at the end of their scope.
+void stopReader() {
+    engineStop();
     delete theMouse;
     theMouse = nullptr;
     delete theKeyboard;
@@ -99,16 +127,14 @@ void shutDown() {
     freePix(theVideo.cursorPix);
     closeVideoMode();
     clearInputScript();
-    ResourceFile::close();
-    kwPixLoaderDeInit();
+}
+
+void finalReport() {
     FinalAllocRaport();
     if (liveNewCount() != 0)
         KW_LOG("MainEngine left [%i] STILL ALLOCATED (BY operator new) pointers!!!", liveNewCount());
     KW_LOG("App finished normaly !");
 }
-
-// The form's place when it is not shown: the settings stay as read.
-void keepSettings(SetupForm&) {}
 
 // "N" from 1 to 16, or "auto" (0).
 bool parseScale(const char* text, int& scale) {
@@ -143,21 +169,13 @@ bool readReaderArguments(int argc, char** argv, ReaderOptions& options) {
 }
 
 int runReader(const ReaderOptions& options) {
-    takeInputScript();
-    kwPixLoaderInit();
-    setSetupDefaults(theSetup);
-    if (!options.setupForm) setSetupFormRunner(keepSettings);
-    runSetup(theSetup.bitsPerPixel);
-    if (!options.setupForm && options.bitsPerPixel) theSetup.bitsPerPixel = options.bitsPerPixel;
-    printSettingsSummary(theSetup, stdout);
-    startVideo(options.scale);
-    theMouse = new MouseState();
-    theKeyboard = new Keyboard(orFatal(Keyboard::open()));
-    SDL_EnableKeyRepeat(1000, 10);
-    setClosingCoverHook(startEndCover);
-    setDocumentOpener(startDocumentOpener);
-    runEngine(ENGINE_START);
-    runEventLoop(engineFrame, engineIdle);
-    shutDown();
+    stopOnError(takeInputScript());
+    {
+        ReaderServices services;
+        stopOnError(startReader(options));
+        runEventLoop(readerFrame, engineIdle);
+        stopReader();
+    }
+    finalReport();
     return 0;
 }

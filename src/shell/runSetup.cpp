@@ -1,11 +1,11 @@
 #include <cstdlib>
 
-#include "shell/SetupForm.h"
-#include "input/SetupSettings.h"
 #include "base/debug.h"
+#include "input/SetupSettings.h"
+#include "shell/SetupForm.h"
 
 namespace {
-void (*gRunner)(SetupForm&) = runSetupWindow;
+void (*gRunner)(SetupForm&) = nullptr;  // null: the window
 
 void clampTime(int& ms) {
     if (ms > 10000) ms = 10000;
@@ -13,16 +13,20 @@ void clampTime(int& ms) {
 }
 }  // namespace
 
-void setSetupFormRunner(void (*runner)(SetupForm& form)) { gRunner = runner ? runner : runSetupWindow; }
+void setSetupFormRunner(void (*runner)(SetupForm& form)) { gRunner = runner; }
 
-void runSetup(int& bitsPerPixel) {
+Status runSetup(int& bitsPerPixel) {
     orFatal(readSetupFile());
     SetupForm form(theSetup, bitsPerPixel);
     form.chooseFile = chooseMsxFileInWindow;
-    gRunner(form);
+    if (gRunner)
+        gRunner(form);
+    else
+        KW_TRY(runSetupWindow(form));
     clampTime(theSetup.mouseSleepDelay);
     clampTime(theSetup.scrollFadeTime);
     bitsPerPixel = form.dialogBitsPerPixel;
     if (form.saveRequested == 1) orFatal(writeSetupFile());
     if (form.setupQuit == 1) std::exit(666);
+    return {};
 }

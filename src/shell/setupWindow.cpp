@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "base/debug.h"
+#include "base/newCount.h"
 #include "shell/FileChooser.h"
 #include "shell/SetupForm.h"
-#include "base/debug.h"
 #include "shell/formDraw.h"
 #include "shell/formWindow.h"
-#include "base/newCount.h"
 #include "shell/setupLogo.h"
 
 namespace {
@@ -22,7 +22,7 @@ int py(int dlu) { return (dlu * SETUP_LOGO_H + LOGO_H / 2) / LOGO_H; }
 
 FormRect rectOf(const FormControl& c) { return {px(c.x), py(c.y), px(c.w), py(c.h)}; }
 
-const int kWindowW = px(SETUP_FORM_W), kWindowH = py(SETUP_FORM_H);
+const int WINDOW_WIDTH = px(SETUP_FORM_W), WINDOW_HEIGHT = py(SETUP_FORM_H);
 
 bool takesFocus(const FormControl& c) {
     return c.kind == FORM_RADIO || c.kind == FORM_CHECK || c.kind == FORM_NUMBER || c.kind == FORM_TEXT ||
@@ -34,7 +34,7 @@ bool isEdit(const FormControl& c) { return c.kind == FORM_NUMBER || c.kind == FO
 struct SetupWindow {
     SetupForm& form;
     SDL_Surface* screen;
-    FormCanvas canvas{kWindowW, kWindowH};
+    FormCanvas canvas{WINDOW_WIDTH, WINDOW_HEIGHT};
     FormCanvas logo{SETUP_LOGO_W, SETUP_LOGO_H};
     int focus = 0;     // index into setupControls
     int pressed = -1;  // control under a left press not yet released
@@ -90,9 +90,12 @@ struct SetupWindow {
 
     void activate(int i) {
         const FormControl& c = setupControls[i];
-        if (c.kind == FORM_CHECK) form.setChecked(c.id, !form.isChecked(c.id));
-        else if (c.kind == FORM_RADIO) form.setChecked(c.id, true);
-        else if (c.kind == FORM_BUTTON) command(c.id);
+        if (c.kind == FORM_CHECK)
+            form.setChecked(c.id, !form.isChecked(c.id));
+        else if (c.kind == FORM_RADIO)
+            form.setChecked(c.id, true);
+        else if (c.kind == FORM_BUTTON)
+            command(c.id);
     }
 
     void command(int id) {
@@ -109,19 +112,27 @@ struct SetupWindow {
         std::string text = form.text(id);
         int& at = caret[focus];
         switch (k.keysym.sym) {
-        case SDLK_LEFT: at = std::max(0, at - 1); return;
-        case SDLK_RIGHT: at = std::min(int(text.size()), at + 1); return;
-        case SDLK_HOME: at = 0; return;
-        case SDLK_END: at = int(text.size()); return;
-        case SDLK_BACKSPACE:
-            if (at > 0) text.erase(size_t(--at), 1);
-            break;
-        case SDLK_DELETE:
-            if (at < int(text.size())) text.erase(size_t(at), 1);
-            break;
-        default:
-            if (char c = typedChar(k); c && text.size() < 1023) text.insert(size_t(at++), 1, c);
-            break;
+            case SDLK_LEFT:
+                at = std::max(0, at - 1);
+                return;
+            case SDLK_RIGHT:
+                at = std::min(int(text.size()), at + 1);
+                return;
+            case SDLK_HOME:
+                at = 0;
+                return;
+            case SDLK_END:
+                at = int(text.size());
+                return;
+            case SDLK_BACKSPACE:
+                if (at > 0) text.erase(size_t(--at), 1);
+                break;
+            case SDLK_DELETE:
+                if (at < int(text.size())) text.erase(size_t(at), 1);
+                break;
+            default:
+                if (char c = typedChar(k); c && text.size() < 1023) text.insert(size_t(at++), 1, c);
+                break;
         }
         form.setText(id, text);
     }
@@ -135,8 +146,10 @@ struct SetupWindow {
         bool back = sym == SDLK_UP || sym == SDLK_LEFT, forward = sym == SDLK_DOWN || sym == SDLK_RIGHT;
         if (isEdit(c) && sym != SDLK_UP && sym != SDLK_DOWN) return editKey(k);
         if (back || forward) {
-            if (c.kind == FORM_RADIO) moveInGroup(back ? -1 : 1);
-            else moveFocus(back ? -1 : 1);
+            if (c.kind == FORM_RADIO)
+                moveInGroup(back ? -1 : 1);
+            else
+                moveFocus(back ? -1 : 1);
             return;
         }
         if (sym == SDLK_SPACE) activate(focus);
@@ -189,7 +202,8 @@ struct SetupWindow {
         const FormFont& f = formTextFont();
         int baseline = centredBaseline(r.y, r.h);
         int end = canvas.text(f, r.x + boxW + 5, baseline, c.label, TEXT);
-        if (i == focus) canvas.focusRect({r.x + boxW + 3, baseline - f.ascent, end - (r.x + boxW + 3) + 2, f.lineHeight + 1});
+        if (i == focus)
+            canvas.focusRect({r.x + boxW + 3, baseline - f.ascent, end - (r.x + boxW + 3) + 2, f.lineHeight + 1});
     }
 
     void drawCheck(int i) {
@@ -244,7 +258,7 @@ struct SetupWindow {
     bool defaultIsOk() const { return setupControls[focus].kind != FORM_BUTTON; }
 
     void draw() {
-        canvas.fill({0, 0, kWindowW, kWindowH}, FACE);
+        canvas.fill({0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}, FACE);
         FormRect logoRect{px(LOGO_X), py(LOGO_Y), px(LOGO_W), py(LOGO_H)};
         canvas.bevel({logoRect.x - 2, logoRect.y - 2, logoRect.w + 4, logoRect.h + 4}, true);
         canvas.stretch(logo.pixels.data(), SETUP_LOGO_W, SETUP_LOGO_H, logoRect);
@@ -252,26 +266,45 @@ struct SetupWindow {
             const FormControl& c = setupControls[i];
             FormRect r = rectOf(c);
             switch (c.kind) {
-            case FORM_GROUP: drawGroup(c); break;
-            case FORM_LABEL: canvas.text(formTextFont(), r.x, r.y + formTextFont().ascent, c.label, TEXT); break;
-            case FORM_CHECK: drawCheck(i); break;
-            case FORM_RADIO: drawRadio(i); break;
-            case FORM_NUMBER:
-            case FORM_TEXT: drawEdit(i); break;
-            case FORM_BUTTON:
-                drawFormButton(canvas, r, c.label, i == focus, i == focus || (c.isDefault && defaultIsOk()));
-                break;
+                case FORM_GROUP:
+                    drawGroup(c);
+                    break;
+                case FORM_LABEL:
+                    canvas.text(formTextFont(), r.x, r.y + formTextFont().ascent, c.label, TEXT);
+                    break;
+                case FORM_CHECK:
+                    drawCheck(i);
+                    break;
+                case FORM_RADIO:
+                    drawRadio(i);
+                    break;
+                case FORM_NUMBER:
+                case FORM_TEXT:
+                    drawEdit(i);
+                    break;
+                case FORM_BUTTON:
+                    drawFormButton(canvas, r, c.label, i == focus, i == focus || (c.isDefault && defaultIsOk()));
+                    break;
             }
         }
     }
 
     void handle(const SDL_Event& e) {
         switch (e.type) {
-        case SDL_QUIT: form.closeRequest(); break;
-        case SDL_KEYDOWN: onKey(e.key); break;
-        case SDL_MOUSEBUTTONDOWN: onMouse(e.button, true); break;
-        case SDL_MOUSEBUTTONUP: onMouse(e.button, false); break;
-        default: break;
+            case SDL_QUIT:
+                form.closeRequest();
+                break;
+            case SDL_KEYDOWN:
+                onKey(e.key);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                onMouse(e.button, true);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                onMouse(e.button, false);
+                break;
+            default:
+                break;
         }
     }
 
@@ -303,16 +336,16 @@ SDL_Surface* openFormWindow() {
     UncountedNews mediaLayer;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return nullptr;
     SDL_WM_SetCaption(SETUP_CAPTION, nullptr);
-    SDL_Surface* screen = SDL_SetVideoMode(kWindowW, kWindowH, 32, SDL_SWSURFACE);
+    SDL_Surface* screen = SDL_SetVideoMode(WINDOW_WIDTH, WINDOW_HEIGHT, 32, SDL_SWSURFACE);
     SDL_WM_SetCaption(SETUP_CAPTION, nullptr);
     return screen;
 }
 }  // namespace
 
-void runSetupWindow(SetupForm& form) {
+Status runSetupWindow(SetupForm& form) {
     SDL_Surface* screen = openFormWindow();
     // Without a window there is no form to show; the message stays empty, as it always was.
-    if (!screen) KW_FATAL("%s", "");
+    if (!screen) return KW_ERROR("%s", "");
     int unicode = SDL_EnableUNICODE(1);
     SDL_EnableKeyRepeat(500, 30);
     {
@@ -326,6 +359,7 @@ void runSetupWindow(SetupForm& form) {
     SDL_EnableUNICODE(unicode);
     UncountedNews mediaLayer;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return {};
 }
 
 FormRect setupControlPixels(int id) {
@@ -333,5 +367,5 @@ FormRect setupControlPixels(int id) {
     return c ? rectOf(*c) : FormRect{0, 0, 0, 0};
 }
 
-int setupWindowWidth() { return kWindowW; }
-int setupWindowHeight() { return kWindowH; }
+int setupWindowWidth() { return WINDOW_WIDTH; }
+int setupWindowHeight() { return WINDOW_HEIGHT; }

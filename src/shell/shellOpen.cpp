@@ -11,14 +11,16 @@ extern char** environ;
 
 namespace {
 // Handlers started earlier and not yet reaped; xdg-open itself ends soon after it hands over.
-constexpr int kMaxChildren = 16;
-pid_t gChildren[kMaxChildren];
+constexpr int MAX_CHILDREN = 16;
+pid_t gChildren[MAX_CHILDREN];
 int gChildCount = 0;
 
 void reapFinishedChildren() {
     for (int i = 0; i < gChildCount;) {
-        if (waitpid(gChildren[i], nullptr, WNOHANG) != 0) gChildren[i] = gChildren[--gChildCount];
-        else ++i;
+        if (waitpid(gChildren[i], nullptr, WNOHANG) != 0)
+            gChildren[i] = gChildren[--gChildCount];
+        else
+            ++i;
     }
 }
 }  // namespace
@@ -35,6 +37,6 @@ void startDocumentOpener(const char* text) {
     char program[] = "xdg-open";
     char* argv[] = {program, target.data(), nullptr};
     pid_t pid;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0 && gChildCount < kMaxChildren)
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0 && gChildCount < MAX_CHILDREN)
         gChildren[gChildCount++] = pid;
 }

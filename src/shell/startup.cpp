@@ -1,7 +1,7 @@
 #include "shell/startup.h"
 
-#include "resfs/ResourceFile.h"
 #include "base/debug.h"
+#include "resfs/LockedPath.h"
 
 void printSettingsSummary(const SetupSettings& s, FILE* out) {
     std::fprintf(out, "\n -------------------------------------------------- ");
@@ -32,12 +32,15 @@ uint32_t videoFlagsFor(const SetupSettings& s) {
     return flags;
 }
 
-void setWindowIcon() {
-    const char* path = orFatal(ResourceFile::lock("DATA/panels/icon.bmp"));
-    SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
-    // A missing icon is no error: the window keeps the default one.
-    if (icon) SDL_WM_SetIcon(icon, nullptr);
-    ResourceFile::unlock(path);
+Status setWindowIcon() {
+    Expected<LockedPath> path = LockedPath::lock("DATA/panels/icon.bmp");
+    if (!path.ok()) return path.takeError();
+    SDL_Surface* icon = SDL_LoadBMP_RW(SDL_RWFromFile(path->path(), "rb"), 1);
+    // A missing icon is no error: the window keeps the default one. The media layer keeps a copy.
+    if (!icon) return {};
+    SDL_WM_SetIcon(icon, nullptr);
+    SDL_FreeSurface(icon);
+    return {};
 }
 
 void setupCursor(const SetupSettings& s) {
@@ -47,8 +50,10 @@ void setupCursor(const SetupSettings& s) {
 
 void logDriverProps(const SDL_VideoInfo* info) {
     if (!info) return;
-    if (info->hw_available) KW_LOG("SDL_DriverProps: Can create HW/SW Surfaces");
-    else KW_LOG("SDL_DriverProps: Can create only SW Surfaces");
+    if (info->hw_available)
+        KW_LOG("SDL_DriverProps: Can create HW/SW Surfaces");
+    else
+        KW_LOG("SDL_DriverProps: Can create only SW Surfaces");
     if (info->blit_hw) KW_LOG("SDL_DriverProps: Can blit from HW to HW");
     if (info->blit_sw) KW_LOG("SDL_DriverProps: Can blit from SW to HW");
 }
@@ -59,21 +64,21 @@ void logSurfaceFormat(const SDL_PixelFormat* f) {
     KW_LOG("SDL_Masks: %X %X %X   ", f->Rmask, f->Gmask, f->Bmask);
 }
 
-int checkPixelLayout(int bitsPerPixel, uint32_t red, uint32_t green, uint32_t blue) {
+Expected<int> checkPixelLayout(int bitsPerPixel, uint32_t red, uint32_t green, uint32_t blue) {
     bool argb = red == 0xff0000 && green == 0xff00 && blue == 0xff;
     bool rgb565 = red == 0xf800 && green == 0x7e0 && blue == 0x1f;
     bool rgb555 = red == 0x7c00 && green == 0x3e0 && blue == 0x1f;
     switch (bitsPerPixel) {
-    case 32:
-        if (!argb) KW_FATAL("32Bit set, but not ARGB format !");
-        return 0;
-    case 16:
-    case 15:
-        if (rgb565) return 2;
-        if (rgb555) return 1;
-        if (bitsPerPixel == 16) KW_FATAL("16Bit set, but not RGB 555, or RGB 565 format !");
-        KW_FATAL("15Bit set, but not RGB 555, or RGB 565 format !");
-    default:
-        KW_FATAL("Unsupported video format !");
+        case 32:
+            if (!argb) return KW_ERROR("32Bit set, but not ARGB format !");
+            return 0;
+        case 16:
+        case 15:
+            if (rgb565) return 2;
+            if (rgb555) return 1;
+            if (bitsPerPixel == 16) return KW_ERROR("16Bit set, but not RGB 555, or RGB 565 format !");
+            return KW_ERROR("15Bit set, but not RGB 555, or RGB 565 format !");
+        default:
+            return KW_ERROR("Unsupported video format !");
     }
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* kSummaryOfDefaults =
+const char* SUMMARY_OF_DEFAULTS =
     "\n -------------------------------------------------- "
     "\n Engine will use SIMD (CRASH on non IntelP3 !!)"
     "\n Engine will use MMX "
@@ -39,17 +39,17 @@ protected:
     std::string output;
 };
 
-const std::string kEscapeTwice = "key down escape\nframe\nkey up escape\nframe\nframe\nkey down escape\nframe\n";
-const std::string kOkThenEscapeTwice = "key down return\nframe\n" + kEscapeTwice;
+const std::string ESCAPE_TWICE = "key down escape\nframe\nkey up escape\nframe\nframe\nkey down escape\nframe\n";
+const std::string OK_THEN_ESCAPE_TWICE = "key down return\nframe\n" + ESCAPE_TWICE;
 
 }  // namespace
 
 TEST_F(ReaderRun, StartsPrintsTheSummaryAndQuitsCleanly) {
-    ASSERT_EQ(run(kOkThenEscapeTwice), 0) << output;
-    EXPECT_EQ(output, kSummaryOfDefaults);
-    for (const char* line : {"SDL_DriverProps: Can create only SW Surfaces", "SDL_BitsPerPixel:  32 ",
-                             "SDL_BytesPerPixel: 4 ", "SDL_Masks: FF0000 FF00 FF   ", "PIX: DATA/panels/cursor.png ",
-                             "App finished normaly !"})
+    ASSERT_EQ(run(OK_THEN_ESCAPE_TWICE), 0) << output;
+    EXPECT_EQ(output, SUMMARY_OF_DEFAULTS);
+    for (const char* line :
+         {"SDL_DriverProps: Can create only SW Surfaces", "SDL_BitsPerPixel:  32 ", "SDL_BytesPerPixel: 4 ",
+          "SDL_Masks: FF0000 FF00 FF   ", "PIX: DATA/panels/cursor.png ", "App finished normaly !"})
         EXPECT_TRUE(logContains(line)) << line;
     std::vector<std::string> log = logMessages();
     EXPECT_EQ(log.back(), "App finished normaly !");
@@ -69,7 +69,7 @@ TEST_F(ReaderRun, EveryDepthStartsWithItsPixelLayout) {
     for (const Case& c : cases) {
         writeSettings(c.bpp);
         writeFile("debug.log", "");
-        ASSERT_EQ(run(kOkThenEscapeTwice), 0) << c.bpp << output;
+        ASSERT_EQ(run(OK_THEN_ESCAPE_TWICE), 0) << c.bpp << output;
         EXPECT_NE(output.find("switch mode to " + std::to_string(c.bpp) + " BPP"), std::string::npos);
         EXPECT_TRUE(logContains(c.bits)) << c.bpp;
         EXPECT_TRUE(logContains(c.masks)) << c.bpp;
@@ -91,10 +91,11 @@ TEST_F(ReaderRun, CancellingTheFormEndsTheProcessBeforeAnythingStarts) {
 
 TEST_F(ReaderRun, OptionsChosenInTheFormWithTheMouseAreSavedAndUsed) {
     // Untick "Sound on", press Save, then OK (points inside those controls of the 337 x 631 form).
-    const std::string clicks = "press 1 232 349\nrelease 1 232 349\n"
-                         "press 1 270 605\nrelease 1 270 605\n"
-                         "press 1 160 605\nrelease 1 160 605\nframe\n";
-    ASSERT_EQ(run(clicks + kEscapeTwice), 0) << output;
+    const std::string clicks =
+        "press 1 232 349\nrelease 1 232 349\n"
+        "press 1 270 605\nrelease 1 270 605\n"
+        "press 1 160 605\nrelease 1 160 605\nframe\n";
+    ASSERT_EQ(run(clicks + ESCAPE_TWICE), 0) << output;
     EXPECT_EQ(output.find("msx player"), std::string::npos) << output;
     std::string saved = readFile("setup.cfg");
     ASSERT_EQ(saved.size(), 1084u);
@@ -103,6 +104,6 @@ TEST_F(ReaderRun, OptionsChosenInTheFormWithTheMouseAreSavedAndUsed) {
 
 TEST_F(ReaderRun, AMissingCursorPictureIsFatal) {
     std::remove("cursor.png");
-    EXPECT_EQ(run(kOkThenEscapeTwice), 1);
+    EXPECT_EQ(run(OK_THEN_ESCAPE_TWICE), 1);
     EXPECT_NE(output.find("cursor.png"), std::string::npos) << output;
 }

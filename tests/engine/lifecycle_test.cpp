@@ -56,8 +56,8 @@ TEST_F(LifecycleTest, TheClosingCoverFadesInStaysCrossFadesAndEndsAfterTenSecond
     skipOpeningCover();
     endCoverFramesAt({750, 1500, 1501, 5000, 5750, 6500, 6501, 10000});
     const uint32_t red = 0xff0001, green = 0x00ff00;  // a .jpg picture gets the lowest blue bit set
-    EXPECT_NE(colours[0], red);  // half blended over the article screen
-    EXPECT_EQ(colours[1], red);  // 1500: blended with alpha 1
+    EXPECT_NE(colours[0], red);                       // half blended over the article screen
+    EXPECT_EQ(colours[1], red);                       // 1500: blended with alpha 1
     EXPECT_EQ(colours[2], red);
     EXPECT_EQ(colours[3], red);
     EXPECT_NE(colours[4], red);
@@ -117,6 +117,19 @@ TEST_F(LifecycleTest, TheScreenItselfIsTheBackBufferWithDirectBlitAt32Bits) {
     EXPECT_EQ(theEngine.surfaceLocked, 0);
 }
 
+TEST_F(LifecycleTest, ABackSurfaceStillLockedIsAnErrorOfTheFrameNotAnEndInsideIt) {
+    theSetup.directXBlit = 1;
+    skipOpeningCover();
+    ASSERT_EQ(theEngine.backSurface, screen());
+    theEngine.surfaceLocked = 1;  // as if an earlier picture had not been shown
+    const int flips = theEngine.flipCount;
+    Status status = engineFrame();
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().message, "Already locked !");
+    EXPECT_EQ(theEngine.flipCount, flips);  // the frame stopped before it drew anything
+    theEngine.surfaceLocked = 0;
+}
+
 TEST_F(LifecycleTest, BrokenStartFilesAreFatal) {
     struct Case {
         const char* what;
@@ -131,8 +144,10 @@ TEST_F(LifecycleTest, BrokenStartFilesAreFatal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeFixtureMagazine();
-        if (c.bytes.empty()) std::remove(c.file);
-        else writeFile(c.file, c.bytes);
+        if (c.bytes.empty())
+            std::remove(c.file);
+        else
+            writeFile(c.file, c.bytes);
         EXPECT_EXIT(start(), ::testing::ExitedWithCode(1), literal(c.message));
     }
     writeFixtureMagazine();
@@ -146,13 +161,13 @@ TEST_F(LifecycleTest, BrokenStartFilesAreFatal) {
 
 TEST_F(LifecycleTest, TheEffectModeDrawsAMovingPictureInTheArticleArea) {
     skipOpeningCover();
-    theEngine.effectMode = 1;
+    theEngine.reader.mode = ReaderMode::EFFECT;
     frame();
     uint32_t first = pixel(200, 200);
     frames(5);
     EXPECT_NE(pixel(200, 200), first);
     EXPECT_EQ(pixel(200, 10), pixel(200, 10));  // the top band stays the panel's
-    clickButton(1);  // the exit button leaves the mode instead of quitting
-    EXPECT_EQ(theEngine.effectMode, 0);
+    clickButton(1);                             // the exit button leaves the mode instead of quitting
+    EXPECT_EQ(theEngine.reader.mode, ReaderMode::MAGAZINE);
     EXPECT_EQ(theKeyboard->takeEscape(), 0);
 }

@@ -1,12 +1,14 @@
 // The panel set: loading panels.txt, selecting a numbered panel and cycling with the panel key.
+#include <functional>
+
 #include "article/Article.h"
 #include "base/debug.h"
 #include "engine/panelSet.h"
 #include "panel/Panel.h"
 #include "resfs/ResourceFile.h"
-#include "support/testFonts.h"
 #include "support/TestDir.h"
 #include "support/fixturePictures.h"
+#include "support/testFonts.h"
 
 namespace {
 class PanelSetTest : public InTempDir {
@@ -53,7 +55,7 @@ protected:
 
 TEST_F(PanelSetTest, LoadsUpToSevenPanels) {
     writeList(7, "");  // the last name without a line end still counts
-    loadPanelSet(set);
+    ASSERT_TRUE(loadPanelSet(set).ok());
     EXPECT_EQ(set.panelCount, 7);
     EXPECT_EQ(set.currentPanel, set.panelTable[0]);
     EXPECT_EQ(set.currentPanelIndex, 0);
@@ -61,21 +63,36 @@ TEST_F(PanelSetTest, LoadsUpToSevenPanels) {
     EXPECT_EQ(set.panelTable[6]->middle.height, 400);
 }
 
-TEST_F(PanelSetTest, ListErrorsAreFatal) {
-    writeList(8);
-    EXPECT_EXIT(loadPanelSet(set), testing::ExitedWithCode(1), "MAX panels limit !");
-    writeFile("panels.txt", "");
-    EXPECT_EXIT(loadPanelSet(set), testing::ExitedWithCode(1), "Need at least one panel !");
+TEST_F(PanelSetTest, ListErrorsAreReturned) {
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"eight panels", [this] { writeList(8); }, "MAX panels limit !"},
+        {"an empty list", [this] { writeFile("panels.txt", ""); }, "Need at least one panel !"},
+        {"no list", [] { std::remove("panels.txt"); }, "Cannot open configs/panels.txt file !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        Status status = loadPanelSet(set);
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.error().message, c.message);
+        freePanelSet(set);  // what was loaded before the error stays in the set
+    }
     writeFile("panels.txt", "plain.pan\n\nplain.pan\n");
-    EXPECT_EXIT(loadPanelSet(set), testing::ExitedWithCode(1), "Cannot open panel file !");
-    std::remove("panels.txt");
-    EXPECT_EXIT(loadPanelSet(set), testing::ExitedWithCode(1), "Cannot open configs/panels.txt file !");
+    EXPECT_EXIT(orFatal(loadPanelSet(set)), testing::ExitedWithCode(1), "Cannot open panel file !");
 }
 
 TEST_F(PanelSetTest, SelectPanelTakesTheRemainderWithoutSign) {
     makePanels(3);
-    struct Step { int n, index, dissolves; };
-    for (Step s : {Step{4, 1, 1}, Step{-2, 2, 1}, Step{2, 2, 0}, Step{-1, 1, 1}, Step{1, 1, 0}, Step{-2147483647 - 1, 2, 1}}) {
+    struct Step {
+        int n, index, dissolves;
+    };
+    for (Step s :
+         {Step{4, 1, 1}, Step{-2, 2, 1}, Step{2, 2, 0}, Step{-1, 1, 1}, Step{1, 1, 0}, Step{-2147483647 - 1, 2, 1}}) {
         dissolvePending = 0;
         selectPanel(s.n, state, set);
         EXPECT_EQ(set.currentPanelIndex, s.index) << s.n;

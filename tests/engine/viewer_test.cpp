@@ -100,19 +100,19 @@ TEST_F(ViewerTest, EveryLinkKindActsOnTheLeftButton) {
     EXPECT_TRUE(logContains("Execute: [doc.txt]"));
 
     clickLink("EXE:SUPERUNKNOWN");
-    EXPECT_EQ(theEngine.effectMode, 1);
+    EXPECT_EQ(theEngine.reader.mode, ReaderMode::EFFECT);
     frames(3);
     key(SDLK_SPACE);  // the back key leaves the effect
-    EXPECT_EQ(theEngine.effectMode, 0);
+    EXPECT_EQ(theEngine.reader.mode, ReaderMode::MAGAZINE);
 
     clickLink("MSX:+SILENCE");
     EXPECT_TRUE(logContains("Registering as used: [MSX:+SILENCE]"));
 
     clickLink("PIX:DATA/pix/picture.png");
-    EXPECT_EQ(theEngine.pictureMode, 1);
+    EXPECT_EQ(theEngine.reader.mode, ReaderMode::PICTURE_VIEW);
     EXPECT_EQ(theEngine.picture.width, 320);
     click(10, 10, 2);
-    EXPECT_EQ(theEngine.pictureMode, 0);
+    EXPECT_EQ(theEngine.reader.mode, ReaderMode::MAGAZINE);
     EXPECT_EQ(theEngine.dissolvePending, 1);
     EXPECT_EQ(theEngine.picture.raw, nullptr);
 }
@@ -120,12 +120,12 @@ TEST_F(ViewerTest, EveryLinkKindActsOnTheLeftButton) {
 TEST_F(ViewerTest, AnIdealPageLinkHandsTheAreaOverUntilF1) {
     skipOpeningCover();
     clickLink("EXE:GREATEST_TEXT_ON_THE_WORLD");
-    ASSERT_EQ(theEngine.idealMode, 1);
+    ASSERT_EQ(theEngine.reader.mode, ReaderMode::IDEAL_PAGE);
     EXPECT_EQ(theKeyboard->captureMode, 1);
     key(SDLK_a);
     key(SDLK_F1);
     frame();
-    EXPECT_EQ(theEngine.idealMode, 0);
+    EXPECT_EQ(theEngine.reader.mode, ReaderMode::MAGAZINE);
     EXPECT_EQ(theKeyboard->captureMode, 0);
 }
 
@@ -141,7 +141,7 @@ TEST_F(ViewerTest, EnterFollowsTheLinkUnderTheKeyboardCursorAndPassesOnWhatIsNoA
     ASSERT_EQ(theEngine.mouseActive, 0);
     EXPECT_EQ(std::string(theEngine.hoverText), "ART:DATA/arts/other.art");
     for (int i = 0; i < 6; ++i) key(SDLK_PERIOD);  // on to EXE:doc.txt
-    frame();  // a command chosen in one frame is carried out in the next
+    frame();                                       // a command chosen in one frame is carried out in the next
     EXPECT_EQ(std::string(theEngine.hoverText), "EXE:doc.txt");
     key(SDLK_RETURN);
     EXPECT_EQ(documents, (std::vector<std::string>{"doc.txt"}));

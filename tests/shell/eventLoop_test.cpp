@@ -1,5 +1,6 @@
-#include "ShellFixture.h"
 #include "shell/eventLoop.h"
+#include "ShellFixture.h"
+#include "engine/EngineState.h"
 
 namespace {
 
@@ -12,12 +13,13 @@ protected:
         ShellTest::SetUp();
         theMouse = new MouseState();
         theKeyboard = new Keyboard(orFatal(Keyboard::open()));
-        endCoverStarted = 0;
+        theEngine.reader = ReaderState{};
         coversStarted = 0;
         setClosingCoverHook(countCover);
     }
     void TearDown() override {
         setClosingCoverHook(nullptr);
+        theEngine.reader = ReaderState{};
         delete theKeyboard;
         theKeyboard = nullptr;
         delete theMouse;
@@ -44,7 +46,7 @@ SDL_Event button(bool down, int number) {
 TEST_F(EventLoopTest, FirstEscapeStartsTheClosingCoverTheSecondEndsTheRun) {
     EXPECT_TRUE(pass("key down escape"));
     EXPECT_EQ(coversStarted, 1);
-    EXPECT_EQ(endCoverStarted, 1);
+    EXPECT_TRUE(closingCoverAsked(theEngine.reader));
     EXPECT_TRUE(pass("key up escape"));
     EXPECT_TRUE(pass(""));
     EXPECT_FALSE(pass("key down escape"));

@@ -39,10 +39,10 @@ TEST_F(SetupFormTest, ControlsStartFromTheSettings) {
 
 TEST_F(SetupFormTest, OkReadsEveryControlBack) {
     SetupForm form(theSetup, 32);
-    form.setChecked(123, true);  // 15 bits
-    form.setChecked(126, true);  // poor
-    form.setChecked(127, true);  // the other player
-    form.setChecked(106, false); // windowed
+    form.setChecked(123, true);   // 15 bits
+    form.setChecked(126, true);   // poor
+    form.setChecked(127, true);   // the other player
+    form.setChecked(106, false);  // windowed
     form.setChecked(666, true);
     form.setText(115, "12");
     form.setText(1001, "/x/y.xm");
@@ -115,7 +115,7 @@ TEST_F(SetupFormTest, TimesAreClampedAfterOk) {
             form.command(SETUP_OK);
         });
         int bpp = theSetup.bitsPerPixel;
-        runSetup(bpp);
+        ASSERT_TRUE(runSetup(bpp).ok());
         EXPECT_EQ(theSetup.scrollFadeTime, c.result) << c.typed;
         EXPECT_EQ(theSetup.mouseSleepDelay, c.result) << c.typed;
     }
@@ -130,7 +130,7 @@ TEST_F(SetupFormTest, SaveThenOkWritesTheValuesShownAtOk) {
         form.setChecked(124, true);
         form.command(SETUP_OK);
     });
-    runSetup(theSetup.bitsPerPixel);
+    ASSERT_TRUE(runSetup(theSetup.bitsPerPixel).ok());
     EXPECT_EQ(theSetup.bitsPerPixel, 16);
     setSetupDefaults(theSetup);
     orFatal(readSetupFile());
@@ -147,7 +147,7 @@ TEST_F(SetupFormTest, SettingsFileIsReadBeforeTheFormOpens) {
         qualityShown = form.isChecked(121) ? 2 : 0;
         form.command(SETUP_OK);
     });
-    runSetup(theSetup.bitsPerPixel);
+    ASSERT_TRUE(runSetup(theSetup.bitsPerPixel).ok());
     EXPECT_EQ(qualityShown, 2);
 }
 
@@ -158,7 +158,7 @@ TEST_F(SetupFormTest, SaveThenCancelWritesAndEndsTheProcessWith666) {
         form.command(SETUP_CANCEL);
     });
     // A parent sees the low 8 bits of the status 666.
-    EXPECT_EXIT(runSetup(theSetup.bitsPerPixel), ::testing::ExitedWithCode(666 & 0xff), "");
+    EXPECT_EXIT((void)runSetup(theSetup.bitsPerPixel), ::testing::ExitedWithCode(666 & 0xff), "");
     setSetupDefaults(theSetup);
     orFatal(readSetupFile());
     EXPECT_EQ(theSetup.startTune, 8);
@@ -166,7 +166,7 @@ TEST_F(SetupFormTest, SaveThenCancelWritesAndEndsTheProcessWith666) {
 
 TEST_F(SetupFormTest, CloseBoxCancelsWithoutSaving) {
     setSetupFormRunner([](SetupForm& form) { form.closeRequest(); });
-    EXPECT_EXIT(runSetup(theSetup.bitsPerPixel), ::testing::ExitedWithCode(154), "");
+    EXPECT_EXIT((void)runSetup(theSetup.bitsPerPixel), ::testing::ExitedWithCode(154), "");
     EXPECT_FALSE(fileExists("setup.cfg"));
 }
 
@@ -177,7 +177,7 @@ TEST_F(SetupFormTest, BrowseThenCancelKeepsTheChosenFile) {
         form.command(SETUP_BROWSE);
         form.command(SETUP_CANCEL);
     });
-    EXPECT_EXIT(runSetup(theSetup.bitsPerPixel), ::testing::ExitedWithCode(154), "");
+    EXPECT_EXIT((void)runSetup(theSetup.bitsPerPixel), ::testing::ExitedWithCode(154), "");
     setSetupDefaults(theSetup);
     orFatal(readSetupFile());
     EXPECT_STREQ(theSetup.externalMsxFile, "/music/picked.xm");

@@ -17,7 +17,7 @@ protected:
     SetupForm& run(const std::string& script, int bpp = 32) {
         EXPECT_TRUE(setInputScript(script));
         form = std::make_unique<SetupForm>(theSetup, bpp);
-        runSetupWindow(*form);
+        EXPECT_TRUE(runSetupWindow(*form).ok());
         return *form;
     }
     std::unique_ptr<SetupForm> form;
@@ -50,8 +50,8 @@ TEST_F(SetupWindowTest, MouseTogglesBoxesPicksRadiosAndPressesOk) {
 
 TEST_F(SetupWindowTest, APressReleasedElsewhereDoesNothing) {
     FormRect ok = setupControlPixels(SETUP_OK);
-    std::string pressOkReleaseOutside = "press 1 " + std::to_string(ok.x + 5) + " " + std::to_string(ok.y + 5) +
-                                        "\nrelease 1 2 2\n";
+    std::string pressOkReleaseOutside =
+        "press 1 " + std::to_string(ok.x + 5) + " " + std::to_string(ok.y + 5) + "\nrelease 1 2 2\n";
     SetupForm& f = run(pressOkReleaseOutside + keys({"escape"}));
     EXPECT_EQ(f.setupOk, 0);
     EXPECT_EQ(f.setupQuit, 1);
@@ -72,8 +72,8 @@ TEST_F(SetupWindowTest, ArrowsMoveTheCheckInsideARadioGroup) {
 }
 
 TEST_F(SetupWindowTest, TypingEditsANumberField) {
-    SetupForm& f = run(click(112) + keys({"end", "backspace", "backspace", "backspace", "backspace", "5", "0",
-                                          "home", "delete", "7", "return"}));
+    SetupForm& f = run(click(112) + keys({"end", "backspace", "backspace", "backspace", "backspace", "5", "0", "home",
+                                          "delete", "7", "return"}));
     EXPECT_EQ(f.text(112), "70");
     EXPECT_EQ(theSetup.scrollFadeTime, 70);
 }

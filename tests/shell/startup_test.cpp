@@ -73,22 +73,37 @@ TEST_F(StartupTest, PixelLayoutsTheDrawingCodeCanWrite) {
         int bpp;
         uint32_t r, g, b;
         int format;
-    } cases[] = {{32, 0xff0000, 0xff00, 0xff, 0}, {16, 0xf800, 0x7e0, 0x1f, 2}, {16, 0x7c00, 0x3e0, 0x1f, 1},
-                 {15, 0xf800, 0x7e0, 0x1f, 2},    {15, 0x7c00, 0x3e0, 0x1f, 1}};
-    for (const Case& c : cases) EXPECT_EQ(checkPixelLayout(c.bpp, c.r, c.g, c.b), c.format) << c.bpp;
+    } cases[] = {{32, 0xff0000, 0xff00, 0xff, 0},
+                 {16, 0xf800, 0x7e0, 0x1f, 2},
+                 {16, 0x7c00, 0x3e0, 0x1f, 1},
+                 {15, 0xf800, 0x7e0, 0x1f, 2},
+                 {15, 0x7c00, 0x3e0, 0x1f, 1}};
+    for (const Case& c : cases) {
+        Expected<int> format = checkPixelLayout(c.bpp, c.r, c.g, c.b);
+        ASSERT_TRUE(format.ok()) << c.bpp;
+        EXPECT_EQ(*format, c.format) << c.bpp;
+    }
 }
 
-TEST_F(StartupTest, OtherPixelLayoutsAreFatal) {
-    EXPECT_EXIT(checkPixelLayout(32, 0xff, 0xff00, 0xff0000), ::testing::ExitedWithCode(1),
-                "32Bit set, but not ARGB format !");
-    EXPECT_EXIT(checkPixelLayout(32, 0xf800, 0x7e0, 0x1f), ::testing::ExitedWithCode(1),
-                "32Bit set, but not ARGB format !");
-    EXPECT_EXIT(checkPixelLayout(16, 0xff0000, 0xff00, 0xff), ::testing::ExitedWithCode(1),
-                "16Bit set, but not RGB 555, or RGB 565 format !");
-    EXPECT_EXIT(checkPixelLayout(15, 0x1f, 0x7e0, 0xf800), ::testing::ExitedWithCode(1),
-                "15Bit set, but not RGB 555, or RGB 565 format !");
-    EXPECT_EXIT(checkPixelLayout(24, 0xff0000, 0xff00, 0xff), ::testing::ExitedWithCode(1),
-                "Unsupported video format !");
+TEST_F(StartupTest, OtherPixelLayoutsAreErrors) {
+    struct Case {
+        const char* what;
+        int bpp;
+        uint32_t r, g, b;
+        const char* message;
+    } cases[] = {
+        {"32 bits, BGR", 32, 0xff, 0xff00, 0xff0000, "32Bit set, but not ARGB format !"},
+        {"32 bits, 565 masks", 32, 0xf800, 0x7e0, 0x1f, "32Bit set, but not ARGB format !"},
+        {"16 bits, ARGB masks", 16, 0xff0000, 0xff00, 0xff, "16Bit set, but not RGB 555, or RGB 565 format !"},
+        {"15 bits, BGR 565", 15, 0x1f, 0x7e0, 0xf800, "15Bit set, but not RGB 555, or RGB 565 format !"},
+        {"24 bits", 24, 0xff0000, 0xff00, 0xff, "Unsupported video format !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Expected<int> format = checkPixelLayout(c.bpp, c.r, c.g, c.b);
+        ASSERT_FALSE(format.ok());
+        EXPECT_EQ(format.error().message, c.message);
+    }
 }
 
 TEST_F(StartupTest, SurfaceReportLogsDepthBytesAndMasks) {

@@ -30,7 +30,7 @@ EngineHarness::EngineHarness() {
     screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, 0xff0000, 0xff00, 0xff, 0);
     theVideo = VideoState{};
     theVideo.screenSurface = screen;
-    kwPixLoaderInit();
+    services = std::make_unique<ReaderServices>();
     theMouse = new MouseState;
     theKeyboard = new Keyboard(orFatal(Keyboard::open()));
     useScriptedKeyState(true);
@@ -45,8 +45,7 @@ EngineHarness::~EngineHarness() {
     theKeyboard = nullptr;
     delete theMouse;
     theMouse = nullptr;
-    ResourceFile::close();
-    kwPixLoaderDeInit();
+    services.reset();
     SDL_FreeSurface(screen);
     theVideo = VideoState{};
     setPresentHook(nullptr);
@@ -56,18 +55,18 @@ EngineHarness::~EngineHarness() {
 }
 
 void EngineHarness::start() {
-    runEngine(ENGINE_START);
+    orFatal(engineStart());
     started = true;
 }
 
 void EngineHarness::stop() {
     if (!started) return;
-    runEngine(ENGINE_STOP);
+    engineStop();
     started = false;
 }
 
 void EngineHarness::frame() {
-    runEngine(ENGINE_FRAME);
+    orFatal(engineFrame());
     lastPressedButton = 0;  // the event loop forgets the wheel at the start of every pass
 }
 

@@ -3,12 +3,15 @@
 // objects with scripted key states, and everything put back afterwards.
 #pragma once
 #include <cstdint>
+#include <memory>
+
+#include "engine/ReaderServices.h"
 
 struct SDL_Surface;
 
 class EngineHarness {
 public:
-    // Everything but the engine itself: call start() for ENGINE_START. The settings are the
+    // Everything but the engine itself: call start() for engineStart. The settings are the
     // defaults with the music off; change theSetup before start().
     EngineHarness();
     // Stops the engine if it runs and puts the program-wide state back.
@@ -16,6 +19,7 @@ public:
     EngineHarness(const EngineHarness&) = delete;
     EngineHarness& operator=(const EngineHarness&) = delete;
 
+    // engineStart and engineFrame; an error is the fatal stop, as in the reader.
     void start();
     void stop();
     // One pass of the event loop without events.
@@ -28,4 +32,5 @@ public:
     static inline int pictures = 0;    // pictures shown since the harness was made
     SDL_Surface* screen = nullptr;
     bool started = false;
+    std::unique_ptr<ReaderServices> services;
 };

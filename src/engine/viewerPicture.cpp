@@ -22,7 +22,7 @@ void drawPicture(EngineState& e, BlitType type, float alpha) {
 
 void leavePictureView(EngineState& e) {
     std::memset(e.pictureName, 0, NAME_BUFFER);
-    e.pictureMode = 0;
+    changeMode(ReaderEvent::PICTURE_CLOSED);
     e.pictureStart = 0;
     freePix(e.picture);
     theMouse->buttons &= ~RIGHT_BUTTON;

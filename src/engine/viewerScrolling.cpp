@@ -1,17 +1,18 @@
 // How the screen shows what the viewer decided: the mouse watch, the composed frame with the
 // keyboard link cursor and the scrollbar drag, the scroll commands, and the animations between
 // two views (page transitions, the article cross-fade, the full-screen dissolve).
+#include "engine/viewerScrolling.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "article/Article.h"
-#include "base/debug.h"
 #include "base/clock.h"
+#include "base/debug.h"
 #include "engine/EngineState.h"
 #include "engine/panelSet.h"
-#include "engine/viewer.h"
 #include "input/MouseState.h"
 #include "input/SetupSettings.h"
 #include "panel/Panel.h"
@@ -45,8 +46,10 @@ void scrollbarDrag(EngineState& e, Panel& panel) {
             m.buttons &= ~(LEFT_BUTTON | RIGHT_BUTTON);
             m.dragReleased = 0;
         }
-        if (panel.knobHit() == 0 || m.dragReleased == 1) endDrag(panel, 1);
-        else panel.dragKnob();
+        if (panel.knobHit() == 0 || m.dragReleased == 1)
+            endDrag(panel, 1);
+        else
+            panel.dragKnob();
     } else if (!panel.trackHit() && m.drag) {
         endDrag(panel, 1);
     }
@@ -60,7 +63,7 @@ void selectEdgeLink(EngineState& e, Article& article, int link) {
 }
 
 // Without the mouse, the keyboard link cursor is the hovered link.
-void placeLinkCursor(EngineState& e, Article& article, int linkMode) {
+void placeLinkCursor(EngineState& e, Article& article, LinkMode linkMode) {
     if (linkMode == LINK_FIRST || (linkMode == LINK_KEEP && e.linkCursorReset == 1)) {
         selectEdgeLink(e, article, article.firstVisibleLink());
     } else if (linkMode == LINK_LAST) {
@@ -77,18 +80,17 @@ void placeLinkCursor(EngineState& e, Article& article, int linkMode) {
 
 // --- Animations -----------------------------------------------------------------------------
 
-float progressSince(uint32_t start, int duration) {
-    return float(kwTicks() - start) / float(duration);
-}
+float progressSince(uint32_t start, int duration) { return float(kwTicks() - start) / float(duration); }
 
 // Pictures from the first moment on until `duration` ms have passed; false when a picture asked
-// the animation to stop.
+// the animation to stop, the error of a picture that failed.
 template <typename Picture>
-bool runAnimation(int duration, Picture picture) {
+Expected<bool> runAnimation(int duration, Picture picture) {
     const uint32_t start = kwTicks();
     float t = FIRST_T;
     do {
-        if (!picture(t)) return false;
+        Expected<bool> goOn = picture(t);
+        if (!goOn.ok() || !*goOn) return goOn;
         t = progressSince(start, duration);
     } while (t < 1.0f);
     return true;
@@ -96,7 +98,7 @@ bool runAnimation(int duration, Picture picture) {
 
 // The panel over one picture of an animation, its progress bar and scrollbar moving between the
 // two positions; then the picture is shown. False when the animation must end.
-bool finishAnimationPicture(EngineState& e, float t, float oldPosition) {
+Expected<bool> finishAnimationPicture(EngineState& e, float t, float oldPosition) {
     Panel& panel = currentPanel();
     panel.setMouse(theMouse->x, theMouse->y);
     float position = e.currentArticle->position();
@@ -104,7 +106,15 @@ bool finishAnimationPicture(EngineState& e, float t, float oldPosition) {
     return presentAnimationPicture();
 }
 
-enum class Frame { DISSOLVE, CROSSFADE, PAGE_TURN, SLIDE_LEFT_HALF, SLIDE_RIGHT_HALF, SLIDE_LEFT_FULL, SLIDE_RIGHT_FULL };
+enum class Frame {
+    DISSOLVE,
+    CROSSFADE,
+    PAGE_TURN,
+    SLIDE_LEFT_HALF,
+    SLIDE_RIGHT_HALF,
+    SLIDE_LEFT_FULL,
+    SLIDE_RIGHT_FULL
+};
 
 struct TransitionPlan {
     Frame frame;
@@ -116,14 +126,17 @@ TransitionPlan planTransition(const EngineState& e, int oldA, int newA) {
     const int fade = theSetup.scrollFadeTime;
     const bool back = newA < oldA;
     switch (e.transitionStyle) {
-    case STYLE_CROSSFADE: return {Frame::CROSSFADE, fade, 0};
-    case STYLE_PAGETURN: return {Frame::PAGE_TURN, fade, back ? 1 : 0};
-    case STYLE_SLIDE:
-        if (e.freeScrolled) return {Frame::DISSOLVE, fade, 0};
-        if (e.currentArticle->singleStep && e.currentArticle->twoPage)
-            return {back ? Frame::SLIDE_RIGHT_HALF : Frame::SLIDE_LEFT_HALF, fade / 2, 0};
-        return {back ? Frame::SLIDE_RIGHT_FULL : Frame::SLIDE_LEFT_FULL, fade, 0};
-    default: return {Frame::DISSOLVE, fade, 0};
+        case STYLE_CROSSFADE:
+            return {Frame::CROSSFADE, fade, 0};
+        case STYLE_PAGETURN:
+            return {Frame::PAGE_TURN, fade, back ? 1 : 0};
+        case STYLE_SLIDE:
+            if (e.freeScrolled) return {Frame::DISSOLVE, fade, 0};
+            if (e.currentArticle->singleStep && e.currentArticle->twoPage)
+                return {back ? Frame::SLIDE_RIGHT_HALF : Frame::SLIDE_LEFT_HALF, fade / 2, 0};
+            return {back ? Frame::SLIDE_RIGHT_FULL : Frame::SLIDE_LEFT_FULL, fade, 0};
+        default:
+            return {Frame::DISSOLVE, fade, 0};
     }
 }
 
@@ -131,13 +144,27 @@ void drawTransitionFrame(EngineState& e, const TransitionPlan& plan, float t, in
     Panel& panel = currentPanel();
     Article* article = e.currentArticle;
     switch (plan.frame) {
-    case Frame::DISSOLVE: panel.plasmaDissolve(t, e.backBuffer, e.plasmaMap); break;
-    case Frame::CROSSFADE: panel.crossFade(t, e.backBuffer); break;
-    case Frame::PAGE_TURN: panel.pageTurn(t, e.backBuffer, plan.direction); break;
-    case Frame::SLIDE_LEFT_HALF: panel.slideLeftHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
-    case Frame::SLIDE_RIGHT_HALF: panel.slideRightHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
-    case Frame::SLIDE_LEFT_FULL: panel.slideLeftFull(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
-    case Frame::SLIDE_RIGHT_FULL: panel.slideRightFull(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
+        case Frame::DISSOLVE:
+            panel.plasmaDissolve(t, e.backBuffer, e.plasmaMap);
+            break;
+        case Frame::CROSSFADE:
+            panel.crossFade(t, e.backBuffer);
+            break;
+        case Frame::PAGE_TURN:
+            panel.pageTurn(t, e.backBuffer, plan.direction);
+            break;
+        case Frame::SLIDE_LEFT_HALF:
+            panel.slideLeftHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer);
+            break;
+        case Frame::SLIDE_RIGHT_HALF:
+            panel.slideRightHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer);
+            break;
+        case Frame::SLIDE_LEFT_FULL:
+            panel.slideLeftFull(article, 0, oldA, oldB, a, b, t, e.backBuffer);
+            break;
+        case Frame::SLIDE_RIGHT_FULL:
+            panel.slideRightFull(article, 0, oldA, oldB, a, b, t, e.backBuffer);
+            break;
     }
 }
 
@@ -146,7 +173,7 @@ void drawTransitionFrame(EngineState& e, const TransitionPlan& plan, float t, in
 using ArticleMove = void (Article::*)();
 
 // Before and after go into the two work pictures and the transition runs between them.
-void animatedMove(EngineState& e, ArticleMove move, int linkMode, bool raiseFreeScrolled) {
+Status animatedMove(EngineState& e, ArticleMove move, LinkMode linkMode, bool raiseFreeScrolled) {
     Article& article = *e.currentArticle;
     int oldA = 0;
     int oldB = 0;
@@ -154,29 +181,29 @@ void animatedMove(EngineState& e, ArticleMove move, int linkMode, bool raiseFree
     float oldPosition = article.position();
     if (e.transitionStyle == STYLE_CUT) {
         (article.*move)();
-        composeFrame(linkMode, 0, 0);
-        return;
+        composeFrame(linkMode, FrameTarget::SCREEN);
+        return {};
     }
-    composeFrame(LINK_KEEP, 1, 0);
+    composeFrame(LINK_KEEP, FrameTarget::AREA_A);
     (article.*move)();
-    composeFrame(linkMode, 1, 1);
+    composeFrame(linkMode, FrameTarget::AREA_B);
     if (raiseFreeScrolled) e.freeScrolled = 1;
-    scrollTransition(oldA, oldB, oldPosition);
+    KW_TRY(scrollTransition(oldA, oldB, oldPosition));
     e.freeScrolled = 0;
-    composeFrame(linkMode, 0, 0);
+    composeFrame(linkMode, FrameTarget::SCREEN);
+    return {};
 }
 
-bool pageMoveAllowed(const Article& a) {
-    return a.twoPage ? (a.singleStep || a.doubleStep) : a.pageScroll;
-}
+bool pageMoveAllowed(const Article& a) { return a.twoPage ? (a.singleStep || a.doubleStep) : a.pageScroll; }
 
 bool jumpAllowed(const Article& a) { return a.lineScroll || a.pageScroll || a.singleStep || a.doubleStep; }
 
 // A move the article's scroll settings forbid still composes the frame, with the link cursor the
 // move would have placed.
-void moveIfAllowed(EngineState& e, bool allowed, ArticleMove move, int linkMode, bool raiseFreeScrolled) {
-    if (allowed) animatedMove(e, move, linkMode, raiseFreeScrolled);
-    else composeFrame(linkMode, 0, 0);
+Status moveIfAllowed(EngineState& e, bool allowed, ArticleMove move, LinkMode linkMode, bool raiseFreeScrolled) {
+    if (allowed) return animatedMove(e, move, linkMode, raiseFreeScrolled);
+    composeFrame(linkMode, FrameTarget::SCREEN);
+    return {};
 }
 
 // Steps the link cursor over the whole link it is on (a link may span several entries).
@@ -194,7 +221,7 @@ void stepLinkCursor(EngineState& e, int direction) {
             if (article.linkIdAt(e.selectedLink) != id) break;
         }
     }
-    composeFrame(LINK_KEEP, 0, 0);
+    composeFrame(LINK_KEEP, FrameTarget::SCREEN);
 }
 
 void lineMove(EngineState& e, ArticleMove move) {
@@ -202,7 +229,7 @@ void lineMove(EngineState& e, ArticleMove move) {
         (e.currentArticle->*move)();
         e.freeScrolled = 1;
     }
-    composeFrame(LINK_KEEP, 0, 0);
+    composeFrame(LINK_KEEP, FrameTarget::SCREEN);
 }
 
 }  // namespace
@@ -226,7 +253,7 @@ void watchMouse() {
     if (!e.cursorSuppressed) showMouse();
 }
 
-void composeFrame(int linkMode, int capture, int second) {
+void composeFrame(LinkMode linkMode, FrameTarget target) {
     EngineState& e = theEngine;
     Panel& panel = currentPanel();
     Article& article = *e.currentArticle;
@@ -239,60 +266,81 @@ void composeFrame(int linkMode, int capture, int second) {
         hoverMode = 0;
         placeLinkCursor(e, article, linkMode);
     }
-    if (capture == 0) {
-        panel.drawArticle(&article, hoverMode, e.backBuffer);
-        panel.draw(&article, e.backBuffer, 0, 0, 0, 0);
-    } else if (second == 0) {
-        panel.renderToA(&article, hoverMode);
-    } else {
-        panel.renderToB(&article, hoverMode);
+    switch (target) {
+        case FrameTarget::SCREEN:
+            panel.drawArticle(&article, hoverMode, e.backBuffer);
+            panel.draw(&article, e.backBuffer, 0, 0, 0, 0);
+            break;
+        case FrameTarget::AREA_A:
+            panel.renderToA(&article, hoverMode);
+            break;
+        case FrameTarget::AREA_B:
+            panel.renderToB(&article, hoverMode);
+            break;
     }
 }
 
-void runScrollCommand() {
+Status runScrollCommand() {
     EngineState& e = theEngine;
-    int command = e.scrollCommand;
+    const ScrollCommand command = e.scrollCommand;
     e.scrollCommand = CMD_IDLE;
     Article& article = *e.currentArticle;
     if (command != CMD_IDLE) e.busy = 1;
     switch (command) {
-    case CMD_LINE_DOWN: lineMove(e, &Article::lineDown); break;
-    case CMD_LINE_UP: lineMove(e, &Article::lineUp); break;
-    case CMD_PAGE_DOWN: moveIfAllowed(e, pageMoveAllowed(article), &Article::pageDown, LINK_LAST, false); break;
-    case CMD_PAGE_UP: moveIfAllowed(e, pageMoveAllowed(article), &Article::pageUp, LINK_FIRST, false); break;
-    case CMD_HOME: moveIfAllowed(e, jumpAllowed(article), &Article::home, LINK_FIRST, true); break;
-    case CMD_END: moveIfAllowed(e, jumpAllowed(article), &Article::end, LINK_LAST, true); break;
-    case CMD_SCROLL_TO: animatedMove(e, &Article::applyScrollTarget, LINK_FIRST, true); break;
-    case CMD_NEXT_LINK: stepLinkCursor(e, +1); break;
-    case CMD_PREV_LINK: stepLinkCursor(e, -1); break;
-    default:
-        e.scrollbarDragEnabled = 1;
-        composeFrame(LINK_KEEP, 0, 0);
-        e.scrollbarDragEnabled = 0;
-        break;
+        case CMD_LINE_DOWN:
+            lineMove(e, &Article::lineDown);
+            return {};
+        case CMD_LINE_UP:
+            lineMove(e, &Article::lineUp);
+            return {};
+        case CMD_PAGE_DOWN:
+            return moveIfAllowed(e, pageMoveAllowed(article), &Article::pageDown, LINK_LAST, false);
+        case CMD_PAGE_UP:
+            return moveIfAllowed(e, pageMoveAllowed(article), &Article::pageUp, LINK_FIRST, false);
+        case CMD_HOME:
+            return moveIfAllowed(e, jumpAllowed(article), &Article::home, LINK_FIRST, true);
+        case CMD_END:
+            return moveIfAllowed(e, jumpAllowed(article), &Article::end, LINK_LAST, true);
+        case CMD_SCROLL_TO:
+            return animatedMove(e, &Article::applyScrollTarget, LINK_FIRST, true);
+        case CMD_NEXT_LINK:
+            stepLinkCursor(e, +1);
+            return {};
+        case CMD_PREV_LINK:
+            stepLinkCursor(e, -1);
+            return {};
+        default:
+            e.scrollbarDragEnabled = 1;
+            composeFrame(LINK_KEEP, FrameTarget::SCREEN);
+            e.scrollbarDragEnabled = 0;
+            return {};
     }
 }
 
-void scrollTransition(int oldA, int oldB, float oldPosition) {
+Status scrollTransition(int oldA, int oldB, float oldPosition) {
     EngineState& e = theEngine;
     int a = 0;
     int b = 0;
     e.currentArticle->getScroll(&a, &b);
-    if (a == oldA) return;
+    if (a == oldA) return {};
     TransitionPlan plan = planTransition(e, oldA, a);
-    bool whole = runAnimation(plan.duration, [&](float t) {
+    Expected<bool> whole = runAnimation(plan.duration, [&](float t) {
         drawTransitionFrame(e, plan, t, oldA, oldB, a, b);
         return finishAnimationPicture(e, t, oldPosition);
     });
-    if (!whole) e.frameEnded = 0;  // only the transition ends; its caller goes on
+    if (!whole.ok()) return whole.takeError();
+    if (!*whole) e.frameEnded = 0;  // only the transition ends; its caller goes on
+    return {};
 }
 
-void articleCrossFade(float oldPosition) {
+Status articleCrossFade(float oldPosition) {
     EngineState& e = theEngine;
-    runAnimation(theSetup.scrollFadeTime, [&](float t) {
-        currentPanel().crossFade(t, e.backBuffer);
-        return finishAnimationPicture(e, t, oldPosition);
-    });
+    return runAnimation(theSetup.scrollFadeTime,
+                        [&](float t) {
+                            currentPanel().crossFade(t, e.backBuffer);
+                            return finishAnimationPicture(e, t, oldPosition);
+                        })
+        .status();
 }
 
 void dissolvePicture(unsigned fromThreshold, unsigned toThreshold) {
@@ -307,21 +355,23 @@ void dissolvePicture(unsigned fromThreshold, unsigned toThreshold) {
 
 // The back buffer keeps what earlier pictures took, so each picture takes only the pixels its
 // threshold adds.
-void panelDissolve() {
+Status panelDissolve() {
     EngineState& e = theEngine;
     e.dissolvePending = 0;
     std::swap_ranges(e.backBuffer.pixels, e.backBuffer.pixels + size_t(e.backBuffer.width) * e.backBuffer.height,
                      e.snapshotBuffer.pixels);
     bool first = true;
     unsigned taken = 0;  // the pixels of bytes below this are new already
-    runAnimation(theSetup.scrollFadeTime, [&](float t) {
-        if (theSetup.softCursor == 1 && e.backSurface && !first) hideMouse();
-        first = false;
-        unsigned threshold = plasmaThreshold(t);
-        if (threshold + 1 > taken) {
-            dissolvePicture(taken, threshold);
-            taken = threshold + 1;
-        }
-        return presentAnimationPicture();
-    });
+    return runAnimation(theSetup.scrollFadeTime,
+                        [&](float t) {
+                            if (theSetup.softCursor == 1 && e.backSurface && !first) hideMouse();
+                            first = false;
+                            unsigned threshold = plasmaThreshold(t);
+                            if (threshold + 1 > taken) {
+                                dissolvePicture(taken, threshold);
+                                taken = threshold + 1;
+                            }
+                            return presentAnimationPicture();
+                        })
+        .status();
 }

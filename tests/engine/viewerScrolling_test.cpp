@@ -43,7 +43,7 @@ TEST_F(ScrollingTest, PageTransitionsLastTheFadeTimeAndCutShowsNoPictureBetween)
     show("<#SCROLL:1:1:1:1#>\n" + lines(200));
     struct Case {
         const char* what;
-        int style;
+        TransitionStyle style;
         int minPictures;
         int maxPictures;
     } cases[] = {
@@ -142,17 +142,17 @@ TEST_F(ScrollingTest, DraggingTheKnobScrollsToWhereItIsReleased) {
 TEST_F(ScrollingTest, ThePictureViewFadesInAndTheRightButtonDissolvesBack) {
     skipOpeningCover();
     clickLink("PIX:DATA/pix/picture.png");
-    ASSERT_EQ(theEngine.pictureMode, 1);
-    frame();  // the view's first frame: nothing of the picture yet
+    ASSERT_EQ(theEngine.reader.mode, ReaderMode::PICTURE_VIEW);
+    frame();    // the view's first frame: nothing of the picture yet
     frames(4);  // 40 of 100 ms
     uint32_t fading = pixel(400, 300);
     EXPECT_NE(fading, 0u);
     frames(10);
-    EXPECT_EQ(pixel(400, 300), 0u);  // black margin
+    EXPECT_EQ(pixel(400, 300), 0u);     // black margin
     EXPECT_EQ(pixel(4, 4), 0x808000u);  // the picture at the top-left corner
     EXPECT_EQ(mouseHidden, 1);
     click(10, 10, 2);
-    EXPECT_EQ(theEngine.pictureMode, 0);
+    EXPECT_EQ(theEngine.reader.mode, ReaderMode::MAGAZINE);
     frame();
     EXPECT_EQ(theEngine.dissolvePending, 0);
     EXPECT_EQ(pixel(4, 4), 0x203040u);  // the panel is back
