@@ -322,20 +322,20 @@ void Checker::checkPanel(const std::string& name, const Where& listed) {
     if (!readDataFile(name, bytes)) {
         listMissing(listed, [&] {
             Panel* panel = nullptr;
-            loadPanelFile(name.c_str(), panel);
+            orFatal(loadPanelFile(name.c_str(), panel));
         });
         return;
     }
     if (!walkPanel(name, bytes)) return;
     // Every item passed on its own: now the panel as the reader builds it, and one frame of it.
     Panel* panel = nullptr;
-    if (!step({name, 0}, {name}, [&] { loadPanelFile(name.c_str(), panel); })) return;
+    if (!step({name, 0}, {name}, [&] { orFatal(loadPanelFile(name.c_str(), panel)); })) return;
     Pix screen;
     createPix(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
     bool drawn = step({name, 0}, [&] {
         panel->setMouse(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
-        panel->drawArticle(nullptr, 1, screen);
-        panel->draw(nullptr, screen, 0, 0, 0, 0);
+        orFatal(panel->drawArticle(nullptr, 1, screen));
+        orFatal(panel->draw(nullptr, screen, 0, 0, 0, 0));
     });
     freePix(screen);
     if (!drawn) return;
@@ -382,7 +382,7 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
 
     Panel* panel = nullptr;
     StepFailure failure;
-    if (!runStep([&] { panel = new Panel(background.c_str(), topHeight, bottomStart, hasMask ? maskName.c_str() : nullptr); },
+    if (!runStep([&] { panel = orFatal(Panel::open(background.c_str(), topHeight, bottomStart, hasMask ? maskName.c_str() : nullptr)).release(); },
                  {}, failure)) {
         const std::string& m = failure.message;
         int line = backgroundLine;
@@ -392,12 +392,12 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
         // A plain stand-in carries the rest of the items.
         Pix stand;
         createPix(stand, SCREEN_WIDTH, SCREEN_HEIGHT);
-        panel = new Panel(stand, 0, 0);
+        panel = orFatal(Panel::fromPicture(stand, 0, 0)).release();
     }
     panel->setTextOrigin(textX);
     if (hasProgress)
-        step({name, progressLine}, [&] { panel->setProgressBar(progressPicture.c_str(), progressX, progressY, slider, travel); });
-    if (hasAlt) step({name, altLine}, [&] { panel->setAltBox(alt[0], alt[1], alt[2], alt[3]); });
+        step({name, progressLine}, [&] { orFatal(panel->setProgressBar(progressPicture.c_str(), progressX, progressY, slider, travel)); });
+    if (hasAlt) step({name, altLine}, [&] { orFatal(panel->setAltBox(alt[0], alt[1], alt[2], alt[3])); });
     if (hasMask) {
         int count = 0;
         if (!in.number(count)) return parseError();
@@ -409,7 +409,7 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
             if (!in.number(x) || !in.number(y) || !in.number(colour) || !in.number(action)) return parseError();
             if (action == ACTION_MAIN_MENU) mainMenuButton_ = true;
             step({name, pictureLine}, {picture},
-                 [&] { panel->addButton(picture.c_str(), x, y, uint8_t(colour), action); });
+                 [&] { orFatal(panel->addButton(picture.c_str(), x, y, uint8_t(colour), ButtonAction(action))); });
         }
     }
     int flag = 0;
@@ -420,7 +420,7 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
         for (int i = 0; i < count; ++i) {
             std::string chain;
             if (!in.text(chain)) return parseError();
-            step({name, in.line()}, {chain}, [&] { panel->addAniChain(chain.c_str()); });
+            step({name, in.line()}, {chain}, [&] { orFatal(panel->addAniChain(chain.c_str())); });
         }
     }
     if (!in.number(flag)) return parseError();
@@ -430,7 +430,7 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
         if (!in.number(x) || !in.number(y) || !in.text(track)) return parseError();
         const int trackLine = in.line();
         if (!in.text(knob)) return parseError();
-        step({name, trackLine}, [&] { panel->setScrollbar(track.c_str(), knob.c_str(), x, y); });
+        step({name, trackLine}, [&] { orFatal(panel->setScrollbar(track.c_str(), knob.c_str(), x, y)); });
     }
     if (!in.number(flag)) return parseError();
     if (flag) {
@@ -653,7 +653,7 @@ void Checker::checkIdealPage() {
         if (!step(where, {IDEAL_CONFIG}, [&] { IdealPage::start(panel->textX); })) break;
         step({panelNames_[i], 0}, [&] {
             Pix view;
-            panel->articleView(view, screen);
+            orFatal(panel->articleView(view, screen));
             IdealPage::frame(view);
         });
     }

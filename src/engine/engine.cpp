@@ -153,18 +153,18 @@ Pix handOverView(EngineState& e, Panel& panel) {
     panel.setMouse(theMouse->x, theMouse->y);
     e.currentArticle->clearHover();
     Pix view;
-    panel.articleView(view, e.backBuffer);
+    orFatal(panel.articleView(view, e.backBuffer));
     return view;
 }
 
-int leftButtonOnPanelAction(Panel& panel) { return (theMouse->buttons & LEFT_BUTTON) && panel.buttonAction() == 1; }
+int leftButtonOnPanelAction(Panel& panel) { return (theMouse->buttons & LEFT_BUTTON) && panel.buttonAction() == ACTION_EXIT; }
 
 void effectFrame(EngineState& e) {
     Panel& panel = currentPanel();
     Pix view = handOverView(e, panel);
     effectUpdate();
     effectDraw(view);
-    panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0);
+    orFatal(panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0));
     presentFrame();
     if (leftButtonOnPanelAction(panel)) {
         e.effectMode = 0;
@@ -181,7 +181,7 @@ void idealFrame(EngineState& e) {
     Panel& panel = currentPanel();
     Pix view = handOverView(e, panel);
     IdealPage::frame(view);
-    panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0);
+    orFatal(panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0));
     presentFrame();
     if (leftButtonOnPanelAction(panel) || IdealPage::finished() != 0) {
         e.idealMode = 0;

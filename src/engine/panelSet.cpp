@@ -17,7 +17,7 @@ void loadPanelSet(PanelSet& set) {
     if (!list) KW_FATAL("Cannot open configs/panels.txt file !");
     char name[LINE_BUFFER_SIZE];
     while (readCutLine(list, name)) {
-        loadPanelFile(name, set.panelTable[set.panelCount]);
+        orFatal(loadPanelFile(name, set.panelTable[set.panelCount]));
         if (++set.panelCount >= PANEL_SLOTS) KW_FATAL("MAX panels limit !");
     }
     std::fclose(list);

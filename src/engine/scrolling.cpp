@@ -8,6 +8,7 @@
 
 #include "article/Article.h"
 #include "base/clock.h"
+#include "base/debug.h"
 #include "engine/EngineState.h"
 #include "engine/panelSet.h"
 #include "engine/viewer.h"
@@ -99,7 +100,7 @@ bool finishAnimationPicture(EngineState& e, float t, float oldPosition) {
     Panel& panel = currentPanel();
     panel.setMouse(theMouse->x, theMouse->y);
     float position = e.currentArticle->position();
-    panel.draw(e.currentArticle, e.backBuffer, 1, t, oldPosition, position);
+    orFatal(panel.draw(e.currentArticle, e.backBuffer, 1, t, oldPosition, position));
     return presentAnimationPicture();
 }
 
@@ -130,13 +131,13 @@ void drawTransitionFrame(EngineState& e, const TransitionPlan& plan, float t, in
     Panel& panel = currentPanel();
     Article* article = e.currentArticle;
     switch (plan.frame) {
-    case Frame::DISSOLVE: panel.plasmaDissolve(t, e.backBuffer, e.plasmaMap); break;
+    case Frame::DISSOLVE: orFatal(panel.plasmaDissolve(t, e.backBuffer, e.plasmaMap)); break;
     case Frame::CROSSFADE: panel.crossFade(t, e.backBuffer); break;
-    case Frame::PAGE_TURN: panel.pageTurn(t, e.backBuffer, plan.direction); break;
-    case Frame::SLIDE_LEFT_HALF: panel.slideLeftHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
-    case Frame::SLIDE_RIGHT_HALF: panel.slideRightHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
-    case Frame::SLIDE_LEFT_FULL: panel.slideLeftFull(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
-    case Frame::SLIDE_RIGHT_FULL: panel.slideRightFull(article, 0, oldA, oldB, a, b, t, e.backBuffer); break;
+    case Frame::PAGE_TURN: orFatal(panel.pageTurn(t, e.backBuffer, plan.direction)); break;
+    case Frame::SLIDE_LEFT_HALF: orFatal(panel.slideLeftHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer)); break;
+    case Frame::SLIDE_RIGHT_HALF: orFatal(panel.slideRightHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer)); break;
+    case Frame::SLIDE_LEFT_FULL: orFatal(panel.slideLeftFull(article, 0, oldA, oldB, a, b, t, e.backBuffer)); break;
+    case Frame::SLIDE_RIGHT_FULL: orFatal(panel.slideRightFull(article, 0, oldA, oldB, a, b, t, e.backBuffer)); break;
     }
 }
 
@@ -239,8 +240,8 @@ void composeFrame(int linkMode, int capture, int second) {
         placeLinkCursor(e, article, linkMode);
     }
     if (capture == 0) {
-        panel.drawArticle(&article, hoverMode, e.backBuffer);
-        panel.draw(&article, e.backBuffer, 0, 0, 0, 0);
+        orFatal(panel.drawArticle(&article, hoverMode, e.backBuffer));
+        orFatal(panel.draw(&article, e.backBuffer, 0, 0, 0, 0));
     } else if (second == 0) {
         panel.renderToA(&article, hoverMode);
     } else {

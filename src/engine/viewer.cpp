@@ -94,7 +94,7 @@ void backStep(EngineState& e) {
 
 bool isCurrent(const EngineState& e, const char* name) { return std::strcmp(e.currentArticlePath, name) == 0; }
 
-bool buttonHeld(int action) { return leftHeld() && currentPanel().buttonAction() == action; }
+bool buttonHeld(ButtonAction action) { return leftHeld() && currentPanel().buttonAction() == action; }
 
 void fixedArticles(EngineState& e) {
     int help = theKeyboard->takeHelp() || buttonHeld(ACTION_HELP);

@@ -74,7 +74,7 @@ void pictureLink(EngineState& e) {
 void panelButtonActions() {
     EngineState& e = theEngine;
     if (!(theMouse->buttons & LEFT_BUTTON) || e.searchMode != 0) return;
-    int action = currentPanel().buttonAction();
+    ButtonAction action = currentPanel().buttonAction();
     switch (action) {
     case ACTION_EXIT: theKeyboard->postEscape(); break;
     case ACTION_NEXT_TUNE: Music::next(); break;

@@ -19,7 +19,7 @@ protected:
         writeBackground();
         writeSolidPng("pic.png", 200, 20, PICTURE);
         writeFile("a.art", "<#TITLE#>Title<#END#><#PICTURE:DATA/pic.png#>\n");
-        panel = std::make_unique<Panel>("bg.png", 40, 440, nullptr);
+        panel = orFatal(Panel::open("bg.png", 40, 440, nullptr));
         panel->setTextOrigin(20);
         article = std::make_unique<Article>("DATA/arts/a.art", 0);
         article->setWindow(panel->bufferA);
@@ -41,7 +41,7 @@ TEST_F(ArticleAreaTest, ArticleIsDrawnIntoTheAreaWithTheMouseInAreaCoordinates) 
     struct Case { int mouseX, mouseY, articleX, articleY; };
     for (Case c : {Case{7, 100, 7, 60}, Case{7, 10, -1, 0}, Case{7, 470, -1, 400}, Case{-30, 440, -30, 400}}) {
         panel->setMouse(c.mouseX, c.mouseY);
-        panel->drawArticle(article.get(), 1, screen);
+        EXPECT_EQ(messageOf(panel->drawArticle(article.get(), 1, screen)), "");
         EXPECT_EQ(article->mouseX, c.articleX) << c.mouseY;
         EXPECT_EQ(article->mouseY, c.articleY) << c.mouseY;
     }
@@ -63,7 +63,7 @@ TEST_F(ArticleAreaTest, ArticleIsDrawnIntoTheAreaWithTheMouseInAreaCoordinates) 
 
 TEST_F(ArticleAreaTest, SlidesDrawBothPagesAndKeepTheScrollPosition) {
     article->setScroll(3, NO_PAGE);
-    panel->slideLeftFull(article.get(), 0, 0, NO_PAGE, 0, NO_PAGE, 0.25f, screen);  // pages at -140 and 500
+    EXPECT_EQ(messageOf(panel->slideLeftFull(article.get(), 0, 0, NO_PAGE, 0, NO_PAGE, 0.25f, screen)), "");  // pages at -140 and 500
     EXPECT_EQ(at(59, 45), PICTURE);
     EXPECT_EQ(at(60, 45), rowColour(45));
     EXPECT_EQ(at(499, 45), rowColour(45));
@@ -74,7 +74,7 @@ TEST_F(ArticleAreaTest, SlidesDrawBothPagesAndKeepTheScrollPosition) {
     EXPECT_EQ(leftTop, 3);
 
     clearScreen();
-    panel->slideRightHalf(article.get(), 0, 0, NO_PAGE, 0, NO_PAGE, 0.5f, screen);  // pages at 180 and -140
+    EXPECT_EQ(messageOf(panel->slideRightHalf(article.get(), 0, 0, NO_PAGE, 0, NO_PAGE, 0.5f, screen)), "");  // pages at 180 and -140
     EXPECT_EQ(at(59, 45), PICTURE) << "the incoming page ends at x = 59";
     EXPECT_EQ(at(60, 45), rowColour(45));
     EXPECT_EQ(at(179, 45), rowColour(45));
@@ -82,14 +82,14 @@ TEST_F(ArticleAreaTest, SlidesDrawBothPagesAndKeepTheScrollPosition) {
 }
 
 TEST_F(ArticleAreaTest, AltBoxShowsTheTitleAndIsClearedEachFrame) {
-    panel->setAltBox(300, 450, 120, 20);
-    panel->draw(article.get(), screen, 0, 0, 0, 0);
+    EXPECT_EQ(messageOf(panel->setAltBox(300, 450, 120, 20)), "");
+    EXPECT_EQ(messageOf(panel->draw(article.get(), screen, 0, 0, 0, 0)), "");
     int inked = 0;
     for (int y = 450; y < 470; ++y)
         for (int x = 300; x < 420; ++x) inked += at(x, y) != rowColour(y);
     EXPECT_GT(inked, 0);
     clearScreen();
-    panel->draw(nullptr, screen, 0, 0, 0, 0);
+    EXPECT_EQ(messageOf(panel->draw(nullptr, screen, 0, 0, 0, 0)), "");
     for (int y = 450; y < 470; ++y)
         for (int x = 300; x < 420; ++x) ASSERT_EQ(at(x, y), rowColour(y)) << "nothing drawn without an article";
 }
