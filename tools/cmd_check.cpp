@@ -507,7 +507,7 @@ void Checker::checkSearch() {
 }
 
 const MusicBackEnd& silentBackEnd() {
-    static const MusicBackEnd silent{[] {}, [](const char*, int) {}, [] {}, [] {}, [] { return 0; }, [] {}};
+    static const MusicBackEnd silent{[] { return Status(); }, [](const char*, int) { return Status(); }, [] {}, [] {}, [] { return 0; }, [] {}};
     return silent;
 }
 
@@ -517,7 +517,7 @@ void Checker::checkMusic() {
     theSetup.msxOn = 1;
     setMusicBackEndForTests(&silentBackEnd());
     std::vector<std::string> names;
-    if (step({MODULE_LIST, 0}, {MODULE_LIST}, [] { Music::start(); }))
+    if (step({MODULE_LIST, 0}, {MODULE_LIST}, [] { orFatal(Music::start()); }))
         for (const auto& name : musicState().tuneNames) names.push_back(name.data());
     Music::stop();
     setMusicBackEndForTests(nullptr);
@@ -532,9 +532,9 @@ void Checker::checkTune(const std::string& name, const Where& where) {
     auto known = tunes_.find(name);
     if (known != tunes_.end() && known->second) return;
     const TuneSettings settings = tuneSettingsFor(theSetup.player, theSetup.msxQuality);
-    bool ok = step(where, [&] { loadTuneFor(theSetup.player, name.c_str(), 0, settings); });
+    bool ok = step(where, [&] { orFatal(loadTuneFor(theSetup.player, name.c_str(), 0, settings)); });
     if (ok && theSetup.player != PLAYER_FMOD && isMo3Name(name.c_str()))
-        ok = step(where, [&] { loadTuneFor(PLAYER_FMOD, name.c_str(), 0, settings); });
+        ok = step(where, [&] { orFatal(loadTuneFor(PLAYER_FMOD, name.c_str(), 0, settings)); });
     tunes_[name] = ok;
 }
 

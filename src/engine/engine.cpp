@@ -122,7 +122,7 @@ void engineStart() {
     loadPlasmaMap(e);
     sortPlasmaMap(e);
     Search::start();
-    Music::start();
+    orFatal(Music::start());
 }
 
 // --- Frames --------------------------------------------------------------------------------
@@ -130,8 +130,8 @@ void engineStart() {
 // The music of the opening cover: the external file when the settings name one, else the
 // starting tune of the list.
 void startCoverMusic() {
-    if (theSetup.externalMsxFile[0] != 0) Music::play(theSetup.externalMsxFile, 1);
-    else Music::select(theSetup.startTune);
+    if (theSetup.externalMsxFile[0] != 0) orFatal(Music::play(theSetup.externalMsxFile, 1));
+    else orFatal(Music::select(theSetup.startTune));
 }
 
 void openingCoverFrame(EngineState& e) {
@@ -287,7 +287,7 @@ void runEngine(int code) {
         break;
     case ENGINE_FRAME:
         frameDriver();
-        Music::tick();
+        orFatal(Music::tick());
         break;
     case ENGINE_STOP:
         engineStop();

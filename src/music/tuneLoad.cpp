@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <utility>
 #include <vector>
 
 #include "base/debug.h"
@@ -68,9 +69,10 @@ std::unique_ptr<ModuleTune> loadFromPath(const char* path, const TuneSettings& s
 }
 
 // The decoder keeps the whole module in memory: the file goes back as soon as it is read.
-std::unique_ptr<ModuleTune> loadFromResource(const char* name, const TuneSettings& settings, int& error) {
-    LockedPath path(name);
-    return loadFromPath(path.path(), settings, error);
+Expected<std::unique_ptr<ModuleTune>> loadFromResource(const char* name, const TuneSettings& settings, int& error) {
+    Expected<LockedPath> path = LockedPath::lock(name);
+    if (!path.ok()) return path.takeError();
+    return loadFromPath(path->path(), settings, error);
 }
 
 }  // namespace
@@ -100,13 +102,21 @@ bool isMo3Name(const char* name) {
     return length >= 3 && strcasecmp(name + length - 3, "mo3") == 0;
 }
 
-std::unique_ptr<ModuleTune> loadTuneFor(int player, const char* name, int external, const TuneSettings& settings) {
-    if (player == PLAYER_FMOD && isMo3Name(name)) KW_FATAL("FMOD: MO3 format not supported !");
+Expected<std::unique_ptr<ModuleTune>> loadTuneFor(int player, const char* name, int external,
+                                                  const TuneSettings& settings) {
+    if (player == PLAYER_FMOD && isMo3Name(name)) return KW_ERROR("FMOD: MO3 format not supported !");
     int error = 0;
-    auto tune = external ? loadFromPath(name, settings, error) : loadFromResource(name, settings, error);
+    std::unique_ptr<ModuleTune> tune;
+    if (external) {
+        tune = loadFromPath(name, settings, error);
+    } else {
+        Expected<std::unique_ptr<ModuleTune>> loaded = loadFromResource(name, settings, error);
+        if (!loaded.ok()) return loaded.takeError();
+        tune = std::move(*loaded);
+    }
     if (!tune) {
-        if (player == PLAYER_FMOD) KW_FATAL("%s", fmodErrorText(error));
-        KW_FATAL("Can't play the file - open/load/format error (BASS)!");
+        if (player == PLAYER_FMOD) return KW_ERROR("%s", fmodErrorText(error));
+        return KW_ERROR("Can't play the file - open/load/format error (BASS)!");
     }
     return tune;
 }

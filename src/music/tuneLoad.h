@@ -1,9 +1,10 @@
 // How each player back-end loads a tune: the mixing settings of a quality, the file read whole
-// into memory and handed to the decoder, and the back-end's own fatal messages. No sound device
+// into memory and handed to the decoder, and the back-end's own error messages. No sound device
 // is involved, so the editors' tool loads tunes exactly as the reader does.
 #pragma once
 #include <memory>
 
+#include "base/Error.h"
 #include "music/ModuleTune.h"
 
 // The `player` setting: 0 chooses the FMOD back-end, anything else the BASS one.
@@ -41,5 +42,7 @@ bool isMo3Name(const char* name);
 // file-access layer and unlocked right after the load, an external one (external = 1) is opened
 // as it is. The FMOD back-end refuses a name ending in mo3 before opening anything ("FMOD: MO3
 // format not supported !") and reports a failed load with its error text; the BASS back-end with
-// "Can't play the file - open/load/format error (BASS)!". Every failure is fatal.
-std::unique_ptr<ModuleTune> loadTuneFor(int player, const char* name, int external, const TuneSettings& settings);
+// "Can't play the file - open/load/format error (BASS)!". A name the file-access layer cannot lock
+// hands back its error.
+Expected<std::unique_ptr<ModuleTune>> loadTuneFor(int player, const char* name, int external,
+                                                  const TuneSettings& settings);
