@@ -482,12 +482,12 @@ void Checker::checkSearch() {
         // What it says outside an open file is about the configuration, unless the list is missing.
         Where where{exists(SEARCH_CONFIG) && !listRead ? SEARCH_LIST : SEARCH_CONFIG, 0};
         step(where, subjects, [] {
-            Search::start();
+            orFatal(Search::start());
             Search::stop();
         });
     } else {
         step({SEARCH_LIST, 0}, subjects, [] {
-            Search::buildIndex();
+            orFatal(Search::buildIndex());
             Search::freeIndex();
         });
     }
@@ -496,7 +496,7 @@ void Checker::checkSearch() {
         SearchEntry entry;
         entry.name = Search::copyIndexText(l.text.c_str(), l.text.size());
         const Where where{SEARCH_LIST, l.line};
-        if (step(where, {l.text}, [&] { Search::indexArticle(entry); })) {
+        if (step(where, {l.text}, [&] { orFatal(Search::indexArticle(entry)); })) {
             if (!entry.author) warn(where, "the search finds no AUTHOR in " + l.text);
             if (!entry.title) warn(where, "the search finds no TITLE in " + l.text);
             if (!entry.keywords) warn(where, "the search finds no KEYWORDS in " + l.text);
@@ -650,14 +650,14 @@ void Checker::checkIdealPage() {
     createPix(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
     for (size_t i = 0; i < panels_.size(); ++i) {
         Panel* panel = panels_[i];
-        if (!step(where, {IDEAL_CONFIG}, [&] { IdealPage::start(panel->textX); })) break;
+        if (!step(where, {IDEAL_CONFIG}, [&] { orFatal(IdealPage::start(panel->textX)); })) break;
         step({panelNames_[i], 0}, [&] {
             Pix view;
             orFatal(panel->articleView(view, screen));
-            IdealPage::frame(view);
+            orFatal(IdealPage::frame(view));
         });
     }
-    if (panels_.empty()) step(where, {IDEAL_CONFIG}, [] { IdealPage::start(0); });
+    if (panels_.empty()) step(where, {IDEAL_CONFIG}, [] { orFatal(IdealPage::start(0)); });
     freePix(screen);
 }
 

@@ -121,7 +121,7 @@ void engineStart() {
     openFirstArticle(e);
     loadPlasmaMap(e);
     sortPlasmaMap(e);
-    Search::start();
+    orFatal(Search::start());
     orFatal(Music::start());
 }
 
@@ -180,7 +180,7 @@ void effectFrame(EngineState& e) {
 void idealFrame(EngineState& e) {
     Panel& panel = currentPanel();
     Pix view = handOverView(e, panel);
-    IdealPage::frame(view);
+    orFatal(IdealPage::frame(view));
     orFatal(panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0));
     presentFrame();
     if (leftButtonOnPanelAction(panel) || IdealPage::finished() != 0) {

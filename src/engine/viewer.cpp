@@ -170,7 +170,7 @@ void searchStep(EngineState& e) {
     if (theKeyboard->takeSearch() && e.searchMode == 0) e.searchMode = 1;
     if (e.searchMode == 1) {
         e.busy = 1;
-        Search::frame(e.pendingArticle, e.searchMode, e.backBuffer);
+        orFatal(Search::frame(e.pendingArticle, e.searchMode, e.backBuffer));
     }
 }
 

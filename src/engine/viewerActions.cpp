@@ -51,7 +51,7 @@ void executeLink(EngineState& e) {
     if (std::strcmp(param, "SUPERUNKNOWN") == 0) {
         e.effectMode = 1;
     } else if (std::strcmp(param, "GREATEST_TEXT_ON_THE_WORLD") == 0) {
-        IdealPage::start(currentPanel().textX);
+        orFatal(IdealPage::start(currentPanel().textX));
         e.idealMode = 1;
     } else {
         openDocument(param);

@@ -103,33 +103,35 @@ void draw(Pix& view, uint32_t now) {
 
 namespace IdealPage {
 
-void start(int textX) {
-    LockedPath path("DATA/configs/iart.cfg");
-    FileHandle f(std::fopen(path.path(), "rb"));
-    if (!f) KW_FATAL("Cannot open Ideal art configuration file !");
+Status start(int textX) {
+    Expected<LockedPath> path = LockedPath::lock("DATA/configs/iart.cfg");
+    if (!path.ok()) return path.takeError();
+    FileHandle f(std::fopen(path->path(), "rb"));
+    if (!f) return KW_ERROR("Cannot open Ideal art configuration file !");
     int width = 0;
     unsigned colour = 0;
     int read = std::fscanf(f.get(), "%i %X", &width, &colour);
     f.reset();
-    path.release();
-    if (read != 2) KW_FATAL("Syntax error in Ideal art configuration file !");
-    if (width < 8 || width > 640) KW_FATAL("Invalid value in Ideal art configuration file !");
+    path->release();
+    if (read != 2) return KW_ERROR("Syntax error in Ideal art configuration file !");
+    if (width < 8 || width > 640) return KW_ERROR("Invalid value in Ideal art configuration file !");
 
     gPage = IdealState{};
     gPage.originX = textX;
     gPage.columns = width / CELL;
-    if (gPage.columns >= PAGE_LINES) KW_FATAL("Internal error !");
+    if (gPage.columns >= PAGE_LINES) return KW_ERROR("Internal error !");
     gPage.textColour = colour;
     gPage.startTicks = kwTicks();
     // Typing must not reach the viewer's key actions while the page is up.
     if (theKeyboard) theKeyboard->keyCaptureOn();
     clearAllKeyStates();
+    return {};
 }
 
-void frame(Pix& view) {
+Status frame(Pix& view) {
     const uint32_t now = kwTicks();
     const int visible = view.height / LINE_HEIGHT - 4;
-    if (visible < 1 || visible > MAX_VISIBLE_LINES) KW_FATAL("Internal error !");
+    if (visible < 1 || visible > MAX_VISIBLE_LINES) return KW_ERROR("Internal error !");
     gPage.visibleLines = visible;
 
     const int code = theKeyboard ? theKeyboard->takeCapturedKey() : -1;
@@ -154,6 +156,7 @@ void frame(Pix& view) {
     }
 
     if (fixedFont) draw(view, now);
+    return {};
 }
 
 int finished() { return gPage.finished; }

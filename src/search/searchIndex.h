@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/Error.h"
 #include "gfx/gfx.h"
 
 constexpr int ARTICLE_NAME_SIZE = 1024;  // an article name holds 1023 characters at most
@@ -41,10 +42,12 @@ SearchState& searchState();
 
 namespace Search {
 // Reads DATA/configs/search.lst and indexes every listed article, each entry put at the head of
-// the list. Fatal "Cannot open search list !", "Cannot open artFile !" or "Broken !".
-void buildIndex();
-// Reads the AUTHOR, TITLE and KEYWORDS texts of entry.name into the entry; fatal as buildIndex.
-void indexArticle(SearchEntry& entry);
+// the list. Errors: "Cannot open search list !", "Cannot open artFile !"; the entries made so far
+// stay on the list (freeIndex frees them). A broken article (a tag's text running past its line)
+// is still the fatal "Broken !".
+Status buildIndex();
+// Reads the AUTHOR, TITLE and KEYWORDS texts of entry.name into the entry; errors as buildIndex.
+Status indexArticle(SearchEntry& entry);
 // Removes the colour escapes from a title in place: "\\" is one backslash, a backslash before
 // anything else goes with everything up to and including the next blank.
 void cleanTitle(char* title);
@@ -56,8 +59,8 @@ void freeIndex();
 // as typed without opening a tag.
 int writeResults(FILE* out, const char* query);
 // Writes the results article to the file the file-access layer gives for path. When it cannot be
-// made: logs "Cannot scan [path] for search engine!" and stops with "Internal error !".
-void writeResultsArticle(const char* path, const char* query);
+// made: logs "Cannot scan [path] for search engine!" and hands back "Internal error !".
+Status writeResultsArticle(const char* path, const char* query);
 
 // The index's texts: a copy of length bytes of text, terminated and zero padded to whole 16-byte
 // blocks (freed with freeIndexText, which takes null too).
