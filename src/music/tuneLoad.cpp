@@ -38,12 +38,12 @@ constexpr int FMOD_ERROR_COUNT = int(sizeof FMOD_ERROR_TEXTS / sizeof FMOD_ERROR
 constexpr int BASS_MUSIC_RAMP_BITS = 3;  // normal and sensitive ramping
 
 // Reads a whole file; the error number says what went wrong (FMOD_ERR_FILE_NOTFOUND or
-// FMOD_ERR_FILE_BAD), 0 when it was read.
-int readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
+// FMOD_ERR_FILE_BAD), FMOD_OK when it was read.
+FmodError readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
     FileHandle file(std::fopen(path, "rb"));
     if (!file) return FMOD_ERR_FILE_NOTFOUND;
     constexpr size_t CHUNK = 1 << 16;
-    int result = 0;
+    FmodError result = FMOD_OK;
     for (;;) {
         const size_t had = bytes.size();
         bytes.resize(had + CHUNK);
@@ -58,7 +58,7 @@ int readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
 }
 
 // Reads and decodes; on failure returns null with the error number in `error`.
-std::unique_ptr<ModuleTune> loadFromPath(const char* path, const TuneSettings& settings, int& error) {
+std::unique_ptr<ModuleTune> loadFromPath(const char* path, const TuneSettings& settings, FmodError& error) {
     std::vector<unsigned char> bytes;
     error = readWholeFile(path, bytes);
     if (error) return nullptr;
@@ -69,7 +69,7 @@ std::unique_ptr<ModuleTune> loadFromPath(const char* path, const TuneSettings& s
 }
 
 // The decoder keeps the whole module in memory: the file goes back as soon as it is read.
-Expected<std::unique_ptr<ModuleTune>> loadFromResource(const char* name, const TuneSettings& settings, int& error) {
+Expected<std::unique_ptr<ModuleTune>> loadFromResource(const char* name, const TuneSettings& settings, FmodError& error) {
     Expected<LockedPath> path = LockedPath::lock(name);
     if (!path.ok()) return path.takeError();
     return loadFromPath(path->path(), settings, error);
@@ -105,7 +105,7 @@ bool isMo3Name(const char* name) {
 Expected<std::unique_ptr<ModuleTune>> loadTuneFor(int player, const char* name, int external,
                                                   const TuneSettings& settings) {
     if (player == PLAYER_FMOD && isMo3Name(name)) return KW_ERROR("FMOD: MO3 format not supported !");
-    int error = 0;
+    FmodError error = FMOD_OK;
     std::unique_ptr<ModuleTune> tune;
     if (external) {
         tune = loadFromPath(name, settings, error);

@@ -179,6 +179,10 @@ struct WipeLine {
     int xTop, xBottom;
 };
 WipeLine pageTurnLine(int width, int height, float t, int direction);
+// The two passes of the page-turn boundary. WIPE_SPLIT: each visited row takes `first` left of the
+// line and `second` from it on; WIPE_FOLD: the turned-over corner above each visited point comes
+// from `second`.
+enum WipePass : int { WIPE_SPLIT = 0, WIPE_FOLD = 1 };
 // Draws one pass of the page-turn boundary from (x0, y0) to (x1, y1) into `dst`; both sources
 // have the destination's row pitch ("Internal !" when they do not, checked before the walk).
-Status drawWipeLine(int x0, int y0, int x1, int y1, Pix& dst, const Pix& first, const Pix& second, int mode);
+Status drawWipeLine(int x0, int y0, int x1, int y1, Pix& dst, const Pix& first, const Pix& second, WipePass pass);

@@ -232,14 +232,14 @@ void foldColumn(int x, int y, Pix& dst, const Pix& second) {
 }
 }  // namespace
 
-Status drawWipeLine(int x0, int y0, int x1, int y1, Pix& dst, const Pix& first, const Pix& second, int mode) {
+Status drawWipeLine(int x0, int y0, int x1, int y1, Pix& dst, const Pix& first, const Pix& second, WipePass pass) {
     // Both sources are read with the destination's pitch and rows.
     if (!dst.pixels || !first.pixels || !second.pixels || first.width != dst.width || second.width != dst.width ||
         first.height < dst.height || second.height < dst.height)
         return KW_ERROR("Internal !");
     walkLine(x0, y0, x1, y1, [&](int x, int y) {
         if (y < 0 || y >= dst.height) return;
-        if (mode == 0) splitRow(x, y, dst, first, second);
+        if (pass == WIPE_SPLIT) splitRow(x, y, dst, first, second);
         else foldColumn(x, y, dst, second);
     });
     return {};
@@ -286,7 +286,7 @@ void foldColumns(const FoldColumn* columns, int count, Pix& dst, const Pix& seco
     }
 }
 
-// The fold pass (drawWipeLine mode 1) of a line from (x0, y0) up to (x1, y1), x0 <= x1, y0 >= y1:
+// The fold pass (drawWipeLine WIPE_FOLD) of a line from (x0, y0) up to (x1, y1), x0 <= x1, y0 >= y1:
 // the same pixels, sixteen columns at a time.
 void foldWipe(int x0, int y0, int x1, int y1, Pix& dst, const Pix& second) {
     const int w = dst.width, h = dst.height;
@@ -340,9 +340,9 @@ Status Panel::pageTurn(float t, Pix& screen, int direction) {
     Expected<Pix> rows = articleRowsOf(screen, top.height, w, h);
     if (!rows.ok()) return rows.takeError();
     Pix& view = *rows;
-    KW_TRY(drawWipeLine(line.xBottom, h, line.xTop, 0, view, first, second, 0));
+    KW_TRY(drawWipeLine(line.xBottom, h, line.xTop, 0, view, first, second, WIPE_SPLIT));
     // The line's foot never lies right of its top, so the fold can be worked in column blocks.
     if (line.xBottom <= line.xTop) foldWipe(line.xBottom, h, line.xTop, 0, view, second);
-    else KW_TRY(drawWipeLine(line.xBottom, h, line.xTop, 0, view, first, second, 1));
+    else KW_TRY(drawWipeLine(line.xBottom, h, line.xTop, 0, view, first, second, WIPE_FOLD));
     return {};
 }

@@ -155,8 +155,8 @@ TEST_F(TransitionTest, PageTurnEqualsBothPassesOfTheWipeLine) {
             const Pix& first = direction ? panel->bufferB : panel->bufferA;
             const Pix& second = direction ? panel->bufferA : panel->bufferB;
             WipeLine line = pageTurnLine(640, 400, t, direction);
-            for (int mode : {0, 1})
-                EXPECT_EQ(messageOf(drawWipeLine(line.xBottom, 400, line.xTop, 0, view, first, second, mode)), "");
+            for (WipePass pass : {WIPE_SPLIT, WIPE_FOLD})
+                EXPECT_EQ(messageOf(drawWipeLine(line.xBottom, 400, line.xTop, 0, view, first, second, pass)), "");
             int differing = 0;
             for (int i = 0; i < 640 * 480; ++i) differing += screen.pixels[i] != expected.pixels[i];
             EXPECT_EQ(differing, 0) << t << " " << direction;
@@ -185,16 +185,16 @@ TEST(WipeLine, TheCornerFoldsARowUpwards) {
         first.pixels[i] = 1000 + i;
         second.pixels[i] = 2000 + i;
     }
-    EXPECT_EQ(messageOf(drawWipeLine(2, 3, 2, 3, dst, first, second, 1)), "");
+    EXPECT_EQ(messageOf(drawWipeLine(2, 3, 2, 3, dst, first, second, WIPE_FOLD)), "");
     EXPECT_EQ(dst.pixels[3 * 8 + 2], 2000u + 3 * 8 + 2);
     EXPECT_EQ(dst.pixels[2 * 8 + 2], 2000u + 3 * 8 + 3);
     EXPECT_EQ(dst.pixels[1 * 8 + 2], 2000u + 3 * 8 + 4);
     EXPECT_EQ(dst.pixels[0 * 8 + 2], 0u);
     EXPECT_EQ(dst.pixels[3 * 8 + 3], 0u);
 
-    EXPECT_EQ(messageOf(drawWipeLine(3, 1, 3, 1, dst, first, second, 0)), "");  // row 1 split at column 3
+    EXPECT_EQ(messageOf(drawWipeLine(3, 1, 3, 1, dst, first, second, WIPE_SPLIT)), "");  // row 1 split at column 3
     for (int x = 0; x < 8; ++x) EXPECT_EQ(dst.pixels[8 + x], uint32_t(x < 3 ? 1000 + 8 + x : 2000 + 8 + x));
-    EXPECT_EQ(messageOf(drawWipeLine(-5, 0, 20, 0, dst, first, second, 0)), "");  // x-major, rows outside skipped, columns clipped
+    EXPECT_EQ(messageOf(drawWipeLine(-5, 0, 20, 0, dst, first, second, WIPE_SPLIT)), "");  // x-major, rows outside skipped, columns clipped
     EXPECT_EQ(dst.pixels[0], 1000u) << "the last point visited lies beyond the row: all of it from first";
     EXPECT_EQ(dst.pixels[7], 1007u);
     for (Pix* p : {&dst, &first, &second}) freePix(*p);
