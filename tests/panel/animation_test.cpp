@@ -112,8 +112,9 @@ TEST_F(AnimationTest, ChainsLoopFromThePanelsCreation) {
     }
 }
 
-TEST_F(AnimationTest, BrokenChainFilesAreFatal) {
+TEST_F(AnimationTest, BrokenChainFilesAreRefusedAndFreeTheFramesTheyLoaded) {
     Panel& panel = openPanel("bg.png", 0, 0, nullptr);
+    const int liveBefore = debugLiveBlocks();
     struct Case { const char* text; const char* message; };
     for (Case c : {Case{"3 0 1 1\nf0.png\nf1.png\nf2.png\n", "Internal error !"},
                    Case{"3 100 1 1\nf0.png\nf1.png\n", "Internal error !"},
@@ -124,6 +125,8 @@ TEST_F(AnimationTest, BrokenChainFilesAreFatal) {
         SCOPED_TRACE(c.text);
         writeFile("bad.txt", c.text);
         EXPECT_EQ(messageOf(panel.addAniChain("bad.txt")), c.message);
+        EXPECT_EQ(panel.aniChains, nullptr);
+        EXPECT_EQ(debugLiveBlocks(), liveBefore) << "the frames loaded before the error are freed";
     }
     EXPECT_EQ(messageOf(panel.addAniChain("none.txt")), "Cannot open AniChain file !");
 }
