@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/debug.h"
+#include "base/Error.h"
 #include "resfs/LockedPath.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "panel/Panel.h"
 #include "resfs/lineFile.h"
 #include "resfs/LockedPath.h"
-#include "base/debug.h"
+#include "base/Error.h"
 
 int AniChain::frameAt(uint32_t elapsed) const {
     return int((elapsed / uint32_t(frameTime)) % uint32_t(frameCount));

@@ -12,7 +12,7 @@
 #include "gfx/pixload.h"
 #include "resfs/LockedPath.h"
 #include "base/clock.h"
-#include "base/debug.h"
+#include "base/Error.h"
 
 namespace {
 // A new picture holding `rows` rows of the background from row `firstRow` on.

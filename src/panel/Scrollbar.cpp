@@ -4,7 +4,7 @@
 
 #include "gfx/pixload.h"
 #include "panel/Panel.h"
-#include "base/debug.h"
+#include "base/Error.h"
 
 Status Panel::setScrollbar(const char* trackName, const char* knobName, int x, int y) {
     hasScrollbar = 1;

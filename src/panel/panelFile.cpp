@@ -6,7 +6,7 @@
 #include "panel/Panel.h"
 #include "resfs/lineFile.h"
 #include "resfs/LockedPath.h"
-#include "base/debug.h"
+#include "base/Error.h"
 
 namespace {
 class ItemReader {

@@ -12,7 +12,7 @@
 #include "gfx/lineWalk.h"
 #include "panel/Panel.h"
 #include "panel/fadeBlend.h"
-#include "base/debug.h"
+#include "base/Error.h"
 
 Expected<Pix> articleRowsOf(Pix& screen, int topRows, int width, int height) {
     // The view borrows the screen's rows with the area's width as pitch, so it is only a view of

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "base/clock.h"
-#include "base/debug.h"
+#include "base/Error.h"
 #include "font/FixedFont.h"
 #include "input/Keyboard.h"
 #include "input/keyState.h"
