@@ -1,8 +1,8 @@
 #include "music/tuneLoad.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <utility>
 #include <vector>
 
@@ -69,7 +69,8 @@ std::unique_ptr<ModuleTune> loadFromPath(const char* path, const TuneSettings& s
 }
 
 // The decoder keeps the whole module in memory: the file goes back as soon as it is read.
-Expected<std::unique_ptr<ModuleTune>> loadFromResource(const char* name, const TuneSettings& settings, FmodError& error) {
+Expected<std::unique_ptr<ModuleTune>> loadFromResource(const char* name, const TuneSettings& settings,
+                                                       FmodError& error) {
     Expected<LockedPath> path = LockedPath::lock(name);
     if (!path.ok()) return path.takeError();
     return loadFromPath(path->path(), settings, error);

@@ -27,7 +27,7 @@ TuneSettings tuneSettingsFor(int player, int quality);
 // The FMOD back-end's error numbers that a failed load or start turns into a fatal message.
 enum FmodError : int {
     FMOD_OK = 0,
-    FMOD_ERR_INIT = 3,           // the output device did not start
+    FMOD_ERR_INIT = 3,  // the output device did not start
     FMOD_ERR_FILE_NOTFOUND = 9,
     FMOD_ERR_FILE_FORMAT = 10,
     FMOD_ERR_FILE_BAD = 11,

@@ -3,15 +3,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/Error.h"
 #include "gfx/pixload.h"
 #include "panel/Panel.h"
-#include "resfs/lineFile.h"
 #include "resfs/LockedPath.h"
-#include "base/Error.h"
+#include "resfs/lineFile.h"
 
-int AniChain::frameAt(uint32_t elapsed) const {
-    return int((elapsed / uint32_t(frameTime)) % uint32_t(frameCount));
-}
+int AniChain::frameAt(uint32_t elapsed) const { return int((elapsed / uint32_t(frameTime)) % uint32_t(frameCount)); }
 
 Status Panel::addAniChain(const char* name) {
     Expected<LockedPath> path = LockedPath::lock(name);
@@ -52,5 +50,6 @@ Status Panel::addAniChain(const char* name) {
 
 void Panel::drawChains(Pix& screen, uint32_t now) {
     const uint32_t elapsed = now - createdAt;
-    for (AniChain* c = aniChains; c; c = c->next) blit(c->frames[c->frameAt(elapsed)], c->x, c->y, screen, BLIT_KEYED, 1.0f);
+    for (AniChain* c = aniChains; c; c = c->next)
+        blit(c->frames[c->frameAt(elapsed)], c->x, c->y, screen, BLIT_KEYED, 1.0f);
 }

@@ -8,11 +8,11 @@
 #include <initializer_list>
 
 #include "article/Article.h"
+#include "base/Error.h"
+#include "base/clock.h"
 #include "gfx/gifload.h"
 #include "gfx/pixload.h"
 #include "resfs/LockedPath.h"
-#include "base/clock.h"
-#include "base/Error.h"
 
 namespace {
 // A new picture holding `rows` rows of the background from row `firstRow` on.
@@ -23,7 +23,7 @@ void cutRows(const Pix& background, int firstRow, int rows, Pix& part) {
 }  // namespace
 
 Expected<std::unique_ptr<Panel>> Panel::open(const char* background, int topHeight, int bottomStart,
-                                              const char* maskName) {
+                                             const char* maskName) {
     if (!background) return KW_ERROR("Internal error !");
     std::unique_ptr<Panel> panel(new Panel);
     panel->createdAt = kwTicks();
@@ -180,8 +180,10 @@ Status Panel::draw(Article* article, Pix& screen, int interpolate, float t, floa
 void Panel::drawButtons(Pix& screen, uint32_t now) {
     const int colour = colourUnderMouse();
     for (PanelButton* b = buttons; b; b = b->next) {
-        if (b->animated) b->drawAnimated(b->colour == colour, now, screen);
-        else if (b->colour == colour) blit(b->image, b->x, b->y, screen, BLIT_KEYED, 1.0f);
+        if (b->animated)
+            b->drawAnimated(b->colour == colour, now, screen);
+        else if (b->colour == colour)
+            blit(b->image, b->x, b->y, screen, BLIT_KEYED, 1.0f);
     }
 }
 

@@ -21,10 +21,10 @@ struct PanelButton {
     ButtonAction action = ACTION_NONE;
     int animated = 0;
     int frameCount = 0;
-    int currentFrame = 0;  // the frame the rewind shows; below 0 when the button rests
+    int currentFrame = 0;           // the frame the rewind shows; below 0 when the button rests
     std::unique_ptr<Pix[]> frames;  // frameCount pictures, freed by the panel
-    uint32_t hoverStart = 0;  // ticks when the present hover began, 0 when none
-    uint32_t leaveStart = 0;  // ticks of the last rewind step, 0 before the rewind started
+    uint32_t hoverStart = 0;        // ticks when the present hover began, 0 when none
+    uint32_t leaveStart = 0;        // ticks of the last rewind step, 0 before the rewind started
     PanelButton* next = nullptr;
 
     // Draws the animated button for this frame and advances its timeline.
@@ -146,8 +146,8 @@ private:
     Status cutBackground(Pix& background, int topHeight, int bottomStart);
     Status loadMask(const char* maskName, int width, int height);
     void renderTo(Pix& buffer, Article* article, int mode);
-    Status slide(Article* article, int mode, int a1, int b1, int a2, int b2, int x1, int flags1, int x2,
-                 int flags2, Pix& screen);
+    Status slide(Article* article, int mode, int a1, int b1, int a2, int b2, int x1, int flags1, int x2, int flags2,
+                 Pix& screen);
     Expected<Pix> screenView(Pix& screen) const;
     bool areaFits(const Pix& screen) const;
     void articleMouse(Article* article, int areaHeight) const;

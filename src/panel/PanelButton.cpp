@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/debug.h"
 #include "gfx/pixload.h"
 #include "panel/Panel.h"
-#include "resfs/lineFile.h"
 #include "resfs/LockedPath.h"
-#include "base/debug.h"
+#include "resfs/lineFile.h"
 
 namespace {
 constexpr uint32_t FRAME_MS = 120;

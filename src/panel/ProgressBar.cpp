@@ -3,9 +3,9 @@
 #include <climits>
 #include <cstring>
 
+#include "base/Error.h"
 #include "gfx/pixload.h"
 #include "panel/Panel.h"
-#include "base/Error.h"
 
 Status Panel::setProgressBar(const char* picture, int x, int y, int slider, int travel) {
     if (slider && travel == 0) return KW_ERROR("Internal error !");

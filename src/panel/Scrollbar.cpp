@@ -2,9 +2,9 @@
 // dragged; releasing it leaves a scroll request for the engine.
 #include <climits>
 
+#include "base/Error.h"
 #include "gfx/pixload.h"
 #include "panel/Panel.h"
-#include "base/Error.h"
 
 Status Panel::setScrollbar(const char* trackName, const char* knobName, int x, int y) {
     hasScrollbar = 1;

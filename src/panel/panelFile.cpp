@@ -3,10 +3,10 @@
 #include <cstring>
 #include <memory>
 
-#include "panel/Panel.h"
-#include "resfs/lineFile.h"
-#include "resfs/LockedPath.h"
 #include "base/Error.h"
+#include "panel/Panel.h"
+#include "resfs/LockedPath.h"
+#include "resfs/lineFile.h"
 
 namespace {
 class ItemReader {
@@ -112,7 +112,8 @@ Status readPanelFile(FILE* file, Panel*& slot) {
     KW_TRY(in.number(hasMask));
     if (hasMask) KW_TRY(in.text(maskName));
 
-    Expected<std::unique_ptr<Panel>> made = Panel::open(background, topHeight, bottomStart, hasMask ? maskName : nullptr);
+    Expected<std::unique_ptr<Panel>> made =
+        Panel::open(background, topHeight, bottomStart, hasMask ? maskName : nullptr);
     if (!made.ok()) return made.takeError();
     slot = made->release();
     Panel& panel = *slot;

@@ -9,10 +9,10 @@
 #endif
 
 #include "article/Article.h"
+#include "base/Error.h"
 #include "gfx/lineWalk.h"
 #include "panel/Panel.h"
 #include "panel/fadeBlend.h"
-#include "base/Error.h"
 
 Expected<Pix> articleRowsOf(Pix& screen, int topRows, int width, int height) {
     // The view borrows the screen's rows with the area's width as pitch, so it is only a view of
@@ -26,7 +26,9 @@ Expected<Pix> articleRowsOf(Pix& screen, int topRows, int width, int height) {
     return view;
 }
 
-Expected<Pix> Panel::screenView(Pix& screen) const { return articleRowsOf(screen, top.height, middle.width, middle.height); }
+Expected<Pix> Panel::screenView(Pix& screen) const {
+    return articleRowsOf(screen, top.height, middle.width, middle.height);
+}
 
 Status Panel::articleView(Pix& view, Pix& screen) {
     blit(middle, 0, top.height, screen, BLIT_OPAQUE, 1.0f);
@@ -86,8 +88,8 @@ SlidePlacement slideRightFullPlacement(int textX, int areaWidth, float t) {
 
 // Draws the outgoing page (scroll pair a1, b1) and the incoming one (a2, b2) side by side straight
 // into the article rows of the screen, then puts the article's own scroll pair back.
-Status Panel::slide(Article* article, int mode, int a1, int b1, int a2, int b2, int x1, int flags1, int x2,
-                    int flags2, Pix& screen) {
+Status Panel::slide(Article* article, int mode, int a1, int b1, int a2, int b2, int x1, int flags1, int x2, int flags2,
+                    Pix& screen) {
     blit(middle, 0, top.height, screen, BLIT_OPAQUE, 1.0f);
     Expected<Pix> view = screenView(screen);
     if (!view.ok()) return view.takeError();
@@ -152,9 +154,9 @@ void dissolveRow(uint32_t* a, const uint32_t* b, const uint8_t* map, uint32_t* o
                 const int at = x + half * 8 + quarter * 4;
                 auto* pa = reinterpret_cast<__m128i*>(a + at);
                 const __m128i m = masks[quarter];
-                const __m128i v = _mm_or_si128(
-                    _mm_and_si128(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at))),
-                    _mm_andnot_si128(m, _mm_loadu_si128(pa)));
+                const __m128i v =
+                    _mm_or_si128(_mm_and_si128(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at))),
+                                 _mm_andnot_si128(m, _mm_loadu_si128(pa)));
                 _mm_storeu_si128(pa, v);
                 if (out) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), v);
             }
@@ -239,8 +241,10 @@ Status drawWipeLine(int x0, int y0, int x1, int y1, Pix& dst, const Pix& first, 
         return KW_ERROR("Internal !");
     walkLine(x0, y0, x1, y1, [&](int x, int y) {
         if (y < 0 || y >= dst.height) return;
-        if (pass == WIPE_SPLIT) splitRow(x, y, dst, first, second);
-        else foldColumn(x, y, dst, second);
+        if (pass == WIPE_SPLIT)
+            splitRow(x, y, dst, first, second);
+        else
+            foldColumn(x, y, dst, second);
     });
     return {};
 }
@@ -280,8 +284,10 @@ void foldColumns(const FoldColumn* columns, int count, Pix& dst, const Pix& seco
         }
         for (int c = 0; c < count; ++c) {
             const FoldColumn& col = columns[c];
-            if (r > col.yLow && r <= col.yHigh) out[col.x] = second.pixels[size_t(r) * w + col.x];
-            else if (r <= col.yLow && r >= foldTop[c]) out[col.x] = second.pixels[folded[c] - r];
+            if (r > col.yLow && r <= col.yHigh)
+                out[col.x] = second.pixels[size_t(r) * w + col.x];
+            else if (r <= col.yLow && r >= foldTop[c])
+                out[col.x] = second.pixels[folded[c] - r];
         }
     }
 }
@@ -342,7 +348,9 @@ Status Panel::pageTurn(float t, Pix& screen, int direction) {
     Pix& view = *rows;
     KW_TRY(drawWipeLine(line.xBottom, h, line.xTop, 0, view, first, second, WIPE_SPLIT));
     // The line's foot never lies right of its top, so the fold can be worked in column blocks.
-    if (line.xBottom <= line.xTop) foldWipe(line.xBottom, h, line.xTop, 0, view, second);
-    else KW_TRY(drawWipeLine(line.xBottom, h, line.xTop, 0, view, first, second, WIPE_FOLD));
+    if (line.xBottom <= line.xTop)
+        foldWipe(line.xBottom, h, line.xTop, 0, view, second);
+    else
+        KW_TRY(drawWipeLine(line.xBottom, h, line.xTop, 0, view, first, second, WIPE_FOLD));
     return {};
 }

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/clock.h"
 #include "base/Error.h"
+#include "base/clock.h"
 #include "font/FixedFont.h"
 #include "input/Keyboard.h"
 #include "input/keyState.h"
@@ -53,15 +53,15 @@ struct ScanCodeTable {
 constexpr ScanCodeTable SCAN_CODES;
 
 struct IdealState {
-    int columns = 0;           // characters per line
-    uint32_t textColour = 0;   // of the typed text
-    int originX = 0;           // x of the text block in the article area
+    int columns = 0;          // characters per line
+    uint32_t textColour = 0;  // of the typed text
+    int originX = 0;          // x of the text block in the article area
     char pageText[PAGE_LINES][LINE_SIZE] = {};
     int cursorLine = 0;
-    int cursorColumn = 0;      // always the end of its line's text
-    int visibleLines = 0;      // the last line that shows, from the area's height
-    uint32_t startTicks = 0;   // for the cursor's blinking
-    int finished = 0;          // F1 was pressed
+    int cursorColumn = 0;     // always the end of its line's text
+    int visibleLines = 0;     // the last line that shows, from the area's height
+    uint32_t startTicks = 0;  // for the cursor's blinking
+    int finished = 0;         // F1 was pressed
 };
 IdealState gPage;
 
@@ -140,19 +140,19 @@ Status frame(Pix& view) {
     const bool shift = keys[SDLK_LSHIFT] || keys[SDLK_RSHIFT];
 
     switch (code) {
-    case KEY_BACKSPACE:
-        backspace();
-        break;
-    case KEY_ENTER:
-    case KEY_DOWN:
-        if (gPage.cursorLine < gPage.visibleLines) goToLine(gPage.cursorLine + 1);
-        break;
-    case KEY_UP:
-        if (gPage.cursorLine > 0) goToLine(gPage.cursorLine - 1);
-        break;
-    default:
-        if (code >= 0 && code < 256 && SCAN_CODES.chars[code]) typeChar(SCAN_CODES.chars[code], shift);
-        break;
+        case KEY_BACKSPACE:
+            backspace();
+            break;
+        case KEY_ENTER:
+        case KEY_DOWN:
+            if (gPage.cursorLine < gPage.visibleLines) goToLine(gPage.cursorLine + 1);
+            break;
+        case KEY_UP:
+            if (gPage.cursorLine > 0) goToLine(gPage.cursorLine - 1);
+            break;
+        default:
+            if (code >= 0 && code < 256 && SCAN_CODES.chars[code]) typeChar(SCAN_CODES.chars[code], shift);
+            break;
     }
 
     if (fixedFont) draw(view, now);

@@ -92,8 +92,8 @@ Status start() {
         if (!path.ok()) return path.takeError();
         FileHandle f(std::fopen(path->path(), "rb"));
         if (!f) return KW_ERROR("Cannot open search config file !");
-        int read = std::fscanf(f.get(), "%i %i %i %i", &gState.searchBoxX, &gState.searchBoxY, &gState.queryX,
-                               &gState.queryY);
+        int read =
+            std::fscanf(f.get(), "%i %i %i %i", &gState.searchBoxX, &gState.searchBoxY, &gState.queryX, &gState.queryY);
         f.reset();
         path->release();
         if (read != 4) return KW_ERROR("Error while scaning search config file !");
@@ -238,9 +238,9 @@ Status writeResultsArticle(const char* path, const char* query) {
 }
 
 char shiftedChar(char c) {
-    static constexpr char PAIRS[][2] = {{'`', '~'}, {'1', '!'}, {'2', '@'}, {'3', '#'},  {'4', '$'}, {'5', '%'},
-                                        {'6', '^'}, {'7', '&'}, {'8', '*'}, {'9', '('},  {'0', ')'}, {'-', '_'},
-                                        {'=', '+'}, {'[', '{'}, {']', '}'}, {';', ':'},  {'\'', '"'}, {'\\', '|'},
+    static constexpr char PAIRS[][2] = {{'`', '~'}, {'1', '!'}, {'2', '@'}, {'3', '#'}, {'4', '$'},  {'5', '%'},
+                                        {'6', '^'}, {'7', '&'}, {'8', '*'}, {'9', '('}, {'0', ')'},  {'-', '_'},
+                                        {'=', '+'}, {'[', '{'}, {']', '}'}, {';', ':'}, {'\'', '"'}, {'\\', '|'},
                                         {',', '<'}, {'.', '>'}, {'/', '?'}};
     for (const auto& pair : PAIRS)
         if (pair[0] == c) return pair[1];

@@ -16,8 +16,8 @@ constexpr int QUERY_LIMIT = 60;          // characters the reader can type into 
 // together. A text that its article does not give (or gives empty) stays null.
 // Every text comes from copyIndexText.
 struct SearchEntry {
-    char* name = nullptr;               // DATA/ name from the search list, 1023 characters at most
-    char* title = nullptr;              // cleaned of its colour escapes
+    char* name = nullptr;   // DATA/ name from the search list, 1023 characters at most
+    char* title = nullptr;  // cleaned of its colour escapes
     char* author = nullptr;
     char* keywords = nullptr;
     SearchEntry* next = nullptr;

@@ -14,8 +14,8 @@
 #include "music/musicController.h"
 #include "music/tuneLoad.h"
 #include "musicFixture.h"
-#include "support/literal.h"
 #include "support/errorText.h"
+#include "support/literal.h"
 
 namespace {
 
@@ -37,8 +37,10 @@ public:
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -72,8 +74,8 @@ TEST_F(BackEnd, EachQualityOpensTheDeviceAtItsRateAndStopLeavesNothingBehind) {
         int player, quality, rate;
     };
     const Case cases[] = {
-        {"FMOD best", PLAYER_FMOD, 1, 44100},  {"FMOD normal", PLAYER_FMOD, 2, 22050},
-        {"FMOD poor", PLAYER_FMOD, 3, 11025},  {"BASS best", PLAYER_BASS, 1, 44100},
+        {"FMOD best", PLAYER_FMOD, 1, 44100},   {"FMOD normal", PLAYER_FMOD, 2, 22050},
+        {"FMOD poor", PLAYER_FMOD, 3, 11025},   {"BASS best", PLAYER_BASS, 1, 44100},
         {"BASS normal", PLAYER_BASS, 2, 22050}, {"BASS poor", PLAYER_BASS, 3, 11025},
     };
     for (const Case& c : cases) {

@@ -8,8 +8,8 @@
 #include "music/Music.h"
 #include "music/musicController.h"
 #include "musicFixture.h"
-#include "support/literal.h"
 #include "support/errorText.h"
+#include "support/literal.h"
 
 namespace {
 
@@ -82,23 +82,38 @@ TEST_F(Controller, TunesChosenByNumberWrapAroundTheList) {
         {"select 7 takes the remainder 1", 0, [] { EXPECT_EQ(messageOf(Music::select(7)), ""); }, {b}},
         {"select -4 takes the remainder's size 1", 0, [] { EXPECT_EQ(messageOf(Music::select(-4)), ""); }, {b}},
         {"select 3 is tune 0", 0, [] { EXPECT_EQ(messageOf(Music::select(3)), ""); }, {a}},
-        {"next after the last is the first", 0, [] {
+        {"next after the last is the first",
+         0,
+         [] {
              EXPECT_EQ(messageOf(Music::select(2)), "");
              EXPECT_EQ(messageOf(Music::next()), "");
-         }, {c, a}},
-        {"previous before the first is the last", 0, [] {
+         },
+         {c, a}},
+        {"previous before the first is the last",
+         0,
+         [] {
              EXPECT_EQ(messageOf(Music::select(0)), "");
              EXPECT_EQ(messageOf(Music::previous()), "");
-         }, {a, c}},
-        {"next and previous walk the list", 0, [] {
+         },
+         {a, c}},
+        {"next and previous walk the list",
+         0,
+         [] {
              EXPECT_EQ(messageOf(Music::next()), "");
              EXPECT_EQ(messageOf(Music::next()), "");
              EXPECT_EQ(messageOf(Music::previous()), "");
-         }, {b, c, b}},
+         },
+         {b, c, b}},
         {"next from a startTune past the end is the first", 7, [] { EXPECT_EQ(messageOf(Music::next()), ""); }, {a}},
-        {"previous from a startTune past the end is the last", 7, [] { EXPECT_EQ(messageOf(Music::previous()), ""); }, {c}},
+        {"previous from a startTune past the end is the last",
+         7,
+         [] { EXPECT_EQ(messageOf(Music::previous()), ""); },
+         {c}},
         {"next from a negative startTune is the first", -4, [] { EXPECT_EQ(messageOf(Music::next()), ""); }, {a}},
-        {"previous from a negative startTune is the last", -4, [] { EXPECT_EQ(messageOf(Music::previous()), ""); }, {c}},
+        {"previous from a negative startTune is the last",
+         -4,
+         [] { EXPECT_EQ(messageOf(Music::previous()), ""); },
+         {c}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,8 +140,8 @@ TEST_F(Controller, TheSameFileIsNotRestartedButLeavesPlayListMode) {
 
     const std::vector<std::string> log = logMessages();
     const std::vector<std::string> expected = {
-        "Wanna play: [+PLIST]", "Wanna play: [DATA/msx/a.mod]", "Normal mode", "Entering playListMode",
-        "Wanna play: [data\\MSX\\A.MOD]", "Normal mode"};
+        "Wanna play: [+PLIST]",  "Wanna play: [DATA/msx/a.mod]",   "Normal mode",
+        "Entering playListMode", "Wanna play: [data\\MSX\\A.MOD]", "Normal mode"};
     ASSERT_GE(log.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(log.end() - long(expected.size()), log.end()), expected);
 }
@@ -147,7 +162,8 @@ TEST_F(Controller, PlayListModeMovesOnAtEachFinishedReport) {
         EXPECT_EQ(messageOf(Music::tick()), "");
         EXPECT_EQ(musicState().playListMode, 1);
     }
-    EXPECT_EQ(calls, (Calls{"play DATA/msx/a.mod", "play DATA/msx/b.xm", "play DATA/msx/c.s3m", "play DATA/msx/a.mod"}));
+    EXPECT_EQ(calls,
+              (Calls{"play DATA/msx/a.mod", "play DATA/msx/b.xm", "play DATA/msx/c.s3m", "play DATA/msx/a.mod"}));
     int advances = 0;
     for (const std::string& line : logMessages()) advances += line == "PLAYLIST_MODE:Next msx";
     EXPECT_EQ(advances, 3);
@@ -166,8 +182,8 @@ TEST_F(Controller, SilenceExternalFilesAndPauseGoToTheBackEnd) {
     EXPECT_EQ(messageOf(Music::select(1)), "");
     EXPECT_EQ(musicState().paused, 1) << "a tune change leaves the pause flag";
     Music::togglePause();
-    EXPECT_EQ(calls, (Calls{"play +SILENCE", "play /home/reader/tune.xm external", "pause", "play DATA/msx/b.xm",
-                            "resume"}));
+    EXPECT_EQ(calls,
+              (Calls{"play +SILENCE", "play /home/reader/tune.xm external", "pause", "play DATA/msx/b.xm", "resume"}));
     EXPECT_EQ(messageOf(Music::play(std::string(2000, 'x').c_str(), 1)), "");
     EXPECT_EQ(calls.back().size(), std::string("play  external").size() + 1023) << "names keep 1023 characters";
 }
@@ -206,8 +222,10 @@ TEST_F(Controller, BrokenListsStopTheProgram) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.list) writeFile("msx.txt", c.list);
-        else std::remove("msx.txt");
+        if (c.list)
+            writeFile("msx.txt", c.list);
+        else
+            std::remove("msx.txt");
         EXPECT_EQ(messageOf(Music::start()), c.message);
         EXPECT_TRUE(musicState().tuneNames.empty()) << "a failed start holds nothing";
         EXPECT_EQ(musicState().musicActive, 0);

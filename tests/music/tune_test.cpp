@@ -57,7 +57,8 @@ TEST_F(TuneTest, FinishedRisesOnceAtTheRealEndAndTheTuneGoesOnFromItsStart) {
             const size_t row = tuneFrames({1, shape.speed}, rate);
             const std::vector<int16_t> first(sound.begin() + long(2 * row), sound.begin() + long(2 * length));
             EXPECT_NE(std::count(first.begin(), first.end(), 0), long(first.size()));
-            const std::vector<int16_t> second(sound.begin() + long(2 * (length + row)), sound.begin() + long(4 * length));
+            const std::vector<int16_t> second(sound.begin() + long(2 * (length + row)),
+                                              sound.begin() + long(4 * length));
             EXPECT_EQ(first, second);
         }
 }
@@ -81,9 +82,12 @@ TEST_F(TuneTest, QualitiesChooseRateSeparationAndRamping) {
         int player, quality, rate, ramping;
     };
     const Case cases[] = {
-        {"FMOD best", PLAYER_FMOD, 1, 44100, 1},  {"FMOD normal", PLAYER_FMOD, 2, 22050, 1},
-        {"FMOD poor", PLAYER_FMOD, 3, 11025, 1},  {"BASS best", PLAYER_BASS, 1, 44100, 1},
-        {"BASS normal", PLAYER_BASS, 2, 22050, 1}, {"BASS poor", PLAYER_BASS, 3, 11025, 0},
+        {"FMOD best", PLAYER_FMOD, 1, 44100, 1},
+        {"FMOD normal", PLAYER_FMOD, 2, 22050, 1},
+        {"FMOD poor", PLAYER_FMOD, 3, 11025, 1},
+        {"BASS best", PLAYER_BASS, 1, 44100, 1},
+        {"BASS normal", PLAYER_BASS, 2, 22050, 1},
+        {"BASS poor", PLAYER_BASS, 3, 11025, 0},
         {"an unknown quality mixes at the best rate", PLAYER_BASS, 7, 44100, 1},
     };
     for (const Case& c : cases) {

@@ -49,7 +49,10 @@ TEST_F(AnimationTest, HoverPlaysForwardAndLeavingRewinds) {
     EXPECT_EQ(messageOf(panel.addButton("b.ani", 400, 400, 1, ButtonAction(5))), "");
     // 0-119 ms frame 0, 120-239 frame 1, ..., frame 4 from 480 ms on.
     const uint32_t t0 = 5000;
-    struct Step { uint32_t at; int frame; };
+    struct Step {
+        uint32_t at;
+        int frame;
+    };
     for (Step s : {Step{0, 0}, Step{119, 0}, Step{120, 1}, Step{479, 3}, Step{480, 4}, Step{1000, 4}})
         EXPECT_EQ(shownAt(panel, t0 + s.at, true), s.frame) << s.at;
     // The rewind shows the frame reached, then one frame less every 120 ms; 120 ms after frame 0
@@ -115,12 +118,13 @@ TEST_F(AnimationTest, ChainsLoopFromThePanelsCreation) {
 TEST_F(AnimationTest, BrokenChainFilesAreRefusedAndFreeTheFramesTheyLoaded) {
     Panel& panel = openPanel("bg.png", 0, 0, nullptr);
     const int liveBefore = debugLiveBlocks();
-    struct Case { const char* text; const char* message; };
+    struct Case {
+        const char* text;
+        const char* message;
+    };
     for (Case c : {Case{"3 0 1 1\nf0.png\nf1.png\nf2.png\n", "Internal error !"},
-                   Case{"3 100 1 1\nf0.png\nf1.png\n", "Internal error !"},
-                   Case{"0 100 1 1\n", "Internal error !"},
-                   Case{"2 100 1\nf0.png\nf1.png\n", "Internal error !"},
-                   Case{"", "Internal error !"},
+                   Case{"3 100 1 1\nf0.png\nf1.png\n", "Internal error !"}, Case{"0 100 1 1\n", "Internal error !"},
+                   Case{"2 100 1\nf0.png\nf1.png\n", "Internal error !"}, Case{"", "Internal error !"},
                    Case{"2000000000 100 1 1\nf0.png\n", "Internal error !"}}) {
         SCOPED_TRACE(c.text);
         writeFile("bad.txt", c.text);

@@ -38,7 +38,9 @@ protected:
 }  // namespace
 
 TEST_F(ArticleAreaTest, ArticleIsDrawnIntoTheAreaWithTheMouseInAreaCoordinates) {
-    struct Case { int mouseX, mouseY, articleX, articleY; };
+    struct Case {
+        int mouseX, mouseY, articleX, articleY;
+    };
     for (Case c : {Case{7, 100, 7, 60}, Case{7, 10, -1, 0}, Case{7, 470, -1, 400}, Case{-30, 440, -30, 400}}) {
         panel->setMouse(c.mouseX, c.mouseY);
         EXPECT_EQ(messageOf(panel->drawArticle(article.get(), 1, screen)), "");
@@ -63,7 +65,8 @@ TEST_F(ArticleAreaTest, ArticleIsDrawnIntoTheAreaWithTheMouseInAreaCoordinates) 
 
 TEST_F(ArticleAreaTest, SlidesDrawBothPagesAndKeepTheScrollPosition) {
     article->setScroll(3, NO_PAGE);
-    EXPECT_EQ(messageOf(panel->slideLeftFull(article.get(), 0, 0, NO_PAGE, 0, NO_PAGE, 0.25f, screen)), "");  // pages at -140 and 500
+    EXPECT_EQ(messageOf(panel->slideLeftFull(article.get(), 0, 0, NO_PAGE, 0, NO_PAGE, 0.25f, screen)),
+              "");  // pages at -140 and 500
     EXPECT_EQ(at(59, 45), PICTURE);
     EXPECT_EQ(at(60, 45), rowColour(45));
     EXPECT_EQ(at(499, 45), rowColour(45));
@@ -74,7 +77,8 @@ TEST_F(ArticleAreaTest, SlidesDrawBothPagesAndKeepTheScrollPosition) {
     EXPECT_EQ(leftTop, 3);
 
     clearScreen();
-    EXPECT_EQ(messageOf(panel->slideRightHalf(article.get(), 0, 0, NO_PAGE, 0, NO_PAGE, 0.5f, screen)), "");  // pages at 180 and -140
+    EXPECT_EQ(messageOf(panel->slideRightHalf(article.get(), 0, 0, NO_PAGE, 0, NO_PAGE, 0.5f, screen)),
+              "");  // pages at 180 and -140
     EXPECT_EQ(at(59, 45), PICTURE) << "the incoming page ends at x = 59";
     EXPECT_EQ(at(60, 45), rowColour(45));
     EXPECT_EQ(at(179, 45), rowColour(45));

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
+#include "base/debug.h"
 #include "gfx/gfx.h"
 #include "panel/Panel.h"
 #include "panel/panelTime.h"
-#include "base/clock.h"
-#include "base/debug.h"
-#include "support/errorText.h"
 #include "support/TestDir.h"
+#include "support/errorText.h"
 #include "support/fixturePictures.h"
 
 // The colour of background row y.

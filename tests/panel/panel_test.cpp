@@ -26,16 +26,45 @@ std::string joinLines(const std::vector<std::string>& lines, size_t count, size_
 
 // Every item of a panel file, one line each.
 const std::vector<std::string> fullPanelFile = {
-    "bg.png\t(background)", "0", "400", "12 text origin",
-    "1", "bar.png", "100", "440", "1", "200",            // slider progress bar
-    "1", "10", "410", "200", "20",                       // ALT box
-    "1", "mask.gif",                                     // mask
-    "2",                                                 // buttons
-    "btnA.png", "10", "20", "0x10", "010",
-    "btnB.png", "30", "20", "16", "9",
-    "1", "1", "chain.txt",                               // one chain
-    "1", "600", "100", "track.png", "knob.png",          // scrollbar
-    "1", "500", "450",                                   // clock
+    "bg.png\t(background)",
+    "0",
+    "400",
+    "12 text origin",
+    "1",
+    "bar.png",
+    "100",
+    "440",
+    "1",
+    "200",  // slider progress bar
+    "1",
+    "10",
+    "410",
+    "200",
+    "20",  // ALT box
+    "1",
+    "mask.gif",  // mask
+    "2",         // buttons
+    "btnA.png",
+    "10",
+    "20",
+    "0x10",
+    "010",
+    "btnB.png",
+    "30",
+    "20",
+    "16",
+    "9",
+    "1",
+    "1",
+    "chain.txt",  // one chain
+    "1",
+    "600",
+    "100",
+    "track.png",
+    "knob.png",  // scrollbar
+    "1",
+    "500",
+    "450",  // clock
 };
 
 void writeFullPanelPictures() {

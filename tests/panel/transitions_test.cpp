@@ -36,15 +36,17 @@ TEST(Slides, PagesArePlacedByTheProgress) {
         float t;
         int x1, x2;
     };
-    for (Case c : {Case{slideRightHalfPlacement, 0, 0.5f, 160, -160}, Case{slideLeftHalfPlacement, 0, 0.5f, -160, 160},
-                   Case{slideLeftFullPlacement, 20, 0.25f, -140, 500}, Case{slideRightFullPlacement, 20, 0.25f, 180, -460},
-                   Case{slideRightHalfPlacement, 7, 0.999f, 326, 6}}) {
+    for (Case c :
+         {Case{slideRightHalfPlacement, 0, 0.5f, 160, -160}, Case{slideLeftHalfPlacement, 0, 0.5f, -160, 160},
+          Case{slideLeftFullPlacement, 20, 0.25f, -140, 500}, Case{slideRightFullPlacement, 20, 0.25f, 180, -460},
+          Case{slideRightHalfPlacement, 7, 0.999f, 326, 6}}) {
         SlidePlacement p = c.place(c.textX, 640, c.t);
         EXPECT_EQ(p.x1, c.x1) << c.t;
         EXPECT_EQ(p.x2, c.x2) << c.t;
     }
     // At the end every incoming page stands at the text origin.
-    for (auto place : {slideRightHalfPlacement, slideLeftHalfPlacement, slideLeftFullPlacement, slideRightFullPlacement})
+    for (auto place :
+         {slideRightHalfPlacement, slideLeftHalfPlacement, slideLeftFullPlacement, slideRightFullPlacement})
         EXPECT_EQ(place(12, 640, 1.0f).x2, 12);
 }
 
@@ -56,8 +58,7 @@ TEST_F(TransitionTest, DissolveTurnsPixelsBelowTheThresholdForGood) {
     EXPECT_EQ(plasmaThreshold(0.5f), 128u);
     EXPECT_EQ(plasmaThreshold(0.999f), 255u);
     EXPECT_EQ(messageOf(panel->plasmaDissolve(0.5f, screen, map)), "");
-    for (int x : {0, 127, 128, 255, 256, 383, 384, 639})
-        EXPECT_EQ(area(x, 200), (x & 255) < 128 ? NEW : OLD) << x;
+    for (int x : {0, 127, 128, 255, 256, 383, 384, 639}) EXPECT_EQ(area(x, 200), (x & 255) < 128 ? NEW : OLD) << x;
     EXPECT_EQ(at(0, 39), 0u);
     EXPECT_EQ(messageOf(panel->plasmaDissolve(0.25f, screen, map)), "");
     EXPECT_EQ(area(100, 5), NEW) << "nothing turns back";
@@ -194,7 +195,8 @@ TEST(WipeLine, TheCornerFoldsARowUpwards) {
 
     EXPECT_EQ(messageOf(drawWipeLine(3, 1, 3, 1, dst, first, second, WIPE_SPLIT)), "");  // row 1 split at column 3
     for (int x = 0; x < 8; ++x) EXPECT_EQ(dst.pixels[8 + x], uint32_t(x < 3 ? 1000 + 8 + x : 2000 + 8 + x));
-    EXPECT_EQ(messageOf(drawWipeLine(-5, 0, 20, 0, dst, first, second, WIPE_SPLIT)), "");  // x-major, rows outside skipped, columns clipped
+    EXPECT_EQ(messageOf(drawWipeLine(-5, 0, 20, 0, dst, first, second, WIPE_SPLIT)),
+              "");  // x-major, rows outside skipped, columns clipped
     EXPECT_EQ(dst.pixels[0], 1000u) << "the last point visited lies beyond the row: all of it from first";
     EXPECT_EQ(dst.pixels[7], 1007u);
     for (Pix* p : {&dst, &first, &second}) freePix(*p);

@@ -60,7 +60,6 @@ TEST_F(IdealPageTest, TypedKeysFillTheLineUpToItsColumns) {
     EXPECT_EQ(line(0), "a b\\\\`/     ");
     EXPECT_EQ(view.pixels[(48 - 12) * 640 + ORIGIN_X + 1], 0xFF00FFu);  // in the file's colour
 
-
     // 640 pixels give 80 columns: the 81st key is dropped, so one Backspace leaves 79.
     origin = 0;
     EXPECT_EQ(messageOf(IdealPage::start(origin)), "");
@@ -87,11 +86,12 @@ TEST_F(IdealPageTest, CommandsMoveTheCursorToTheEndOfLines) {
         {"backspace on the empty first line does nothing", {KEY_BACKSPACE, KEY_A}, {"a", "", ""}},
         {"backspace takes the last character", {KEY_A, KEY_B, KEY_BACKSPACE, KEY_A}, {"aa", "", ""}},
         {"backspace on an empty line goes to the end of the one above",
-         {KEY_A, KEY_ENTER, KEY_BACKSPACE, KEY_B}, {"ab", "", ""}},
-        {"up into a shorter line continues it", {KEY_A, KEY_ENTER, KEY_B, KEY_B, KEY_B, KEY_UP, KEY_A},
+         {KEY_A, KEY_ENTER, KEY_BACKSPACE, KEY_B},
+         {"ab", "", ""}},
+        {"up into a shorter line continues it",
+         {KEY_A, KEY_ENTER, KEY_B, KEY_B, KEY_B, KEY_UP, KEY_A},
          {"aa", "bbb", ""}},
-        {"down into a longer line continues it", {KEY_ENTER, KEY_B, KEY_B, KEY_UP, KEY_DOWN, KEY_A},
-         {"", "bba", ""}},
+        {"down into a longer line continues it", {KEY_ENTER, KEY_B, KEY_B, KEY_UP, KEY_DOWN, KEY_A}, {"", "bba", ""}},
         {"up on the first line does nothing", {KEY_UP, KEY_A}, {"a", "", ""}},
     };
     for (const Case& c : cases) {
@@ -130,7 +130,8 @@ TEST_F(IdealPageTest, CursorBlinksEveryHundredMillisecondsFromTheStart) {
         uint32_t elapsedMs;
         bool shown;
     };
-    for (Case c : {Case{0, false}, Case{99, false}, Case{100, true}, Case{199, true}, Case{200, false}, Case{350, true}}) {
+    for (Case c :
+         {Case{0, false}, Case{99, false}, Case{100, true}, Case{199, true}, Case{200, false}, Case{350, true}}) {
         SCOPED_TRACE(c.elapsedMs);
         now = 1000 + c.elapsedMs;
         frame();
@@ -174,8 +175,10 @@ TEST_F(IdealPageTest, BrokenSettingsAndAreasStopWithTheirMessages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.config) writeFile("iart.cfg", c.config);
-        else std::remove("iart.cfg");
+        if (c.config)
+            writeFile("iart.cfg", c.config);
+        else
+            std::remove("iart.cfg");
         EXPECT_EQ(messageOf(IdealPage::start(ORIGIN_X)), c.message);
     }
 

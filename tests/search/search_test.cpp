@@ -2,9 +2,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -308,8 +308,7 @@ TEST_F(SearchIndexTest, TagsGiveTheFirstNonEmptyTextOfEachKind) {
     const std::string longText(5000, 'w');
     const Case cases[] = {
         {"all three on one line", "<#AUTHOR#>A<#END#><#TITLE#>T<#END#><#KEYWORDS#>K<#END#>\n", "T", "A", "K"},
-        {"a later tag of a set kind is text", "<#TITLE#>one<#END#> <#TITLE#>two<#END#>\n", "one", "(unset)",
-         "(unset)"},
+        {"a later tag of a set kind is text", "<#TITLE#>one<#END#> <#TITLE#>two<#END#>\n", "one", "(unset)", "(unset)"},
         {"an empty text lets a later tag set it", "<#AUTHOR#><#END#>\n<#AUTHOR#>late<#END#>\n", "(unset)", "late",
          "(unset)"},
         {"tag names are matched in their case", "<#title#>t<#END#><#Author#>a<#END#>\n", "(unset)", "(unset)",
@@ -381,8 +380,10 @@ TEST_F(SearchIndexTest, BrokenFilesStopWithTheirMessages) {
         const std::pair<const char*, const Bytes*> files[] = {
             {"search.txt", &c.config}, {"search.lst", &c.list}, {"a.art", &c.art}};
         for (const auto& [name, bytes] : files) {
-            if (*bytes) writeFile(name, **bytes);
-            else std::remove(name);
+            if (*bytes)
+                writeFile(name, **bytes);
+            else
+                std::remove(name);
         }
         if (std::string(c.message) == "Broken !") {
             // A broken article still stops the program where it is met.
