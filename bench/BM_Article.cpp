@@ -9,6 +9,7 @@
 #include <string>
 
 #include "article/Article.h"
+#include "base/debug.h"
 #include "article/RecordArena.h"
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
@@ -110,8 +111,8 @@ void openArticle(benchmark::State& state, const char* file) {
     const std::string name = std::string("DATA/arts/") + file;
     size_t recordBytes = 0;
     for (auto _ : state) {
-        auto article = std::make_unique<Article>(name.c_str(), 0);
-        article->setWindow(window);
+        auto article = orFatal(Article::open(name.c_str(), 0));
+        orFatal(article->setWindow(window));
         benchmark::DoNotOptimize(article->pageCount);
         recordBytes = article->records.bytesInUse();
     }
@@ -133,8 +134,9 @@ void BM_ArticleDrawPage(benchmark::State& state) {
     Pix window;
     createPix(window, 640, 400);
     {
-        Article article("DATA/arts/a100k.art", 0);
-        article.setWindow(window);
+        auto articleHolder = orFatal(Article::open("DATA/arts/a100k.art", 0));
+        Article& article = *articleHolder;
+        orFatal(article.setWindow(window));
         article.setMouse(100, 100);
         article.draw(0, 1, 1, 1);
         article.pageDown();

@@ -32,7 +32,7 @@ bool writeArticle() {
 Article* makeArticle() {
     gFontPool = fontPool = new FontPool;
     fontPool->addFont("DATA/fonts/sans.ttf");
-    return new Article("DATA/arts/bench.art", 0);
+    return orFatal(Article::open("DATA/arts/bench.art", 0)).release();
 }
 
 void addButton(Panel& panel, int x, uint8_t colour, uint32_t picture) {
@@ -96,7 +96,7 @@ PanelBench* panelBench(benchmark::State& state) {
         kwPixLoaderInit();
         b->panel = makePanel();
         b->article = makeArticle();
-        b->article->setWindow(b->panel->bufferA);
+        orFatal(b->article->setWindow(b->panel->bufferA));
         b->article->pageDown();
         int rightOffset = 0;
         b->article->getScroll(&b->pageTwoTop, &rightOffset);
@@ -108,9 +108,9 @@ PanelBench* panelBench(benchmark::State& state) {
             seed = seed * 1103515245u + 12345u;
             b->plasma.pixels[i] = uint8_t(seed >> 16);
         }
-        b->panel->renderToA(b->article, 0);
+        orFatal(b->panel->renderToA(b->article, 0));
         b->article->pageDown();
-        b->panel->renderToB(b->article, 0);
+        orFatal(b->panel->renderToB(b->article, 0));
         b->article->home();
         return b;
     }();

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "article/Article.h"
+#include "base/debug.h"
 #include "font/FontPool.h"
 #include "gfx/pixload.h"
 #include "harness.h"
 
 namespace {
 Pix gWindow;
-alignas(Article) unsigned char gArticleStorage[sizeof(Article)];
+Article* gArticle = nullptr;  // the input's article once it opened (a failed open frees itself)
 
 // p.png: 2 x 2 pixels, red and green in each row.
 constexpr uint32_t PICTURE[] = {0xff0000, 0x00ff00, 0xff0000, 0x00ff00};
@@ -42,14 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The glyph sets the font pool cached during the input stay in use, so the input's left
         // blocks are not freed. Closing the file-access layer also forgets the lock the pool's face
         // took at start-up; the pool lives to the end of the run and never gives it back.
-        reinterpret_cast<Article*>(gArticleStorage)->~Article();
+        delete gArticle;
+        gArticle = nullptr;
         fuzzCleanUpAfterEscape();
         return 0;
     }
-    Article* a = new (gArticleStorage) Article("DATA/f.art", oneColumn);
+    Article* a = gArticle = orFatal(Article::open("DATA/f.art", oneColumn)).release();
     Pix view = gWindow;
     view.height = height;
-    a->setWindow(view);
+    orFatal(a->setWindow(view));
     a->home();
     for (int i = 0; i < 4; i++) a->pageDown();
     a->lineDown();
@@ -60,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     a->position();
     a->selectLink(a->firstVisibleLink());
     a->selectLink(a->lastVisibleLink());
-    a->pixScrollUpdate();
-    a->~Article();
+    orFatal(a->pixScrollUpdate());
+    delete a;
+    gArticle = nullptr;
     return 0;
 }

@@ -572,12 +572,12 @@ void Checker::checkArticle(const PendingArticle& pending) {
     }
     for (int oneColumn : {0, 1}) {
         Article* article = nullptr;
-        bool built = step(opened, {name}, [&] { article = new Article(name.c_str(), oneColumn); });
+        bool built = step(opened, {name}, [&] { article = orFatal(Article::open(name.c_str(), oneColumn)).release(); });
         collectLogWarnings(whole);
         if (!built) continue;
         for (auto [area, textX] : areas) {
             step(whole, [&, area = area, textX = textX] {
-                article->setWindow(*area);
+                orFatal(article->setWindow(*area));
                 article->home();
                 // Every page once, as paging through it would show them.
                 for (int page = 0; page <= article->pageCount; ++page) {
@@ -607,7 +607,7 @@ void Checker::checkLinks(Article& article, const std::string& name, const std::s
         // The ALT text as the ALT box shows it while the link is hovered.
         step(where, [&, target = target] {
             article.hoverTarget = target;
-            article.drawAlt(0, 0, &box);
+            orFatal(article.drawAlt(0, 0, &box));
         });
         article.hoverTarget = nullptr;
         // The parameter exactly as the viewer takes it from the hovered target.

@@ -8,6 +8,7 @@
 
 #include "ToolCommand.h"
 #include "article/Article.h"
+#include "base/debug.h"
 #include "articleSession.h"
 #include "font/GlyphSet.h"
 
@@ -241,12 +242,12 @@ int runLayout(int argc, char** argv) {
     ArticleOptions options;
     if (!parseArticleOptions(argc, argv, false, false, options)) return usageError("layout");
     startArticleServices();
-    auto article = std::make_unique<Article>(options.name, options.oneColumn);
+    auto article = orFatal(Article::open(options.name, options.oneColumn));
     // Paging needs only the window's size; nothing is drawn.
     Pix view;
     view.width = options.width;
     view.height = options.height;
-    article->setWindow(view);
+    orFatal(article->setWindow(view));
     LayoutWriter(*article).write();
     article.reset();
     stopArticleServices();

@@ -7,6 +7,7 @@
 
 #include "ToolCommand.h"
 #include "article/Article.h"
+#include "base/debug.h"
 #include "articleSession.h"
 #include "panel/Panel.h"
 #include "panel/panelFile.h"
@@ -71,8 +72,8 @@ void drawPreview(const PanelPreview& p, Pix& screen) {
     orFatal(loadPanelFile(p.file, panel));
     Article* article = nullptr;
     if (p.article) {
-        article = new Article(p.article, theSetup.oneColumn);
-        article->setWindow(panel->bufferA);
+        article = orFatal(Article::open(p.article, theSetup.oneColumn)).release();
+        orFatal(article->setWindow(panel->bufferA));
     }
     panel->setMouse(p.mouseX, p.mouseY);
     // A first frame at the build time starts hovers and rewinds; the frame `elapsed` later moves

@@ -5,6 +5,7 @@
 
 #include "ToolCommand.h"
 #include "article/Article.h"
+#include "base/debug.h"
 #include "articleSession.h"
 
 namespace {
@@ -13,16 +14,16 @@ int runRender(int argc, char** argv) {
     ArticleOptions options;
     if (!parseArticleOptions(argc, argv, true, true, options)) return usageError("render");
     startArticleServices();
-    auto article = std::make_unique<Article>(options.name, options.oneColumn);
+    auto article = orFatal(Article::open(options.name, options.oneColumn));
     Pix view;
     createPix(view, options.width, options.height);
-    article->setWindow(view);
+    orFatal(article->setWindow(view));
     article->setMouse(-1, 0);
     // The first draw shows the first page; the page-downs follow it as the reader's keys would.
     article->draw(0, 1, 0, 0);
     for (int i = 0; i < options.page; i++) article->pageDown();
     clearRect(0, 0, 0, view.width, view.height, view, CLEAR_SOLID, 1.0f);
-    article->pixScrollUpdate();
+    orFatal(article->pixScrollUpdate());
     article->draw(0, 1, 1, 1);
     writePngFile(options.out, view);
     article.reset();

@@ -9,14 +9,14 @@
 
 #include "article/textMetrics.h"
 #include "article/wrapInt.h"
-#include "font/FontPool.h"
-#include "gfx/pixload.h"
 #include "base/clock.h"
 #include "base/debug.h"
+#include "font/FontPool.h"
+#include "gfx/pixload.h"
 
 namespace {
 
-constexpr const char* kFallbackFace = "DATA/fonts/arial.ttf";
+constexpr const char* FALLBACK_FACE = "DATA/fonts/arial.ttf";
 
 // Resolves the colour escapes of an ALT text: "\\" is one backslash, "\" followed by anything else
 // up to and including the next space is read as a hexadecimal colour for what follows.
@@ -48,21 +48,27 @@ void resolveEscapes(const char* text, int colour, std::string& chars, std::vecto
 
 }  // namespace
 
-Article::Article(const char* name, int oneColumnSetting) : oneColumn(oneColumnSetting) {
-    std::snprintf(fileName, sizeof fileName, "%s", name);
-    parse(name);  // the lines are finished as they are closed: link targets, link boxes, packed tops
-    prepareAltColours();
-    finishLinksTable();
-    loadHistory();
-    buildLineIndex();
+Expected<std::unique_ptr<Article>> Article::open(const char* name, int oneColumn) {
+    std::unique_ptr<Article> article(new Article(oneColumn));
+    std::snprintf(article->fileName, sizeof article->fileName, "%s", name);
+    // The lines are finished as they are closed: link targets, link boxes, packed tops.
+    KW_TRY(article->parse(name));
+    article->prepareAltColours();
+    KW_TRY(article->finishLinksTable());
+    article->loadHistory();
+    article->buildLineIndex();
     // The room the ALT box's scratch texts can need, taken now rather than in a frame.
-    altScratchTarget.reserve(4096);
-    altScratchChars.reserve(2048);
-    altScratchColours.reserve(2048);
+    article->altScratchTarget.reserve(4096);
+    article->altScratchChars.reserve(2048);
+    article->altScratchColours.reserve(2048);
+    article->opened_ = true;
+    return article;
 }
 
 Article::~Article() {
-    saveHistory();
+    // A half-built article only frees what it made: no history line, no log line on the way
+    // from its error to the reader's stop.
+    if (opened_) saveHistory();
     freeEverything();
 }
 
@@ -87,8 +93,10 @@ void Article::freeEverything() {
     }
     while (FontCacheEntry* f = fonts) {
         fonts = f->next;
-        if (f->isCopy) KW_FREE(f->font);
-        else FontPool::freeGlyphSet(f->font);
+        if (f->isCopy)
+            KW_FREE(f->font);
+        else
+            FontPool::freeGlyphSet(f->font);
         KW_FREE(f);
     }
     while (LineStroke* s = strokes) {
@@ -109,7 +117,8 @@ void Article::prepareAltColours() {
     std::memcpy(altText, chars.c_str(), chars.size() + 1);
 }
 
-GlyphSet* Article::preloadGlyphs(const char* faceName, int width, int height, int bold, int italic, int underline) {
+Expected<GlyphSet*> Article::preloadGlyphs(const char* faceName, int width, int height, int bold, int italic,
+                                           int underline) {
     for (FontCacheEntry* e = fonts; e; e = e->next) {
         if (fnamecmp(e->faceName, faceName) != 0) continue;
         const GlyphSet* f = e->font;
@@ -133,47 +142,58 @@ GlyphSet* Article::preloadGlyphs(const char* faceName, int width, int height, in
     KW_LOG("GLYPHS_PRELOADER: [%s] %i %i %i %i %i", faceName, width, height, bold, italic, underline);
     if (!entry->font) {
         KW_LOG("Font not in colection - defaulting facename ...");
-        std::snprintf(entry->faceName, sizeof entry->faceName, "%s", kFallbackFace);
-        entry->font = fontPool->makeGlyphSet(kFallbackFace, width, height, bold, italic, underline);
-        if (!entry->font) KW_FATAL("\n Glyph cannot be preloaded !");
+        std::snprintf(entry->faceName, sizeof entry->faceName, "%s", FALLBACK_FACE);
+        entry->font = fontPool->makeGlyphSet(FALLBACK_FACE, width, height, bold, italic, underline);
+        if (!entry->font) {
+            KW_FREE(entry);
+            return KW_ERROR("\n Glyph cannot be preloaded !");
+        }
     }
     entry->next = fonts;
     fonts = entry;
     return entry->font;
 }
 
-void Article::addPicture(int x, int y, const char* baseName, const char* alterName, int isLink, int linkId) {
-    if (!baseName) KW_FATAL("Internal error !");
-    auto find = [this](const char* name) -> Pix* {
+Status Article::addPicture(int x, int y, const char* baseName, const char* alterName, int isLink, int linkId) {
+    if (!baseName) return KW_ERROR("Internal error !");
+    auto find = [this](const char* name) -> Expected<Pix*> {
         for (ArticlePicture* p = pictures; p; p = p->next)
             if (fnamecmp(p->name, name) == 0) return &p->pix;
         return loadPicture(name);
     };
-    Pix* base = find(baseName);
-    Pix* alter = alterName ? find(alterName) : nullptr;
+    Expected<Pix*> found = find(baseName);
+    if (!found.ok()) return found.takeError();
+    Pix* base = *found;
+    Pix* alter = nullptr;
+    if (alterName) {
+        found = find(alterName);
+        if (!found.ok()) return found.takeError();
+        alter = *found;
+    }
     auto* placement = static_cast<PicturePlacement*>(KW_MALLOC(sizeof(PicturePlacement)));
     *placement = {x, y, isLink, alter ? 1 : 0, base, alter, linkId, placements};
     placements = placement;
     if (alter && (alter->width != base->width || alter->height != base->height))
         KW_LOG("basePixDimensions != alterPixDimensions");
+    return {};
 }
 
-Pix* Article::loadPicture(const char* name) {
+Expected<Pix*> Article::loadPicture(const char* name) {
     KW_LOG("Adding picture [%s]", name);
-    if (!name || !name[0]) KW_FATAL("Internal error!");
+    if (!name || !name[0]) return KW_ERROR("Internal error!");
+    std::string file = name;
+    int speedX = 0, speedY = 0;
+    if (const char* star = std::strchr(name, '*')) {
+        if (std::sscanf(star, "*%i*%i", &speedX, &speedY) < 2) return KW_ERROR("Cannot scan pix scroll values!");
+        KW_LOG("Scrolling pix found witch values [%i][%i]", speedX, speedY);
+        file.assign(name, star);
+    }
     auto* picture = static_cast<ArticlePicture*>(KW_MALLOC(sizeof(ArticlePicture)));
     std::snprintf(picture->name, sizeof picture->name, "%s", name);
-    std::string file = name;
-    if (const char* star = std::strchr(name, '*')) {
-        int speedX = 0, speedY = 0;
-        if (std::sscanf(star, "*%i*%i", &speedX, &speedY) < 2) KW_FATAL("Cannot scan pix scroll values!");
-        KW_LOG("Scrolling pix found witch values [%i][%i]", speedX, speedY);
-        if (speedX != 0 || speedY != 0) {
-            picture->scrolling = 1;
-            picture->speedX = speedX;
-            picture->speedY = speedY;
-        }
-        file.assign(name, star);
+    if (speedX != 0 || speedY != 0) {
+        picture->scrolling = 1;
+        picture->speedX = speedX;
+        picture->speedY = speedY;
     }
     loadPix(file.c_str(), &picture->pix);
     picture->next = pictures;
@@ -230,7 +250,8 @@ void Article::visibleLineIds(int py, std::vector<int>& out) const {
     int64_t first = -static_cast<int64_t>(py);
     int64_t last = first + window.height;
     auto begin = std::lower_bound(index.tops.begin(), index.tops.end(), first);
-    for (auto it = begin; it != index.tops.end() && *it <= last; ++it) out.push_back(index.byTop[it - index.tops.begin()]);
+    for (auto it = begin; it != index.tops.end() && *it <= last; ++it)
+        out.push_back(index.byTop[it - index.tops.begin()]);
     std::sort(out.begin(), out.end());
 }
 
@@ -251,8 +272,10 @@ void Article::drawTextLine(const TextLine* line, int px, int py) {
     for (const TextRun* r = line->runs; r; r = r->next) {
         uint32_t colour = r->colour;
         if (r->isLink) {
-            if (r->linkId == hoverLinkId) colour = static_cast<uint32_t>(activeLinkColour);
-            else if (r->link && r->link->used) colour = static_cast<uint32_t>(visitedLinkColour);
+            if (r->linkId == hoverLinkId)
+                colour = static_cast<uint32_t>(activeLinkColour);
+            else if (r->link && r->link->used)
+                colour = static_cast<uint32_t>(visitedLinkColour);
         }
         drawTextAt(r->font, r->text, r->x + px, r->y + py, colour, r->antialias, r->letterSpacing, r->wordSpacing,
                    window);
@@ -287,8 +310,8 @@ int Article::linkHitAt(int px, int py) {
     return pictureHitAt(px, py);
 }
 
-void Article::drawAlt(int x, int y, Pix* box) {
-    if (!box || !box->pixels) return;
+Status Article::drawAlt(int x, int y, Pix* box) {
+    if (!box || !box->pixels) return {};
     const char* hoverText = nullptr;
     if (hoverTarget) {
         // The target is looked at through a 4096-byte buffer. The scratch texts keep their room
@@ -299,12 +322,12 @@ void Article::drawAlt(int x, int y, Pix* box) {
     }
     if (!hoverText) {
         if (altText && altText[0]) drawAltText(altText, altColours, static_cast<int>(std::strlen(altText)), x, y, box);
-        return;
+        return {};
     }
-    if (std::strlen(hoverText) >= 2047) KW_FATAL("ALT tag is too long!");
+    if (std::strlen(hoverText) >= 2047) return KW_ERROR("ALT tag is too long!");
     resolveEscapes(hoverText, altColour, altScratchChars, altScratchColours);
-    drawAltText(altScratchChars.c_str(), altScratchColours.data(), static_cast<int>(altScratchChars.size()), x, y,
-                box);
+    drawAltText(altScratchChars.c_str(), altScratchColours.data(), static_cast<int>(altScratchChars.size()), x, y, box);
+    return {};
 }
 
 void Article::drawAltText(const char* chars, const int* colours, int count, int x, int y, Pix* box) {

@@ -1,8 +1,10 @@
 // One article loaded, laid out and ready to draw: its lines of text, pictures, strokes, links and
-// ALT text, its page division and scroll position. The viewer builds one for every article it
-// opens and deletes it before opening the next; the destructor appends to the links history.
+// ALT text, its page division and scroll position. The viewer opens one for every article it
+// shows and deletes it before opening the next; the destructor of an article that opened appends
+// to the links history.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "article/LinksTable.h"
 #include "article/RecordArena.h"
 #include "article/TextLine.h"
+#include "base/Error.h"
 #include "gfx/gfx.h"
 
 struct GlyphSet;
@@ -59,32 +62,44 @@ struct FontCacheEntry {
 
 class Article {
 public:
-    Article(const char* name, int oneColumn);
+    // Parses and lays out the article file `name` (a resource name) and reads the links history:
+    // the article, or the first error met (broken markup, a glyph set or a picture name that
+    // cannot be had, too many links), with the message the reader shows. A failed open has
+    // freed what it made and written no history.
+    static Expected<std::unique_ptr<Article>> open(const char* name, int oneColumn);
     ~Article();
     Article(const Article&) = delete;
     Article& operator=(const Article&) = delete;
 
-    // Loading (parse.cpp, layout.cpp, Article.cpp).
-    void parse(const char* name);
+    // Loading (parse.cpp, layout.cpp, Article.cpp). parse, preloadGlyphs, addPicture and
+    // loadPicture return the first error they meet.
+    Status parse(const char* name);
     // The steps that need a finished line, done as the layout closes it, and what is left of them
     // once the last line is closed (layout.cpp).
     void finishLine(TextLine* line);
     void finishLines();
-    GlyphSet* preloadGlyphs(const char* faceName, int width, int height, int bold, int italic, int underline);
-    void addPicture(int x, int y, const char* baseName, const char* alterName, int isLink, int linkId);
-    Pix* loadPicture(const char* name);
+    // The article's glyph set for a face and style, made on first use; the fallback face when the
+    // face is not in the pool; an error when neither can be made.
+    Expected<GlyphSet*> preloadGlyphs(const char* faceName, int width, int height, int bold, int italic, int underline);
+    Status addPicture(int x, int y, const char* baseName, const char* alterName, int isLink, int linkId);
+    // Loads a picture named "file" or "file*speedX*speedY" (a scrolling one) into the article's
+    // list; an error for an empty name or speeds that cannot be read.
+    Expected<Pix*> loadPicture(const char* name);
     void addStroke(int x1, int x2, int y1, int y2, int colour);
 
     // Drawing (Article.cpp). x = -1 means the mouse is outside the article area.
     void setMouse(int x, int y);
     void draw(int ox, int hoverMode, int drawLeft, int drawRight);
-    void drawAlt(int x, int y, Pix* box);
+    // The hovered link's ALT text (or the article's title) in `box`; an error, with nothing
+    // drawn, when the hovered target's ALT text is too long.
+    Status drawAlt(int x, int y, Pix* box);
     void clearHover();
     const char* hoveredTarget() const;
 
     // Links and history (LinksTable.cpp).
     int registerLink(const char* target);
-    void buildLinksTable();
+    // Builds the links table again from the lines and pictures; an error when it overflows.
+    Status buildLinksTable();
     void loadHistory();
     void saveHistory();
     void registerUsedLink(const char* target);
@@ -95,14 +110,17 @@ public:
 
     // Text export (saveAsText.cpp): the article's source file without its markup tags into the
     // first free "DATA/saved/fil_%i.txt", counting on from exportCounter. Nothing is written, and
-    // nothing reported, when the article file or the output cannot be opened.
-    void saveAsText(int& exportCounter) const;
+    // nothing reported, when the article file or the output cannot be opened; an error when a
+    // path cannot be locked.
+    Status saveAsText(int& exportCounter) const;
 
-    // Scrolling pictures (pixScroll.cpp).
-    void pixScrollUpdate();
+    // Scrolling pictures (pixScroll.cpp): an error when a picture is too wide, or too tall to
+    // move by one row, for the rotation buffer.
+    Status pixScrollUpdate();
 
-    // Paging and scrolling (paging.cpp).
-    void setWindow(const Pix& view);
+    // Paging and scrolling (paging.cpp). setWindow divides the article into pages when the
+    // window's height changes: an error when that makes too many pages.
+    Status setWindow(const Pix& view);
     void home();
     void end();
     void pageUp();
@@ -160,22 +178,24 @@ public:
     RecordArena records;
 
 private:
+    explicit Article(int oneColumnSetting) : oneColumn(oneColumnSetting) {}
+
     // Lines as looked up by paging and drawing, built once the layout is fixed, so that no step
     // scans every line: lineOrder in list order, byTop sorted by y, byBottom sorted by y + height.
     // The page division works on these packed arrays alone and never touches the line records: its
     // working flags are `assigned`.
     struct LineIndex {
         std::vector<TextLine*> lineOrder;
-        std::vector<int> ys;          // y of lineOrder[p]
-        std::vector<int> heights;     // height of lineOrder[p]
+        std::vector<int> ys;       // y of lineOrder[p]
+        std::vector<int> heights;  // height of lineOrder[p]
         std::vector<int> byTop;
         std::vector<int> byBottom;
-        std::vector<int> tops;        // y of byTop[i]
+        std::vector<int> tops;               // y of byTop[i]
         std::vector<int64_t> bottomsByTop;   // y + height of byTop[i]
         std::vector<int64_t> bottoms;        // y + height of byBottom[i]
         std::vector<int64_t> minBottomFrom;  // smallest bottom among byTop[i..]
-        std::vector<int> stepFrom;       // largest height among byTop[i..] ending at minBottomFrom[i]
-        std::vector<uint8_t> assigned;   // the page division's flag of lineOrder[p]
+        std::vector<int> stepFrom;           // largest height among byTop[i..] ending at minBottomFrom[i]
+        std::vector<uint8_t> assigned;       // the page division's flag of lineOrder[p]
         int tallest = 0;
     };
 
@@ -191,7 +211,7 @@ private:
     void visibleLineIds(int py, std::vector<int>& out) const;
     void drawAltText(const char* chars, const int* colours, int count, int x, int y, Pix* box);
 
-    void divideIntoPages(int height);
+    Status divideIntoPages(int height);
     int pagesAtOrAbove() const;
     void showSpread(int leftPage);
     void lastSpread();
@@ -204,10 +224,12 @@ private:
 
     LinkTarget* linkWithId(int id) const;
     void resolveLineLinks(TextLine* line);
-    void addLinkBox(int id, int x, int y, int width, int height);
+    // false once the table is full.
+    bool addLinkBox(int id, int x, int y, int width, int height);
     void collectLineLinkBoxes(const TextLine* line);
-    // The links table: the text links' boxes, the picture links' boxes, sorted into reading order.
-    void finishLinksTable();
+    // The links table: the text links' boxes, the picture links' boxes, sorted into reading order;
+    // an error when they do not fit.
+    Status finishLinksTable();
 
     LineIndex index;
     // The text links' boxes, in line-list order; the links table starts with them.
@@ -220,4 +242,6 @@ private:
     // Look-ups of the link targets by text and by id.
     std::unordered_map<std::string, int> linkIds;
     std::vector<LinkTarget*> linksById;
+    // Set once open has finished: only an article that opened writes the links history.
+    bool opened_ = false;
 };

@@ -6,11 +6,12 @@
 
 #include "article/Article.h"
 #include "article/wrapInt.h"
-#include "font/GlyphSet.h"
 #include "base/debug.h"
+#include "font/GlyphSet.h"
+#include "resfs/LockedPath.h"
 
 namespace {
-constexpr const char* kHistoryFile = "history.tmp";
+constexpr const char* HISTORY_FILE = "history.tmp";
 }
 
 int Article::registerLink(const char* target) {
@@ -39,9 +40,9 @@ void Article::resolveLineLinks(TextLine* line) {
         if (r->isLink) r->link = linkWithId(r->linkId);
 }
 
-void Article::addLinkBox(int id, int x, int y, int width, int height) {
+bool Article::addLinkBox(int id, int x, int y, int width, int height) {
     linksTable[linkCount++] = {id, x, y, width, height};
-    if (linkCount >= LINKS_TABLE_SIZE - 1) KW_FATAL("LinksTable overload !");
+    return linkCount < LINKS_TABLE_SIZE - 1;
 }
 
 // The boxes of a line's link runs, in run order.
@@ -54,29 +55,31 @@ void Article::collectLineLinkBoxes(const TextLine* line) {
     }
 }
 
-void Article::buildLinksTable() {
+Status Article::buildLinksTable() {
     textLinkBoxes.clear();
     for (TextLine* line = lines; line; line = line->next) collectLineLinkBoxes(line);
-    finishLinksTable();
+    return finishLinksTable();
 }
 
-void Article::finishLinksTable() {
+Status Article::finishLinksTable() {
     linkCount = 0;
-    for (const LinkBox& box : textLinkBoxes) addLinkBox(box.linkId, box.x, box.y, box.width, box.height);
+    for (const LinkBox& box : textLinkBoxes)
+        if (!addLinkBox(box.linkId, box.x, box.y, box.width, box.height)) return KW_ERROR("LinksTable overload !");
     for (PicturePlacement* p = placements; p; p = p->next)
-        if (p->isLink) addLinkBox(p->linkId, p->x, p->y, p->basePix->width, p->basePix->height);
-    std::stable_sort(linksTable, linksTable + linkCount, [](const LinkBox& a, const LinkBox& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
+        if (p->isLink && !addLinkBox(p->linkId, p->x, p->y, p->basePix->width, p->basePix->height))
+            return KW_ERROR("LinksTable overload !");
+    std::stable_sort(linksTable, linksTable + linkCount,
+                     [](const LinkBox& a, const LinkBox& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    return {};
 }
 
 void Article::loadHistory() {
     KW_LOG("Loading links history!");
     if (!links) return;
-    FILE* file = std::fopen(kHistoryFile, "rb");
+    FileHandle file = FileHandle::open(HISTORY_FILE, "rb");
     if (!file) return;
     char line[4096];
-    while (std::fgets(line, sizeof line, file)) {
+    while (std::fgets(line, sizeof line, file.get())) {
         size_t length = std::strlen(line);
         if (length > 1) line[length - 1] = 0;
         for (LinkTarget* l = links; l; l = l->next)
@@ -86,18 +89,18 @@ void Article::loadHistory() {
                 break;
             }
     }
-    std::fclose(file);
+    file.close();
     KW_LOG("Done!");
 }
 
 void Article::saveHistory() {
     KW_LOG("Saving links history!");
     if (!links) return;
-    FILE* file = std::fopen(kHistoryFile, "ab");
+    FileHandle file = FileHandle::open(HISTORY_FILE, "ab");
     if (!file) return;
     for (LinkTarget* l = links; l; l = l->next)
-        if (l->used && !l->fromHistory) std::fprintf(file, "%s\n", l->target);
-    std::fclose(file);
+        if (l->used && !l->fromHistory) std::fprintf(file.get(), "%s\n", l->target);
+    file.close();
     KW_LOG("Done!");
 }
 

@@ -5,8 +5,8 @@
 #include "base/debug.h"
 
 namespace {
-constexpr size_t kBlockBytes = 64 * 1024;
-constexpr size_t kHeader = 32;  // keeps the records 16-byte aligned
+constexpr size_t BLOCK_BYTES = 64 * 1024;
+constexpr size_t HEADER_BYTES = 32;  // keeps the records 16-byte aligned
 size_t roundUp(size_t n) { return (n + 15) & ~size_t(15); }
 }  // namespace
 
@@ -16,17 +16,17 @@ size_t RecordArena::spareBytes = 0;
 void* RecordArena::allocate(size_t bytes) {
     bytes = roundUp(bytes);
     if (!head || head->used + bytes > head->size) {
-        size_t size = bytes > kBlockBytes - kHeader ? bytes : kBlockBytes - kHeader;
-        Block* block = size == kBlockBytes - kHeader ? takeSpare() : nullptr;
+        size_t size = bytes > BLOCK_BYTES - HEADER_BYTES ? bytes : BLOCK_BYTES - HEADER_BYTES;
+        Block* block = size == BLOCK_BYTES - HEADER_BYTES ? takeSpare() : nullptr;
         if (!block) {
-            block = static_cast<Block*>(KW_MALLOC(static_cast<int>(size + kHeader)));
+            block = static_cast<Block*>(KW_MALLOC(static_cast<int>(size + HEADER_BYTES)));
             block->size = size;
         }
         block->used = 0;
         block->next = head;
         head = block;
     }
-    void* record = reinterpret_cast<char*>(head) + kHeader + head->used;
+    void* record = reinterpret_cast<char*>(head) + HEADER_BYTES + head->used;
     head->used += bytes;
     return record;
 }
@@ -35,18 +35,18 @@ RecordArena::Block* RecordArena::takeSpare() {
     Block* b = spares;
     if (!b) return nullptr;
     spares = b->next;
-    spareBytes -= b->size + kHeader;
-    std::memset(reinterpret_cast<char*>(b) + kHeader, 0, b->used);  // records start zero-filled
+    spareBytes -= b->size + HEADER_BYTES;
+    std::memset(reinterpret_cast<char*>(b) + HEADER_BYTES, 0, b->used);  // records start zero-filled
     return b;
 }
 
 void RecordArena::release() {
     while (Block* b = head) {
         head = b->next;
-        if (b->size == kBlockBytes - kHeader && spareBytes + kBlockBytes <= MAX_SPARE_BYTES) {
+        if (b->size == BLOCK_BYTES - HEADER_BYTES && spareBytes + BLOCK_BYTES <= MAX_SPARE_BYTES) {
             b->next = spares;
             spares = b;
-            spareBytes += kBlockBytes;
+            spareBytes += BLOCK_BYTES;
         } else {
             KW_FREE(b);
         }

@@ -19,7 +19,7 @@ int expandTabs(const char* text, int length, char* out) {
     for (int i = 0; i < length && text[i] && text[i] != '\r' && text[i] != '\n'; i++) {
         int copies = text[i] == '\t' ? 8 : 1;
         char c = text[i] == '\t' ? ' ' : text[i];
-        for (int k = 0; k < copies && n < LINE_BUFFER_SIZE - 1; k++) out[n++] = c;
+        for (int k = 0; k < copies && n < ARTICLE_LINE_SIZE - 1; k++) out[n++] = c;
     }
     out[n] = 0;
     return n;
@@ -74,10 +74,13 @@ void setLineFlags(TextLine* line) {
 
 void ParseState::docHeightFollows() { art.docHeight = std::max(art.docHeight, cursorY); }
 
-void ParseState::updateFont() {
-    if (!fontDirty) return;
-    currentFont = art.preloadGlyphs(faceName, fontWidth, fontHeight, bold, italic, underline);
+Status ParseState::updateFont() {
+    if (!fontDirty) return {};
+    Expected<GlyphSet*> font = art.preloadGlyphs(faceName, fontWidth, fontHeight, bold, italic, underline);
+    if (!font.ok()) return font.takeError();
+    currentFont = *font;
     fontDirty = 0;
+    return {};
 }
 
 int ParseState::spaceWidth() { return measureText(currentFont, " ").width; }
@@ -129,8 +132,10 @@ void ParseState::lineOfItsOwn(int x, const char* text, int length, int mode) {
 // Cuts the first piece of `rest` that the measured count n allows (at the last space before it,
 // or at least one character) onto a line of its own at x0; rest and length move past it.
 void ParseState::breakOffPiece(char*& rest, int& length, int n, int x0) {
-    if (n == 0) n = 1;
-    else if (int space = lastSpaceBefore(rest, n)) n = space;
+    if (n == 0)
+        n = 1;
+    else if (int space = lastSpaceBefore(rest, n))
+        n = space;
     int pieceLength = n;
     std::memcpy(piece, rest, n);
     piece[n] = 0;
@@ -140,27 +145,27 @@ void ParseState::breakOffPiece(char*& rest, int& length, int n, int x0) {
     lineOfItsOwn(x0, p, pieceLength, breakMode());
 }
 
-void ParseState::placePlainLine(const char* text) {
-    int length = expandTabs(text, LINE_BUFFER_SIZE, segment);
+Status ParseState::placePlainLine(const char* text) {
+    int length = expandTabs(text, ARTICLE_LINE_SIZE, segment);
     int x0 = cursorPosition;
     if (!autoBreak) {
         lineOfItsOwn(x0, segment, length, justifyMode);
-        return;
+        return {};
     }
-    if (x0 >= justificationLimit) KW_FATAL("Internal script error! (CursorPosition >= JustificationLimit)");
+    if (x0 >= justificationLimit) return KW_ERROR("Internal script error! (CursorPosition >= JustificationLimit)");
     if (static_cast<int64_t>(x0) + measureText(currentFont, segment).width < justificationLimit) {
         lineOfItsOwn(x0, segment, length, justifyMode);
-        return;
+        return {};
     }
     int available = std::max(1, subWrap(subWrap(justificationLimit, x0), spaceWidth()));
     char* rest = segment;
     for (;;) {
         rest = trim(rest, length);
         int n = fitText(currentFont, rest, available);
-        if (n == -1) return;
+        if (n == -1) return {};
         if (length <= n) {
             lineOfItsOwn(x0, rest, length, justifyMode);
-            return;
+            return {};
         }
         breakOffPiece(rest, length, n, x0);
     }
@@ -170,8 +175,10 @@ void ParseState::appendRun(const char* text, int length, const TextSize* knownSi
     TextRun* run = makeRun(text, length, justifyMode, knownSize);
     run->x = cursorPosition;
     run->y = cursorY;
-    if (openLineTail) openLineTail->next = run;
-    else openLine->runs = run;
+    if (openLineTail)
+        openLineTail->next = run;
+    else
+        openLine->runs = run;
     openLineTail = run;
     lineHeight = std::max(lineHeight, run->height);
     lineWidth = addWrap(lineWidth, run->width);

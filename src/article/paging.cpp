@@ -13,9 +13,7 @@
 #include "base/debug.h"
 
 namespace {
-int clampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
+int clampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // The partition point of a sorted array (the first index where `before` is false), searched
 // outwards from `hint` in doubling steps. The page division asks for points that move down the
@@ -106,7 +104,7 @@ int64_t Article::topOfLineAcross(int64_t above, int64_t below, size_t* hint) con
     return INT64_MIN;
 }
 
-void Article::divideIntoPages(int height) {
+Status Article::divideIntoPages(int height) {
     LineIndex& ix = index;
     pageCount = 0;
     std::memset(pageTops, 0, sizeof pageTops);
@@ -116,7 +114,7 @@ void Article::divideIntoPages(int height) {
     for (;;) {
         pageTops[pageCount] = static_cast<int>(top);
         pageCount += 1;
-        if (pageCount >= MAX_PAGES) KW_FATAL("Max lines overload !");
+        if (pageCount >= MAX_PAGES) return KW_ERROR("Max lines overload !");
         int64_t pageEnd = top + height;
         // Lines wholly on this page.
         firstOnPage = partitionFrom(ix.tops, firstOnPage, [top](int y) { return y < top; });
@@ -126,7 +124,7 @@ void Article::divideIntoPages(int height) {
         firstBelow = partitionFrom(ix.bottoms, firstBelow, [pageEnd](int64_t b) { return b <= pageEnd; });
         size_t k = firstBelow;
         while (k < ix.bottoms.size() && ix.assigned[ix.byBottom[k]]) ++k;
-        if (k == ix.bottoms.size()) return;
+        if (k == ix.bottoms.size()) return {};
         int64_t lastRow = ix.bottoms[k] - 1;
         // The next page starts at the top of the highest line holding that row with a row above it.
         int64_t next = topOfLineAcross(lastRow - 1, lastRow + 1, &firstAcross);
@@ -134,11 +132,12 @@ void Article::divideIntoPages(int height) {
     }
 }
 
-void Article::setWindow(const Pix& view) {
+Status Article::setWindow(const Pix& view) {
     bool divide = !activeWindow || view.height != window.height;
     window = view;
     activeWindow = &window;
-    if (divide) divideIntoPages(view.height);
+    if (divide) return divideIntoPages(view.height);
+    return {};
 }
 
 int Article::lastPage() const {
@@ -203,8 +202,10 @@ void Article::pageDown() {
     int k = pagesAtOrAbove();
     if (!twoPage) {
         if (!pageScroll) return;
-        if (pageCount == 1) leftTop = pageTops[0];
-        else leftTop = k < pageCount ? pageTops[k] : pageTops[pageCount - 1];
+        if (pageCount == 1)
+            leftTop = pageTops[0];
+        else
+            leftTop = k < pageCount ? pageTops[k] : pageTops[pageCount - 1];
         return;
     }
     if (!singleStep && !doubleStep) return;

@@ -5,16 +5,19 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
 #include "article/textMetrics.h"
 #include "article/wrapInt.h"
-#include "resfs/ResourceFile.h"
 #include "base/debug.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 
+// The tags and their keywords are two tables kept in step, one row of each per tag.
+// clang-format off
 enum Tag {
     TAG_MANUAL_OVERLOAD, TAG_TITLE, TAG_AUTHOR, TAG_KEYWORDS, TAG_FACENAME, TAG_BOLD, TAG_ITALIC,
     TAG_UNDERLINE, TAG_NBOLD, TAG_NITALIC, TAG_NUNDERLINE, TAG_ABREAK_ON1, TAG_ABREAK_ON2, TAG_ABREAK_ON,
@@ -24,54 +27,55 @@ enum Tag {
 };
 
 // Keywords are compared as prefixes, case-sensitively, in this order; the first match decides.
-const char* const kKeywords[] = {
+const char* const KEYWORDS[] = {
     "ENABLE_MANUAL_OVERLOAD#>", "TITLE#>", "AUTHOR#>", "KEYWORDS#>", "FACENAME:", "BOLD#>", "ITALIC#>",
     "UNDERLINE#>", "NBOLD#>", "NITALIC#>", "NUNDERLINE#>", "ABREAK_ON1#>", "ABREAK_ON2#>", "ABREAK_ON#>",
     "ABREAK_OFF#>", "SIZE:", "COLOR:", "ACLC:", "VISLC:", "AA_OFF", "AA_ON", "HLINE#>", "GOTO:",
     "COLUMNS#>", "PICTURE:", "JUSTIFY1#>", "JUSTIFY2#>", "ENDJ#>", "LINK:", "ENDL#>", "SCROLL:",
     "PICLINK:", "FLINE:", "JLIMIT:",
 };
+// clang-format on
 
 Tag matchTag(const char* kw) {
     for (int i = 0; i < TAG_UNKNOWN; i++)
-        if (kw[0] == kKeywords[i][0] && std::strncmp(kw, kKeywords[i], std::strlen(kKeywords[i])) == 0)
+        if (kw[0] == KEYWORDS[i][0] && std::strncmp(kw, KEYWORDS[i], std::strlen(KEYWORDS[i])) == 0)
             return static_cast<Tag>(i);
     return TAG_UNKNOWN;
 }
 
-size_t keywordLength(Tag tag) { return std::strlen(kKeywords[tag]); }
+size_t keywordLength(Tag tag) { return std::strlen(KEYWORDS[tag]); }
 
 bool endsLine(char c) { return c == 0 || c == '\r' || c == '\n'; }
 
-int readInt(const char* p) {
+Expected<int> readInt(const char* p) {
     int value = 0;
-    if (std::sscanf(p, "%i", &value) != 1) KW_FATAL("Error inside token !");
+    if (std::sscanf(p, "%i", &value) != 1) return KW_ERROR("Error inside token !");
     return value;
 }
 
-uint32_t readColour(const char* p) {
+Expected<uint32_t> readColour(const char* p) {
     unsigned value = 0;
-    if (std::sscanf(p, "%X", &value) != 1) KW_FATAL("Error inside token !");
-    return value;
+    if (std::sscanf(p, "%X", &value) != 1) return KW_ERROR("Error inside token !");
+    return uint32_t{value};
 }
 
-// The characters from p up to the first "#>"; the end of the line, a CR or a LF first is fatal.
-std::string untilTagEnd(const char* p) {
+// The characters from p up to the first "#>"; the end of the line, a CR or a LF first is an error.
+Expected<std::string> untilTagEnd(const char* p) {
     const char* q = p;
     while (!(q[0] == '#' && q[1] == '>')) {
-        if (endsLine(*q)) KW_FATAL("Unexpected end of token !");
+        if (endsLine(*q)) return KW_ERROR("Unexpected end of token !");
         q++;
     }
     return std::string(p, q);
 }
 
 // The next ":" from p on the same line; with stopAtTagEnd a "#>" first counts as missing.
-const char* nextColon(const char* p, bool stopAtTagEnd) {
+Expected<const char*> nextColon(const char* p, bool stopAtTagEnd) {
     for (; !endsLine(*p); p++) {
         if (stopAtTagEnd && p[0] == '#' && p[1] == '>') break;
         if (*p == ':') return p;
     }
-    KW_FATAL("Unexpected end of token !");
+    return KW_ERROR("Unexpected end of token !");
 }
 
 // A coordinate: "+n" and "-n" are relative to base, anything else is read as it stands.
@@ -81,14 +85,21 @@ struct Coordinate {
     bool relative;
 };
 
-Coordinate readCoordinate(const char* p, int base) {
+Expected<Coordinate> readCoordinate(const char* p, int base) {
     if (*p == '+' || *p == '-') {
-        int n = readInt(p + 1);
-        return {*p == '+' ? addWrap(base, n) : subWrap(base, n), n, true};
+        Expected<int> n = readInt(p + 1);
+        if (!n.ok()) return n.takeError();
+        return Coordinate{*p == '+' ? addWrap(base, *n) : subWrap(base, *n), *n, true};
     }
-    int n = readInt(p);
-    return {n, n, false};
+    Expected<int> n = readInt(p);
+    if (!n.ok()) return n.takeError();
+    return Coordinate{*n, *n, false};
 }
+
+// Ends the parse state's lifetime in its static block.
+struct DestroyInPlace {
+    void operator()(ParseState* state) const { state->~ParseState(); }
+};
 
 char* copyText(const std::string& s) {
     auto* text = static_cast<char*>(KW_MALLOC(static_cast<int>(s.size()) + 1));
@@ -98,26 +109,28 @@ char* copyText(const std::string& s) {
 
 }  // namespace
 
-void Article::parse(const char* name) {
+Status Article::parse(const char* name) {
     KW_LOG("Parsing: [%s]", name);
     docHeight = 0;
-    const char* path = orFatal(ResourceFile::lock(name));
-    FILE* file = std::fopen(path, "rb");
-    if (!file) KW_FATAL("Cannot open %s file !", path);
+    Expected<LockedPath> path = LockedPath::lock(name);
+    if (!path.ok()) return path.takeError();
+    FileHandle file = FileHandle::open(path->path(), "rb");
+    if (!file) return KW_ERROR("Cannot open %s file !", path->path());
     // The state (some 30 KB of line buffers) lives in one static block: articles are parsed one
-    // at a time, and nothing is left behind when a fatal error ends the parse.
+    // at a time. Its owner ends it on every way out.
     alignas(ParseState) static unsigned char storage[sizeof(ParseState)];
-    ParseState* state = new (storage) ParseState(*this);
-    state->readLines(file);
-    std::fclose(file);
-    ResourceFile::unlock(path);
+    std::unique_ptr<ParseState, DestroyInPlace> state(new (storage) ParseState(*this));
+    KW_TRY(state->readLines(file.get()));
+    file.reset();
+    path->release();
     state->endOfFile();
-    state->~ParseState();
+    state.reset();
     KW_LOG("Parsing: done!");
+    return {};
 }
 
-void ParseState::readLines(FILE* file) {
-    char line[LINE_BUFFER_SIZE];
+Status ParseState::readLines(FILE* file) {
+    char line[ARTICLE_LINE_SIZE];
     for (;;) {
         if (pendingRule) {
             art.addStroke(0, justificationLimit, addWrap(cursorY, 4), addWrap(cursorY, 4),
@@ -137,33 +150,32 @@ void ParseState::readLines(FILE* file) {
                 if (fromPending) std::strcpy(line, pendingText);
             }
             if (!fromPending) {
-                if (!std::fgets(line, LINE_BUFFER_SIZE, file)) return;
+                if (!std::fgets(line, ARTICLE_LINE_SIZE, file)) return {};
                 cursorPosition = 0;
                 if (line[0] == '\n' || line[0] == '\r') std::strcpy(line, " \n");
             }
         }
-        processLine(line);
+        KW_TRY(processLine(line));
     }
 }
 
-void ParseState::processLine(char* line) {
+Status ParseState::processLine(char* line) {
     size_t length = std::strlen(line);
     while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) line[--length] = 0;
     if (std::strspn(line, "\t\r\n") == length) {
-        updateFont();
+        KW_TRY(updateFont());
         cursorY = addWrap(cursorY, measureText(currentFont, " ").height);
         docHeightFollows();
-        return;
+        return {};
     }
     if (!std::strstr(line, "<#")) {
-        updateFont();
-        placePlainLine(line);
-        return;
+        KW_TRY(updateFont());
+        return placePlainLine(line);
     }
-    processTaggedLine(line);
+    return processTaggedLine(line);
 }
 
-void ParseState::processTaggedLine(char* line) {
+Status ParseState::processTaggedLine(char* line) {
     openLine = nullptr;
     openLineTail = nullptr;
     lineHeight = 0;
@@ -174,17 +186,24 @@ void ParseState::processTaggedLine(char* line) {
         const char* q = p;
         while (!endsLine(*q) && !(q[0] == '<' && q[1] == '#')) q++;
         if (q > p) {
-            updateFont();
+            KW_TRY(updateFont());
             placeSegment(p, static_cast<int>(q - p));
         }
         if (endsLine(*q)) {
             endTaggedLine();
-            return;
+            return {};
         }
         tagCount++;
-        p = handleTag(q + 2);
-        if (!p) return;
+        Expected<const char*> next = handleTag(q + 2);
+        if (!next.ok()) return next.takeError();
+        p = *next;
+        if (!p) return {};
     }
+}
+
+void ParseState::setAutoBreak(int on, int mode) {
+    autoBreak = on;
+    breakJustifyMode = mode;
 }
 
 void ParseState::setStyle(int& flag, int value) {
@@ -192,82 +211,150 @@ void ParseState::setStyle(int& flag, int value) {
     if (std::strcmp(faceName, ":FIXED") != 0) fontDirty = 1;
 }
 
-const char* ParseState::handleTag(const char* kw) {
+Expected<const char*> ParseState::handleTag(const char* kw) {
     Tag tag = matchTag(kw);
     const char* args = tag == TAG_UNKNOWN ? kw : kw + keywordLength(tag);
     switch (tag) {
-    case TAG_MANUAL_OVERLOAD:
-        if (tagCount != 1) KW_FATAL("<#ENABLE_MANUAL_OVERLOAD#> Must be parsed as first !");
-        art.manualOverload = 1;
-        KW_LOG("Manual overload is enabled");
-        break;
-    case TAG_TITLE: return handleHeaderText(args, "<#END#>", "Error in <#TITLE#> token !", 1);
-    case TAG_AUTHOR: return handleHeaderText(args, "<#END#>", "Error in <#AUTHOR#> token !", 0);
-    case TAG_KEYWORDS: return handleHeaderText(args, "<#END#>", "Error in <#KEYWORDS#> token !", 2);
-    case TAG_FACENAME: {
-        std::string face = untilTagEnd(args);
-        if (face == ":FIXED") {
-            currentFont = nullptr;
-            fontDirty = 0;
-        } else {
-            fontDirty = 1;
+        case TAG_MANUAL_OVERLOAD:
+            if (tagCount != 1) return KW_ERROR("<#ENABLE_MANUAL_OVERLOAD#> Must be parsed as first !");
+            art.manualOverload = 1;
+            KW_LOG("Manual overload is enabled");
+            break;
+        case TAG_TITLE:
+            return handleHeaderText(args, "<#END#>", "Error in <#TITLE#> token !", 1);
+        case TAG_AUTHOR:
+            return handleHeaderText(args, "<#END#>", "Error in <#AUTHOR#> token !", 0);
+        case TAG_KEYWORDS:
+            return handleHeaderText(args, "<#END#>", "Error in <#KEYWORDS#> token !", 2);
+        case TAG_FACENAME: {
+            Expected<std::string> untilEnd = untilTagEnd(args);
+            if (!untilEnd.ok()) return untilEnd.takeError();
+            const std::string& face = *untilEnd;
+            if (face == ":FIXED") {
+                currentFont = nullptr;
+                fontDirty = 0;
+            } else {
+                fontDirty = 1;
+            }
+            std::snprintf(faceName, sizeof faceName, "%s", face.c_str());
+            break;
         }
-        std::snprintf(faceName, sizeof faceName, "%s", face.c_str());
-        break;
-    }
-    case TAG_BOLD: setStyle(bold, 1); break;
-    case TAG_ITALIC: setStyle(italic, 1); break;
-    case TAG_UNDERLINE: setStyle(underline, 1); break;
-    case TAG_NBOLD: setStyle(bold, 0); break;
-    case TAG_NITALIC: setStyle(italic, 0); break;
-    case TAG_NUNDERLINE: setStyle(underline, 0); break;
-    case TAG_ABREAK_ON1: autoBreak = 1, breakJustifyMode = 1; break;
-    case TAG_ABREAK_ON2: autoBreak = 1, breakJustifyMode = 2; break;
-    case TAG_ABREAK_ON: autoBreak = 1, breakJustifyMode = 0; break;
-    case TAG_ABREAK_OFF: autoBreak = 0, breakJustifyMode = 0; break;
-    case TAG_SIZE: handleSize(args); break;
-    case TAG_COLOR: currentColour = readColour(args); break;
-    case TAG_ACLC: art.activeLinkColour = static_cast<int>(readColour(args)); break;
-    case TAG_VISLC: art.visitedLinkColour = static_cast<int>(readColour(args)); break;
-    case TAG_AA_OFF: antialias = 0; break;
-    case TAG_AA_ON: antialias = 1; break;
-    case TAG_HLINE: handleHline(args); return nullptr;
-    case TAG_GOTO: return handleGoto(args);
-    case TAG_COLUMNS:
-        if (!(art.oneColumn == 1 && art.manualOverload == 1)) art.twoPage = 1;
-        break;
-    case TAG_PICTURE: {
-        std::string name = untilTagEnd(args);
-        art.addPicture(cursorPosition, cursorY, name.c_str(), nullptr, 0, -1);
-        break;
-    }
-    case TAG_JUSTIFY1: justifyMode = 1; break;
-    case TAG_JUSTIFY2: justifyMode = 2; break;
-    case TAG_ENDJ: justifyMode = 0; break;
-    case TAG_LINK: currentLink = art.registerLink(untilTagEnd(args).c_str()); break;
-    case TAG_ENDL: currentLink = -1; break;
-    case TAG_SCROLL: handleScroll(args); break;
-    case TAG_PICLINK: handlePiclink(args); break;
-    case TAG_FLINE: handleFline(args); break;
-    case TAG_JLIMIT: handleJlimit(args); break;
-    case TAG_UNKNOWN: break;
+        case TAG_BOLD:
+            setStyle(bold, 1);
+            break;
+        case TAG_ITALIC:
+            setStyle(italic, 1);
+            break;
+        case TAG_UNDERLINE:
+            setStyle(underline, 1);
+            break;
+        case TAG_NBOLD:
+            setStyle(bold, 0);
+            break;
+        case TAG_NITALIC:
+            setStyle(italic, 0);
+            break;
+        case TAG_NUNDERLINE:
+            setStyle(underline, 0);
+            break;
+        case TAG_ABREAK_ON1:
+            setAutoBreak(1, 1);
+            break;
+        case TAG_ABREAK_ON2:
+            setAutoBreak(1, 2);
+            break;
+        case TAG_ABREAK_ON:
+            setAutoBreak(1, 0);
+            break;
+        case TAG_ABREAK_OFF:
+            setAutoBreak(0, 0);
+            break;
+        case TAG_SIZE:
+            KW_TRY(handleSize(args));
+            break;
+        case TAG_COLOR:
+        case TAG_ACLC:
+        case TAG_VISLC: {
+            Expected<uint32_t> colour = readColour(args);
+            if (!colour.ok()) return colour.takeError();
+            if (tag == TAG_COLOR)
+                currentColour = *colour;
+            else if (tag == TAG_ACLC)
+                art.activeLinkColour = static_cast<int>(*colour);
+            else
+                art.visitedLinkColour = static_cast<int>(*colour);
+            break;
+        }
+        case TAG_AA_OFF:
+            antialias = 0;
+            break;
+        case TAG_AA_ON:
+            antialias = 1;
+            break;
+        case TAG_HLINE:
+            handleHline(args);
+            return static_cast<const char*>(nullptr);
+        case TAG_GOTO:
+            return handleGoto(args);
+        case TAG_COLUMNS:
+            if (!(art.oneColumn == 1 && art.manualOverload == 1)) art.twoPage = 1;
+            break;
+        case TAG_PICTURE: {
+            Expected<std::string> name = untilTagEnd(args);
+            if (!name.ok()) return name.takeError();
+            KW_TRY(art.addPicture(cursorPosition, cursorY, name->c_str(), nullptr, 0, -1));
+            break;
+        }
+        case TAG_JUSTIFY1:
+            justifyMode = 1;
+            break;
+        case TAG_JUSTIFY2:
+            justifyMode = 2;
+            break;
+        case TAG_ENDJ:
+            justifyMode = 0;
+            break;
+        case TAG_LINK: {
+            Expected<std::string> target = untilTagEnd(args);
+            if (!target.ok()) return target.takeError();
+            currentLink = art.registerLink(target->c_str());
+            break;
+        }
+        case TAG_ENDL:
+            currentLink = -1;
+            break;
+        case TAG_SCROLL:
+            KW_TRY(handleScroll(args));
+            break;
+        case TAG_PICLINK:
+            KW_TRY(handlePiclink(args));
+            break;
+        case TAG_FLINE:
+            KW_TRY(handleFline(args));
+            break;
+        case TAG_JLIMIT:
+            KW_TRY(handleJlimit(args));
+            break;
+        case TAG_UNKNOWN:
+            break;
     }
     const char* end = std::strstr(kw, "#>");
-    if (!end) KW_FATAL("Unexpected end of tag !");
+    if (!end) return KW_ERROR("Unexpected end of tag !");
     return end + 2;
 }
 
 // TITLE#>, AUTHOR#> and KEYWORDS#>: the text up to "<#END#>" on the same line.
-const char* ParseState::handleHeaderText(const char* args, const char* endMark, const char* message, int kind) {
+Expected<const char*> ParseState::handleHeaderText(const char* args, const char* endMark, const char* message,
+                                                   int kind) {
     const char* q = args;
     while (std::strncmp(q, endMark, 7) != 0) {
-        if (endsLine(*q)) KW_FATAL("%s", message);
+        if (endsLine(*q)) return KW_ERROR("%s", message);
         q++;
     }
     std::string text(args, q);
     if (kind == 1) {
         if (!text.empty()) {
-            updateFont();
+            KW_TRY(updateFont());
             if (art.altText) KW_FREE(art.altText);
             art.altText = copyText(text);
             art.altColour = static_cast<int>(currentColour);
@@ -283,16 +370,20 @@ const char* ParseState::handleHeaderText(const char* args, const char* endMark, 
     return q + 7;
 }
 
-void ParseState::handleSize(const char* args) {
-    int width = readInt(args);
-    const char* colon = nextColon(args, false);
-    int height = readInt(colon + 1);
-    if (width <= 1 || height <= 1) KW_FATAL("Fontsize -> Out of range !");
-    if (width != fontWidth || height != fontHeight) {
-        fontWidth = width;
-        fontHeight = height;
+Status ParseState::handleSize(const char* args) {
+    Expected<int> width = readInt(args);
+    if (!width.ok()) return width.takeError();
+    Expected<const char*> colon = nextColon(args, false);
+    if (!colon.ok()) return colon.takeError();
+    Expected<int> height = readInt(*colon + 1);
+    if (!height.ok()) return height.takeError();
+    if (*width <= 1 || *height <= 1) return KW_ERROR("Fontsize -> Out of range !");
+    if (*width != fontWidth || *height != fontHeight) {
+        fontWidth = *width;
+        fontHeight = *height;
         if (std::strcmp(faceName, ":FIXED") != 0) fontDirty = 1;
     }
+    return {};
 }
 
 void ParseState::handleHline(const char* rest) {
@@ -301,91 +392,109 @@ void ParseState::handleHline(const char* rest) {
     endTaggedLine();
 }
 
-const char* ParseState::handleGoto(const char* args) {
-    Coordinate x = readCoordinate(args, cursorPosition);
-    const char* colon = nextColon(args, false);
-    Coordinate y = readCoordinate(colon + 1, cursorY);
+Expected<const char*> ParseState::handleGoto(const char* args) {
+    Expected<Coordinate> x = readCoordinate(args, cursorPosition);
+    if (!x.ok()) return x.takeError();
+    Expected<const char*> colon = nextColon(args, false);
+    if (!colon.ok()) return colon.takeError();
+    Expected<Coordinate> y = readCoordinate(*colon + 1, cursorY);
+    if (!y.ok()) return y.takeError();
     const char* end = std::strstr(args, "#>");
-    if (x.relative && y.number == 0) {
-        cursorPosition = x.value;
-        if (!end) KW_FATAL("Unexpected end of tag !");
+    if (x->relative && y->number == 0) {
+        cursorPosition = x->value;
+        if (!end) return KW_ERROR("Unexpected end of tag !");
         return end + 2;
     }
-    if (!end) KW_FATAL("Unexpected end of tag !");
-    gotoX = x.value;
-    gotoY = y.value;
+    if (!end) return KW_ERROR("Unexpected end of tag !");
+    gotoX = x->value;
+    gotoY = y->value;
     std::snprintf(pendingText, sizeof pendingText, "%s", end + 2);
     pendingGoto = 1;
     endTaggedLine();
-    return nullptr;
+    return static_cast<const char*>(nullptr);
 }
 
 // Four (or, with manual overload in one-column mode, eight) one-character flags at fixed places.
-void ParseState::handleScroll(const char* args) {
+Status ParseState::handleScroll(const char* args) {
     int values[8];
-    auto readGroup = [&](const char* p, int* out) {
+    auto readGroup = [&](const char* p, int* out) -> Status {
         for (int i = 0; i < 4; i++) {
-            if (i > 0 && p[2 * i - 1] != ':') KW_FATAL("Unexpected value !");
+            if (i > 0 && p[2 * i - 1] != ':') return KW_ERROR("Unexpected value !");
             char c = p[2 * i];
-            if (c != '0' && c != '1') KW_FATAL("Unexpected value !");
+            if (c != '0' && c != '1') return KW_ERROR("Unexpected value !");
             out[i] = c - '0';
         }
+        return {};
     };
-    readGroup(args, values);
+    KW_TRY(readGroup(args, values));
     art.lineScroll = values[0];
     art.pageScroll = values[1];
     art.singleStep = values[2];
     art.doubleStep = values[3];
     if (art.oneColumn == 1 && art.manualOverload == 1 && args[7] == ':') {
-        readGroup(args + 8, values + 4);
+        KW_TRY(readGroup(args + 8, values + 4));
         art.lineScroll = values[4];
         art.pageScroll = values[5];
         art.singleStep = values[6];
         art.doubleStep = values[7];
     }
+    return {};
 }
 
 // picture ":" target, or picture ":" alter picture ":" target.
-void ParseState::handlePiclink(const char* args) {
-    const char* colon = nextColon(args, true);
-    std::string picture(args, colon);
-    const char* second = colon + 1;
+Status ParseState::handlePiclink(const char* args) {
+    Expected<const char*> colon = nextColon(args, true);
+    if (!colon.ok()) return colon.takeError();
+    std::string picture(args, *colon);
+    const char* second = *colon + 1;
     const char* q = second;
     for (; !endsLine(*q); q++)
         if (*q == ':' || (q[0] == '#' && q[1] == '>')) break;
-    if (endsLine(*q)) KW_FATAL("Unexpected end of token !");
+    if (endsLine(*q)) return KW_ERROR("Unexpected end of token !");
     std::string alter, target;
     bool hasAlter = *q == ':';
     if (hasAlter) {
         alter.assign(second, q);
-        target = untilTagEnd(q + 1);
+        Expected<std::string> rest = untilTagEnd(q + 1);
+        if (!rest.ok()) return rest.takeError();
+        target = std::move(*rest);
     } else {
         target.assign(second, q);
     }
     int id = art.registerLink(target.c_str());
-    art.addPicture(cursorPosition, cursorY, picture.c_str(), hasAlter ? alter.c_str() : nullptr, 1, id);
+    return art.addPicture(cursorPosition, cursorY, picture.c_str(), hasAlter ? alter.c_str() : nullptr, 1, id);
 }
 
-void ParseState::handleFline(const char* args) {
+Status ParseState::handleFline(const char* args) {
     const char* p = args;
     int values[4];
     for (int i = 0; i < 4; i++) {
-        values[i] = readCoordinate(p, i < 2 ? cursorPosition : cursorY).value;
-        if (i < 3) p = nextColon(p, true) + 1;
+        Expected<Coordinate> value = readCoordinate(p, i < 2 ? cursorPosition : cursorY);
+        if (!value.ok()) return value.takeError();
+        values[i] = value->value;
+        if (i < 3) {
+            Expected<const char*> colon = nextColon(p, true);
+            if (!colon.ok()) return colon.takeError();
+            p = *colon + 1;
+        }
     }
     art.addStroke(values[0], values[1], values[2], values[3], static_cast<int>(currentColour));
+    return {};
 }
 
-void ParseState::handleJlimit(const char* args) {
-    int limit = readInt(args);
-    if (limit <= 1) KW_FATAL("JLIMIT -> invalid value !");
+Status ParseState::handleJlimit(const char* args) {
+    Expected<int> limit = readInt(args);
+    if (!limit.ok()) return limit.takeError();
+    if (*limit <= 1) return KW_ERROR("JLIMIT -> invalid value !");
     if (art.oneColumn == 1 && art.manualOverload == 1) {
         const char* p = args;
         while (*p >= '0' && *p <= '9') p++;
         if (*p == ':') {
             limit = readInt(p + 1);
-            if (limit <= 1) KW_FATAL("JLIMIT -> invalid value !");
+            if (!limit.ok()) return limit.takeError();
+            if (*limit <= 1) return KW_ERROR("JLIMIT -> invalid value !");
         }
     }
-    justificationLimit = limit;
+    justificationLimit = *limit;
+    return {};
 }

@@ -1,20 +1,24 @@
 // The parser's layout state: the variables the tags change and the line layout uses while one
-// article file is read. Lives for one call of Article::parse.
+// article file is read. Lives for one call of Article::parse. A step that meets broken markup
+// returns the error with the message the reader shows; the parse then stops where it is.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 
 #include "article/Article.h"
+#include "base/Error.h"
 #include "font/GlyphSet.h"
 
-constexpr int LINE_BUFFER_SIZE = 10000;  // input lines, segments, pieces and the pending text
+// The longest article line read at once, with its end: also the room of a segment, a piece cut
+// off by a break, and the text a rule or a jump leaves pending.
+constexpr int ARTICLE_LINE_SIZE = 10000;
 
 class ParseState {
 public:
     explicit ParseState(Article& article) : art(article) {}
 
-    // Reads the file to its end, line by line (parse.cpp).
-    void readLines(FILE* file);
+    // Reads the file to its end, line by line (parse.cpp); the first markup error stops it.
+    Status readLines(FILE* file);
     // The steps after the file is closed: picture bottoms, margin, closing line, trims,
     // justification (layout.cpp).
     void endOfFile();
@@ -40,7 +44,7 @@ public:
     int tagCount = 0;
     int pendingRule = 0;
     int pendingGoto = 0;
-    char pendingText[LINE_BUFFER_SIZE] = {};
+    char pendingText[ARTICLE_LINE_SIZE] = {};
     int gotoX = 0;
     int gotoY = 0;
 
@@ -51,29 +55,31 @@ public:
     int lineWidth = 0;
     TextRun* firstOpenRun = nullptr;
 
-    // Layout steps (layout.cpp).
-    void updateFont();
-    void placePlainLine(const char* text);
+    // Layout steps (layout.cpp). updateFont fails when no glyph set can be made, placePlainLine
+    // when automatic breaking starts at or past the justification limit.
+    Status updateFont();
+    Status placePlainLine(const char* text);
     void placeSegment(const char* text, int length);
     void endTaggedLine();
     void docHeightFollows();
 
 private:
     // parse.cpp
-    void processLine(char* line);
-    void processTaggedLine(char* line);
+    Status processLine(char* line);
+    Status processTaggedLine(char* line);
     // Handles the tag whose keyword starts at kw; returns where the line goes on, or null when
     // the tag ended the input line.
-    const char* handleTag(const char* kw);
-    const char* handleGoto(const char* kw);
+    Expected<const char*> handleTag(const char* kw);
+    Expected<const char*> handleGoto(const char* kw);
     void handleHline(const char* rest);
-    void handleScroll(const char* args);
-    void handlePiclink(const char* args);
-    void handleFline(const char* args);
-    void handleJlimit(const char* args);
-    void handleSize(const char* args);
-    const char* handleHeaderText(const char* kw, const char* keyword, const char* message, int isTitle);
+    Status handleScroll(const char* args);
+    Status handlePiclink(const char* args);
+    Status handleFline(const char* args);
+    Status handleJlimit(const char* args);
+    Status handleSize(const char* args);
+    Expected<const char*> handleHeaderText(const char* kw, const char* keyword, const char* message, int isTitle);
     void setStyle(int& flag, int value);
+    void setAutoBreak(int on, int mode);
 
     // layout.cpp
     TextRun* makeRun(const char* text, int length, int mode, const TextSize* knownSize = nullptr);
@@ -86,6 +92,6 @@ private:
     int spaceWidth();
     int breakMode() const { return justifyMode != 0 ? justifyMode : breakJustifyMode; }
 
-    char segment[LINE_BUFFER_SIZE] = {};
-    char piece[LINE_BUFFER_SIZE] = {};
+    char segment[ARTICLE_LINE_SIZE] = {};
+    char piece[ARTICLE_LINE_SIZE] = {};
 };

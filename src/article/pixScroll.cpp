@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr int kScratchPixels = 100000;
+constexpr int SCRATCH_PIXELS = 100000;
 // One scratch buffer for every article: the rotation allocates nothing per frame.
-alignas(32) uint32_t scratch[kScratchPixels];
+alignas(32) uint32_t scratch[SCRATCH_PIXELS];
 
 // Whole pixels of a distance, kept inside the int range whatever the speeds.
 int wholePixels(float distance) {
@@ -55,21 +55,25 @@ void rowsDownOnce(Pix& pix, int r) {
     copyPixels(pix.pixels, scratch, r * w);
 }
 
-void rotateRowsVertically(Pix& pix, int r, bool up) {
-    int chunk = (kScratchPixels - 1) / pix.width;  // whole rows that fit in the buffer
-    if (chunk < 1) KW_FATAL("Internal buffer overload!");
+// false, with nothing moved, when not one row fits in the buffer.
+bool rotateRowsVertically(Pix& pix, int r, bool up) {
+    int chunk = (SCRATCH_PIXELS - 1) / pix.width;  // whole rows that fit in the buffer
+    if (chunk < 1) return false;
     while (r > 0) {
         int rows = r < chunk ? r : chunk;
-        if (up) rowsUpOnce(pix, rows);
-        else rowsDownOnce(pix, rows);
+        if (up)
+            rowsUpOnce(pix, rows);
+        else
+            rowsDownOnce(pix, rows);
         r -= rows;
     }
+    return true;
 }
 
 }  // namespace
 
-void Article::pixScrollUpdate() {
-    if (!pictures) return;
+Status Article::pixScrollUpdate() {
+    if (!pictures) return {};
     uint32_t now = kwTicks();
     if (pixScrollStart == 0) pixScrollStart = now;
     float t = static_cast<float>(static_cast<double>(now - pixScrollStart) * 0.001);
@@ -84,14 +88,17 @@ void Article::pixScrollUpdate() {
         if (dx > 0) {
             int r = dx % p->pix.width;
             if (r != 0) {
-                if (p->pix.width >= kScratchPixels) KW_FATAL("Internal buffer overload!");
-                if (p->speedX > 0) rotateRowsRight(p->pix, r);
-                else rotateRowsLeft(p->pix, r);
+                if (p->pix.width >= SCRATCH_PIXELS) return KW_ERROR("Internal buffer overload!");
+                if (p->speedX > 0)
+                    rotateRowsRight(p->pix, r);
+                else
+                    rotateRowsLeft(p->pix, r);
             }
         }
         if (dy > 0) {
             int r = dy % p->pix.height;
-            if (r != 0) rotateRowsVertically(p->pix, r, p->speedY > 0);
+            if (r != 0 && !rotateRowsVertically(p->pix, r, p->speedY > 0)) return KW_ERROR("Internal buffer overload!");
         }
     }
+    return {};
 }

@@ -25,26 +25,30 @@ void writeWithoutTags(const char* line, FILE* out) {
     }
 }
 
-// The first name that cannot be opened for reading; the counter moves past every name tried.
-LockedPath lockFreeExportName(int& exportCounter) {
+// The first name that cannot be opened for reading, or the error of locking a name; the counter
+// moves past every name tried.
+Expected<LockedPath> lockFreeExportName(int& exportCounter) {
     char name[64];
     for (;;) {
         std::snprintf(name, sizeof name, "DATA/saved/fil_%i.txt", exportCounter);
         ++exportCounter;
-        LockedPath path(name);
-        FileHandle existing(std::fopen(path.path(), "rb"));
+        Expected<LockedPath> path = LockedPath::lock(name);
+        if (!path.ok()) return path;
+        FileHandle existing = FileHandle::open(path->path(), "rb");
         if (!existing) return path;
     }
 }
 
 }  // namespace
 
-void Article::saveAsText(int& exportCounter) const {
-    LockedPath sourcePath(fileName);
-    FileHandle source(std::fopen(sourcePath.path(), "rb"));
-    if (!source) return;
-    LockedPath outPath = lockFreeExportName(exportCounter);
-    FileHandle out(std::fopen(outPath.path(), "wb"));
+Status Article::saveAsText(int& exportCounter) const {
+    Expected<LockedPath> sourcePath = LockedPath::lock(fileName);
+    if (!sourcePath.ok()) return sourcePath.takeError();
+    FileHandle source = FileHandle::open(sourcePath->path(), "rb");
+    if (!source) return {};
+    Expected<LockedPath> outPath = lockFreeExportName(exportCounter);
+    if (!outPath.ok()) return outPath.takeError();
+    FileHandle out = FileHandle::open(outPath->path(), "wb");
     if (out) {
         char line[EXPORT_LINE_BUFFER];
         while (std::fgets(line, sizeof line, source.get())) writeWithoutTags(line, out.get());
@@ -52,5 +56,6 @@ void Article::saveAsText(int& exportCounter) const {
     // The paths go back in the order they were taken, so that warnings about removing them are
     // logged in that order too.
     source.reset();
-    sourcePath.release();
+    sourcePath->release();
+    return {};
 }

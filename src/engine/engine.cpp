@@ -82,8 +82,8 @@ void createBuffers(EngineState& e) {
 
 void openFirstArticle(EngineState& e) {
     copyText(e.currentArticlePath, NAME_BUFFER, INDEX_ARTICLE);
-    e.currentArticle = new Article(e.currentArticlePath, e.oneColumnMode);
-    e.currentArticle->setWindow(currentPanel().bufferA);
+    e.currentArticle = orFatal(Article::open(e.currentArticlePath, e.oneColumnMode)).release();
+    orFatal(e.currentArticle->setWindow(currentPanel().bufferA));
 }
 
 void loadPlasmaMap(EngineState& e) {
@@ -149,7 +149,7 @@ void openingCoverFrame(EngineState& e) {
 // and a view of that area in the back buffer.
 Pix handOverView(EngineState& e, Panel& panel) {
     showMouse();
-    e.currentArticle->setWindow(panel.bufferA);
+    orFatal(e.currentArticle->setWindow(panel.bufferA));
     panel.setMouse(theMouse->x, theMouse->y);
     e.currentArticle->clearHover();
     Pix view;

@@ -34,7 +34,7 @@ void switchSteps(PanelSet& set, PanelSwitchState& state) {
         blit(*state.backBuffer, 0, 0, *state.snapshotBuffer, BLIT_OPAQUE, 1.0f);
     if (state.dissolvePending) *state.dissolvePending = 1;
     if (state.currentArticle) {
-        state.currentArticle->setWindow(panel.bufferA);
+        orFatal(state.currentArticle->setWindow(panel.bufferA));
         state.currentArticle->home();
     }
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "article/Article.h"
+#include "base/debug.h"
 #include "base/clock.h"
 #include "base/debug.h"
 #include "engine/EngineState.h"
@@ -230,7 +231,7 @@ void composeFrame(int linkMode, int capture, int second) {
     EngineState& e = theEngine;
     Panel& panel = currentPanel();
     Article& article = *e.currentArticle;
-    article.setWindow(panel.bufferA);
+    orFatal(article.setWindow(panel.bufferA));
     panel.setMouse(theMouse->x, theMouse->y);
     scrollbarDrag(e, panel);
     article.clearHover();
@@ -243,9 +244,9 @@ void composeFrame(int linkMode, int capture, int second) {
         orFatal(panel.drawArticle(&article, hoverMode, e.backBuffer));
         orFatal(panel.draw(&article, e.backBuffer, 0, 0, 0, 0));
     } else if (second == 0) {
-        panel.renderToA(&article, hoverMode);
+        orFatal(panel.renderToA(&article, hoverMode));
     } else {
-        panel.renderToB(&article, hoverMode);
+        orFatal(panel.renderToB(&article, hoverMode));
     }
 }
 

@@ -21,8 +21,8 @@ int leftHeld() { return theMouse->buttons & LEFT_BUTTON; }
 
 void beginFrame(EngineState& e) {
     e.hoverText[0] = 0;
-    e.currentArticle->pixScrollUpdate();
-    e.currentArticle->setWindow(currentPanel().bufferA);
+    orFatal(e.currentArticle->pixScrollUpdate());
+    orFatal(e.currentArticle->setWindow(currentPanel().bufferA));
 }
 
 // A scroll request of the panel's scrollbar becomes the next command when the view must move.
@@ -143,7 +143,7 @@ float dropArticle(EngineState& e) {
 // The article named by currentArticlePath comes in, scrolled as `restored` left it (if given), and
 // the screen cross-fades to it.
 void bringInArticle(EngineState& e, float oldPosition, const ArticleStackEntry* restored = nullptr) {
-    e.currentArticle = new Article(e.currentArticlePath, e.oneColumnMode);
+    e.currentArticle = orFatal(Article::open(e.currentArticlePath, e.oneColumnMode)).release();
     if (restored) e.currentArticle->setScroll(restored->scrollA, restored->scrollB);
     composeFrame(LINK_KEEP, 1, 1);
     articleCrossFade(oldPosition);

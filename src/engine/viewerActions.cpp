@@ -98,7 +98,7 @@ void musicKeysAndSave() {
     if (k.takePrevTune()) orFatal(Music::previous());
     if (k.takeNextTune()) orFatal(Music::next());
     if (k.takePause()) Music::togglePause();
-    if (k.takeSave()) theEngine.currentArticle->saveAsText(theEngine.exportCounter);
+    if (k.takeSave()) orFatal(theEngine.currentArticle->saveAsText(theEngine.exportCounter));
 }
 
 void linkActions() {

@@ -26,7 +26,7 @@ void freeTuneNames() { std::vector<std::array<char, MUSIC_NAME_SIZE>>().swap(gMu
 Status readModuleList() {
     Expected<LockedPath> path = LockedPath::lock(MODULE_LIST_NAME);
     if (!path.ok()) return path.takeError();
-    FileHandle list(std::fopen(path->path(), "rb"));
+    FileHandle list = FileHandle::open(path->path(), "rb");
     if (!list) return KW_ERROR("Cannot open modules list !");
     char line[MUSIC_NAME_SIZE];
     int count = 0;

@@ -40,7 +40,7 @@ constexpr int BASS_MUSIC_RAMP_BITS = 3;  // normal and sensitive ramping
 // Reads a whole file; the error number says what went wrong (FMOD_ERR_FILE_NOTFOUND or
 // FMOD_ERR_FILE_BAD), FMOD_OK when it was read.
 FmodError readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
-    FileHandle file(std::fopen(path, "rb"));
+    FileHandle file = FileHandle::open(path, "rb");
     if (!file) return FMOD_ERR_FILE_NOTFOUND;
     constexpr size_t CHUNK = 1 << 16;
     FmodError result = FMOD_OK;

@@ -14,7 +14,7 @@ int AniChain::frameAt(uint32_t elapsed) const { return int((elapsed / uint32_t(f
 Status Panel::addAniChain(const char* name) {
     Expected<LockedPath> path = LockedPath::lock(name);
     if (!path.ok()) return path.takeError();
-    FileHandle file(std::fopen(path->path(), "rb"));
+    FileHandle file = FileHandle::open(path->path(), "rb");
     if (!file) return KW_ERROR("Cannot open AniChain file !");
     char line[LINE_BUFFER_SIZE];
     auto chain = std::make_unique<AniChain>();

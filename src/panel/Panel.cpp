@@ -149,7 +149,7 @@ Status Panel::drawArticle(Article* article, int mode, Pix& screen) {
     blit(middle, 0, top.height, screen, BLIT_OPAQUE, 1.0f);
     if (!article) return {};
     articleMouse(article, middle.height);
-    article->setWindow(*view);
+    KW_TRY(article->setWindow(*view));
     article->draw(textX, mode, 1, 1);
     return {};
 }
@@ -171,7 +171,7 @@ Status Panel::draw(Article* article, Pix& screen, int interpolate, float t, floa
     drawChains(screen, now);
     if (hasMask == 1) drawButtons(screen, now);
     if (hasProgress) KW_TRY(drawProgress(screen, fraction));
-    if (hasAltBox) drawAltBox(article, screen);
+    if (hasAltBox) KW_TRY(drawAltBox(article, screen));
     if (hasScrollbar) drawScrollbar(screen, fraction);
     if (hasClock) drawClock(screen);
     return {};
@@ -187,8 +187,9 @@ void Panel::drawButtons(Pix& screen, uint32_t now) {
     }
 }
 
-void Panel::drawAltBox(Article* article, Pix& screen) {
+Status Panel::drawAltBox(Article* article, Pix& screen) {
     std::memset(altBox.pixels, 0, size_t(altBox.width) * altBox.height * 4);
-    if (article) article->drawAlt(0, 0, &altBox);
+    if (article) KW_TRY(article->drawAlt(0, 0, &altBox));
     blit(altBox, altX, altY, screen, BLIT_KEYED, 1.0f);
+    return {};
 }

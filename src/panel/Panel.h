@@ -102,8 +102,9 @@ public:
     // pageTurn: "Internal !" for a screen the area does not fit. Each is checked once, before any
     // pixel is drawn.
     Status articleView(Pix& view, Pix& screen);
-    void renderToA(Article* article, int mode);
-    void renderToB(Article* article, int mode);
+    // The article drawn into bufferA / bufferB: the article's own error when its window is refused.
+    Status renderToA(Article* article, int mode);
+    Status renderToB(Article* article, int mode);
     Status slideRightHalf(Article* article, int mode, int a1, int b1, int a2, int b2, float t, Pix& screen);
     Status slideLeftHalf(Article* article, int mode, int a1, int b1, int a2, int b2, float t, Pix& screen);
     Status slideLeftFull(Article* article, int mode, int a1, int b1, int a2, int b2, float t, Pix& screen);
@@ -145,7 +146,7 @@ private:
     Panel() = default;
     Status cutBackground(Pix& background, int topHeight, int bottomStart);
     Status loadMask(const char* maskName, int width, int height);
-    void renderTo(Pix& buffer, Article* article, int mode);
+    Status renderTo(Pix& buffer, Article* article, int mode);
     Status slide(Article* article, int mode, int a1, int b1, int a2, int b2, int x1, int flags1, int x2, int flags2,
                  Pix& screen);
     Expected<Pix> screenView(Pix& screen) const;
@@ -154,7 +155,7 @@ private:
     void drawChains(Pix& screen, uint32_t now);
     void drawButtons(Pix& screen, uint32_t now);
     Status drawProgress(Pix& screen, float fraction);
-    void drawAltBox(Article* article, Pix& screen);
+    Status drawAltBox(Article* article, Pix& screen);
     void drawScrollbar(Pix& screen, float fraction);
     void drawClock(Pix& screen);
 };

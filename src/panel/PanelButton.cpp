@@ -19,7 +19,7 @@ Status loadButtonAnimation(PanelButton& button, const char* name) {
     KW_LOG("Animated button found!: [%s] ", name);
     Expected<LockedPath> path = LockedPath::lock(name);
     if (!path.ok()) return path.takeError();
-    FileHandle file(std::fopen(path->path(), "rb"));
+    FileHandle file = FileHandle::open(path->path(), "rb");
     if (!file) return KW_ERROR("Cannot open button animation file !");
     const int count = countRemainingLines(file.get());
     button.frames = std::make_unique<Pix[]>(count > 0 ? count : 1);

@@ -130,7 +130,7 @@ Status readPanelFile(FILE* file, Panel*& slot) {
 Status loadPanelFile(const char* name, Panel*& slot) {
     Expected<LockedPath> path = LockedPath::lock(name);
     if (!path.ok()) return path.takeError();
-    FileHandle file(std::fopen(path->path(), "rb"));
+    FileHandle file = FileHandle::open(path->path(), "rb");
     if (!file) return KW_ERROR("Cannot open panel file !");
     KW_TRY(readPanelFile(file.get(), slot));
     file.close();

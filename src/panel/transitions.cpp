@@ -53,16 +53,17 @@ void Panel::articleMouse(Article* article, int areaHeight) const {
     article->setMouse(u, int(v));
 }
 
-void Panel::renderTo(Pix& buffer, Article* article, int mode) {
+Status Panel::renderTo(Pix& buffer, Article* article, int mode) {
     blit(middle, 0, 0, buffer, BLIT_OPAQUE, 1.0f);
-    if (!article) return;
+    if (!article) return {};
     articleMouse(article, bufferA.height);
-    article->setWindow(buffer);
+    KW_TRY(article->setWindow(buffer));
     article->draw(textX, mode, 1, 1);
+    return {};
 }
 
-void Panel::renderToA(Article* article, int mode) { renderTo(bufferA, article, mode); }
-void Panel::renderToB(Article* article, int mode) { renderTo(bufferB, article, mode); }
+Status Panel::renderToA(Article* article, int mode) { return renderTo(bufferA, article, mode); }
+Status Panel::renderToB(Article* article, int mode) { return renderTo(bufferB, article, mode); }
 
 // --- slides ---------------------------------------------------------------------------------
 
@@ -96,7 +97,7 @@ Status Panel::slide(Article* article, int mode, int a1, int b1, int a2, int b2, 
     if (!article) return {};
     int keptA = 0, keptB = 0;
     article->getScroll(&keptA, &keptB);
-    article->setWindow(*view);
+    KW_TRY(article->setWindow(*view));
     article->setScroll(a1, b1);
     article->draw(x1, mode, 1, flags1);
     article->setScroll(a2, b2);

@@ -33,6 +33,9 @@ void forget(FILE* file) {
     for (size_t i = streams.size(); i-- > 0;)
         if (streams[i].file == file) {
             streams.erase(streams.begin() + long(i));
+            // The list gives its block back when it empties, so a reader that closed every file
+            // leaves nothing counted behind at its end.
+            if (streams.empty()) std::vector<OpenStream>().swap(streams);
             return;
         }
 }

@@ -106,7 +106,7 @@ namespace IdealPage {
 Status start(int textX) {
     Expected<LockedPath> path = LockedPath::lock("DATA/configs/iart.cfg");
     if (!path.ok()) return path.takeError();
-    FileHandle f(std::fopen(path->path(), "rb"));
+    FileHandle f = FileHandle::open(path->path(), "rb");
     if (!f) return KW_ERROR("Cannot open Ideal art configuration file !");
     int width = 0;
     unsigned colour = 0;

@@ -90,7 +90,7 @@ Status start() {
     {
         Expected<LockedPath> path = LockedPath::lock("DATA/configs/search.txt");
         if (!path.ok()) return path.takeError();
-        FileHandle f(std::fopen(path->path(), "rb"));
+        FileHandle f = FileHandle::open(path->path(), "rb");
         if (!f) return KW_ERROR("Cannot open search config file !");
         int read =
             std::fscanf(f.get(), "%i %i %i %i", &gState.searchBoxX, &gState.searchBoxY, &gState.queryX, &gState.queryY);
@@ -120,7 +120,7 @@ int contains(const char* text, const char* needle) {
 Status buildIndex() {
     Expected<LockedPath> path = LockedPath::lock("DATA/configs/search.lst");
     if (!path.ok()) return path.takeError();
-    FileHandle list(std::fopen(path->path(), "rb"));
+    FileHandle list = FileHandle::open(path->path(), "rb");
     if (!list) return KW_ERROR("Cannot open search list !");
     char line[LINE_BUFFER_SIZE];
     while (readCutLine(list.get(), line)) {
@@ -138,7 +138,7 @@ Status buildIndex() {
 Status indexArticle(SearchEntry& entry) {
     Expected<LockedPath> path = LockedPath::lock(entry.name);
     if (!path.ok()) return path.takeError();
-    FileHandle f(std::fopen(path->path(), "rb"));
+    FileHandle f = FileHandle::open(path->path(), "rb");
     if (!f) return KW_ERROR("Cannot open artFile !");
     char line[ARTICLE_LINE_SIZE];
     // Once all three texts are set, nothing further in the file can change or break the entry.
@@ -218,7 +218,7 @@ int writeResults(FILE* out, const char* query) {
 Status writeResultsArticle(const char* path, const char* query) {
     Expected<LockedPath> file = LockedPath::lock(path);
     if (!file.ok()) return file.takeError();
-    FileHandle out(std::fopen(file->path(), "wb"));
+    FileHandle out = FileHandle::open(file->path(), "wb");
     const bool opened = bool(out);
     bool written = false;
     if (opened) {

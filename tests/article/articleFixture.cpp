@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "resfs/ResourceFile.h"
 #include "base/clock.h"
+#include "base/debug.h"
+#include "resfs/ResourceFile.h"
 
 namespace {
 uint32_t gNow = 0;
@@ -27,17 +28,30 @@ void ArticleTest::TearDown() {
     setClock(nullptr);
 }
 
-std::unique_ptr<Article> ArticleTest::load(const std::string& text, int oneColumn) {
+Expected<std::unique_ptr<Article>> ArticleTest::open(const std::string& text, int oneColumn) {
     writeFile("a.art", text);
-    return std::make_unique<Article>("DATA/a.art", oneColumn);
+    return Article::open("DATA/a.art", oneColumn);
+}
+
+std::string ArticleTest::openError(const std::string& text, int oneColumn) {
+    Expected<std::unique_ptr<Article>> article = open(text, oneColumn);
+    return article.ok() ? "opened" : article.error().message;
+}
+
+std::unique_ptr<Article> ArticleTest::load(const std::string& text, int oneColumn) {
+    return orFatal(open(text, oneColumn));
+}
+
+void ArticleTest::makeScreen(int width, int height) {
+    if (screen.raw) freePix(screen);
+    createPix(screen, width, height);
+    clearRect(0, 0, 0, width, height, screen, CLEAR_SOLID, 1.0f);
 }
 
 std::unique_ptr<Article> ArticleTest::loadInWindow(const std::string& text, int width, int height, int oneColumn) {
     auto article = load(text, oneColumn);
-    if (screen.raw) freePix(screen);
-    createPix(screen, width, height);
-    clearRect(0, 0, 0, width, height, screen, CLEAR_SOLID, 1.0f);
-    article->setWindow(screen);
+    makeScreen(width, height);
+    orFatal(article->setWindow(screen));
     return article;
 }
 
@@ -67,6 +81,8 @@ std::vector<std::string> describeAll(const Article& article) {
     for (const TextLine* l : linesMade(article)) out.push_back(describe(l));
     return out;
 }
+
+std::string messageOf(Status status) { return status.ok() ? "ok" : status.error().message; }
 
 std::vector<int> pageTopsOf(const Article& article) {
     return std::vector<int>(article.pageTops, article.pageTops + article.pageCount);

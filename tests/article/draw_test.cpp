@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "articleFixture.h"
+#include "base/debug.h"
 #include "font/FontPool.h"
 
 namespace {
@@ -44,9 +45,10 @@ TEST_F(DrawTest, LineCutByTheWindowIsNotDrawn) {
 }
 
 TEST_F(DrawTest, HoverLightsEveryPieceOfTheLink) {
-    auto a = loadInWindow("<#ACLC:FF00#><#VISLC:FF#><#LINK:ART:x#>ab<#ENDL#> <#LINK:ART:y#>c<#ENDL#> "
-                          "<#LINK:ART:x#>d<#ENDL#>\n",
-                          64, 40);
+    auto a = loadInWindow(
+        "<#ACLC:FF00#><#VISLC:FF#><#LINK:ART:x#>ab<#ENDL#> <#LINK:ART:y#>c<#ENDL#> "
+        "<#LINK:ART:x#>d<#ENDL#>\n",
+        64, 40);
     a->registerUsedLink("ART:y");
     a->setMouse(2, 10);
     a->draw(0, 1, 1, 1);
@@ -65,14 +67,15 @@ TEST_F(DrawTest, HoverLightsEveryPieceOfTheLink) {
 TEST_F(DrawTest, PicturesStrokesThenTextAndAlterPictureWhileHovered) {
     writePng("base.png", 4, 8, std::vector<uint32_t>(32, 0x0000FF));
     writePng("alter.png", 4, 8, std::vector<uint32_t>(32, 0x00FF00));
-    auto a = loadInWindow("<#PICTURE:DATA/base.png#><#FLINE:0:50:1:1#>a<#GOTO:40:+0#>"
-                          "<#PICLINK:DATA/base.png:DATA/alter.png:ART:p#>\n",
-                          64, 40);
+    auto a = loadInWindow(
+        "<#PICTURE:DATA/base.png#><#FLINE:0:50:1:1#>a<#GOTO:40:+0#>"
+        "<#PICLINK:DATA/base.png:DATA/alter.png:ART:p#>\n",
+        64, 40);
     a->draw(0, 0, 1, 1);
     EXPECT_EQ(at(0, 0), 0x0000FFu);
     EXPECT_EQ(at(2, 1), 0xFFFFFFu);   // the stroke over the picture
     EXPECT_EQ(at(2, 5), 0xFFFFFFu);   // the text over the picture
-    EXPECT_EQ(at(41, 1), 0xFFFFFFu); // the stroke over the picture link
+    EXPECT_EQ(at(41, 1), 0xFFFFFFu);  // the stroke over the picture link
     EXPECT_EQ(at(41, 2), 0x0000FFu);
     a->selectLink(0);
     a->draw(0, 0, 1, 1);
@@ -88,7 +91,8 @@ TEST_F(DrawTest, PicturesStrokesThenTextAndAlterPictureWhileHovered) {
 
 TEST_F(DrawTest, RightPageLinkFoundOnlyWhereTheLeftHasNone) {
     const std::string wide(46, 'a');
-    auto a = loadInWindow("<#COLUMNS#><#LINK:ART:l#>" + wide + "<#ENDL#>\n<#LINK:ART:r#>" + wide + "<#ENDL#>\n", 640, 16);
+    auto a =
+        loadInWindow("<#COLUMNS#><#LINK:ART:l#>" + wide + "<#ENDL#>\n<#LINK:ART:r#>" + wide + "<#ENDL#>\n", 640, 16);
     ASSERT_EQ(pageTopsOf(*a), (std::vector<int>{0, 16, 52}));
     a->setMouse(322, 10);  // on both pages' links: the left one wins
     a->draw(0, 1, 1, 1);
@@ -100,53 +104,55 @@ TEST_F(DrawTest, RightPageLinkFoundOnlyWhereTheLeftHasNone) {
 }
 
 TEST_F(DrawTest, AltBoxShowsTitleOrHoverTextAndScrollsWhenTooWide) {
-    auto a = loadInWindow("<#COLOR:FF#><#TITLE#>abc<#END#><#LINK:ART:x:ALT:\\FF00 de#>l<#ENDL#>"
-                          "<#LINK:ART:y:ALT:#>m<#ENDL#>\n",
-                          64, 40);
-    Pix box;
+    auto a = loadInWindow(
+        "<#COLOR:FF#><#TITLE#>abc<#END#><#LINK:ART:x:ALT:\\FF00 de#>l<#ENDL#>"
+        "<#LINK:ART:y:ALT:#>m<#ENDL#>\n",
+        64, 40);
+    PixHolder boxHolder;
+    Pix& box = boxHolder.pix;
     createPix(box, 24, 16);
     auto drawBox = [&](const char* target) {
         clearRect(0, 0, 0, box.width, box.height, box, CLEAR_SOLID, 1.0f);
         a->hoverTarget = target;
-        a->drawAlt(0, 0, &box);
+        return messageOf(a->drawAlt(0, 0, &box));
     };
     drawBox(nullptr);
-    EXPECT_EQ(box.pixels[0], 0xFFu);          // the title, exactly as wide as the box
+    EXPECT_EQ(box.pixels[0], 0xFFu);  // the title, exactly as wide as the box
     EXPECT_EQ(box.pixels[23], 0xFFu);
-    drawBox("ART:y:ALT:");                    // nothing after the marker: the title
+    drawBox("ART:y:ALT:");  // nothing after the marker: the title
     EXPECT_EQ(box.pixels[23], 0xFFu);
-    drawBox("ART:x:ALT:\\FF00 de");           // the escape colours the hover text
+    drawBox("ART:x:ALT:\\FF00 de");  // the escape colours the hover text
     EXPECT_EQ(box.pixels[0], 0xFF00u);
     EXPECT_EQ(box.pixels[16], 0u);
     freePix(box);
     createPix(box, 23, 16);
     setTestClock(5000);
-    drawBox(nullptr);                         // one pixel too wide: starts scrolling
+    drawBox(nullptr);  // one pixel too wide: starts scrolling
     EXPECT_EQ(a->altScrollStart, 5000u);
     setTestClock(5000 + 20 * 3);
-    drawBox(nullptr);                         // three pixels on, the band wraps round
+    drawBox(nullptr);  // three pixels on, the band wraps round
     EXPECT_EQ(box.pixels[20], 0xFFu);
     EXPECT_EQ(box.pixels[21], 0xFFu);
     std::string tooLong = "ART:z:ALT:" + std::string(2047, 'q');
-    EXPECT_EXIT(drawBox(tooLong.c_str()), ::testing::ExitedWithCode(1), literal("ALT tag is too long!"));
-    drawBox(tooLong.substr(0, tooLong.size() - 1).c_str());
-    freePix(box);
+    EXPECT_EQ(drawBox(tooLong.c_str()), "ALT tag is too long!");
+    EXPECT_EQ(box.pixels[0], 0u);  // nothing drawn
+    EXPECT_EQ(drawBox(tooLong.substr(0, tooLong.size() - 1).c_str()), "ok");
 }
 
 TEST_F(DrawTest, HoverTextWithoutTitleUsesColourMinusOne) {
     auto a = loadInWindow("<#LINK:ART:x:ALT:q#>l<#ENDL#>\n", 64, 40);
-    Pix box;
-    createPix(box, 16, 16);
-    clearRect(0, 0, 0, 16, 16, box, CLEAR_SOLID, 1.0f);
+    PixHolder box;
+    createPix(box.pix, 16, 16);
+    clearRect(0, 0, 0, 16, 16, box.pix, CLEAR_SOLID, 1.0f);
     a->selectLink(0);
-    a->drawAlt(0, 0, &box);
-    EXPECT_EQ(box.pixels[0], 0xFFFFFFFFu);
-    freePix(box);
+    ASSERT_TRUE(a->drawAlt(0, 0, &box.pix).ok());
+    EXPECT_EQ(box.pix.pixels[0], 0xFFFFFFFFu);
 }
 
 TEST_F(DrawTest, TrueTypeRunsShareTheLineBottomAndGlyphSetsAreCached) {
-    auto a = load("<#FACENAME:DATA/fonts/sans.ttf#><#SIZE:010:24#>Ab<#FACENAME::FIXED#>cd"
-                  "<#FACENAME:DATA/fonts/sans.ttf#><#UNDERLINE#>e<#NUNDERLINE#>f<#SIZE:8:24#>g\n");
+    auto a = load(
+        "<#FACENAME:DATA/fonts/sans.ttf#><#SIZE:010:24#>Ab<#FACENAME::FIXED#>cd"
+        "<#FACENAME:DATA/fonts/sans.ttf#><#UNDERLINE#>e<#NUNDERLINE#>f<#SIZE:8:24#>g\n");
     const TextLine* line = linesMade(*a).front();
     const TextRun* ab = line->runs;
     const TextRun* cd = ab->next;
@@ -167,13 +173,15 @@ TEST_F(DrawTest, TrueTypeRunsShareTheLineBottomAndGlyphSetsAreCached) {
 }
 
 TEST_F(DrawTest, MissingFaceFallsBackToArialEachTimeItIsSelected) {
-    EXPECT_EXIT(load("<#FACENAME:DATA/fonts/none.ttf#>a\n"), ::testing::ExitedWithCode(1),
-                literal(" Glyph cannot be preloaded !"));
+    int liveBefore = debugLiveBlocks();
+    EXPECT_EQ(openError("<#FACENAME:DATA/fonts/none.ttf#>a\n"), "\n Glyph cannot be preloaded !");
+    EXPECT_EQ(debugLiveBlocks(), liveBefore);
     std::filesystem::copy_file("sans.ttf", "arial.ttf");
     fontPool->addFont("DATA/fonts/arial.ttf");
     auto a = load("<#FACENAME:DATA/fonts/none.ttf#>a<#FACENAME:DATA/fonts/none.ttf#>b\n");
     int fallbacks = 0;
-    for (const FontCacheEntry* c = a->fonts; c; c = c->next) fallbacks += std::string(c->faceName) == "DATA/fonts/arial.ttf";
+    for (const FontCacheEntry* c = a->fonts; c; c = c->next)
+        fallbacks += std::string(c->faceName) == "DATA/fonts/arial.ttf";
     EXPECT_EQ(fallbacks, 2);
     EXPECT_TRUE(logContains("Font not in colection - defaulting facename ..."));
 }

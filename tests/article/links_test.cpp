@@ -23,8 +23,9 @@ const LinkTarget* targetNamed(const Article& a, const char* text) {
 }
 
 TEST_F(LinksTest, SameTargetSameIdAndBoxesInReadingOrder) {
-    auto a = load("ab\n<#GOTO:40:+0#><#LINK:ART:b#>yy<#ENDL#>\n"
-                  "<#GOTO:0:16#><#LINK:ART:a#>x<#ENDL#><#LINK:ART:b#>y<#ENDL#><#LINK:PAN:1#>w<#ENDL#>\n");
+    auto a = load(
+        "ab\n<#GOTO:40:+0#><#LINK:ART:b#>yy<#ENDL#>\n"
+        "<#GOTO:0:16#><#LINK:ART:a#>x<#ENDL#><#LINK:ART:b#>y<#ENDL#><#LINK:PAN:1#>w<#ENDL#>\n");
     EXPECT_EQ(targetNamed(*a, "ART:b")->id, 0);
     EXPECT_EQ(targetNamed(*a, "ART:a")->id, 1);
     EXPECT_EQ(targetNamed(*a, "PAN:1")->id, 2);
@@ -41,11 +42,13 @@ TEST_F(LinksTest, SameTargetSameIdAndBoxesInReadingOrder) {
 TEST_F(LinksTest, BoxesInTheSamePlaceKeepTheOrderOfTheLineList) {
     // Both lines are placed at the same spot: the sort keeps the newer line's box first, and
     // building the table again from the finished lines gives the same table.
-    auto a = load("<#GOTO:0:0#><#LINK:ART:a#>x<#ENDL#>\n<#GOTO:0:0#><#LINK:ART:b#>y<#ENDL#>\n"
-                  "<#GOTO:0:0#><#LINK:ART:c#>z<#ENDL#> <#LINK:ART:a#>w<#ENDL#>\n");
-    const std::vector<std::vector<int>> want = {{2, 0, 4, 8, 12}, {1, 0, 4, 8, 12}, {0, 0, 4, 8, 12}, {0, 16, 4, 8, 12}};
+    auto a = load(
+        "<#GOTO:0:0#><#LINK:ART:a#>x<#ENDL#>\n<#GOTO:0:0#><#LINK:ART:b#>y<#ENDL#>\n"
+        "<#GOTO:0:0#><#LINK:ART:c#>z<#ENDL#> <#LINK:ART:a#>w<#ENDL#>\n");
+    const std::vector<std::vector<int>> want = {
+        {2, 0, 4, 8, 12}, {1, 0, 4, 8, 12}, {0, 0, 4, 8, 12}, {0, 16, 4, 8, 12}};
     EXPECT_EQ(tableOf(*a), want);
-    a->buildLinksTable();
+    ASSERT_TRUE(a->buildLinksTable().ok());
     EXPECT_EQ(tableOf(*a), want);
 }
 
@@ -63,7 +66,7 @@ TEST_F(LinksTest, TableHoldsAtMost8190Boxes) {
     for (int i = 0; i < 8190; i++) lines += "<#LINK:ART:x#>a<#ENDL#>\n";
     EXPECT_EQ(load(lines)->linkCount, 8190);
     lines += "<#LINK:ART:x#>a<#ENDL#>\n";
-    EXPECT_EXIT(load(lines), ::testing::ExitedWithCode(1), literal("LinksTable overload !"));
+    EXPECT_EQ(openError(lines), "LinksTable overload !");
 }
 
 TEST_F(LinksTest, VisibleEntriesAndSelection) {
@@ -86,8 +89,9 @@ TEST_F(LinksTest, VisibleEntriesAndSelection) {
 
 TEST_F(LinksTest, HistoryMarksAndAppendsUsedTargetsOnce) {
     writeFile("history.tmp", "ART:a\r\nART:b\n\n");
-    const std::string text = "<#LINK:ART:a#>a<#ENDL#><#LINK:ART:b#>b<#ENDL#><#LINK:ART:c#>c<#ENDL#>"
-                             "<#LINK:ART:d#>d<#ENDL#>\n";
+    const std::string text =
+        "<#LINK:ART:a#>a<#ENDL#><#LINK:ART:b#>b<#ENDL#><#LINK:ART:c#>c<#ENDL#>"
+        "<#LINK:ART:d#>d<#ENDL#>\n";
     {
         auto a = load(text);
         EXPECT_EQ(targetNamed(*a, "ART:a")->used, 0);  // the CR stays part of the line

@@ -78,13 +78,15 @@ TEST_F(PagingTest, WindowHeightChangeDividesAgainWithoutMoving) {
     a->pageDown();
     Pix taller = screen;
     taller.height = 200;
-    a->setWindow(taller);
+    ASSERT_TRUE(a->setWindow(taller).ok());
     EXPECT_EQ(pageTopsOf(*a), (std::vector<int>{0, 192, 384}));
     EXPECT_EQ(a->leftTop, 96);
 }
 
 TEST_F(PagingTest, LineTallerThanTheWindowOverloadsThePageTable) {
-    EXPECT_EXIT(loadInWindow("x\n", 640, 10), ::testing::ExitedWithCode(1), literal("Max lines overload !"));
+    auto a = load("x\n");
+    makeScreen(640, 10);
+    EXPECT_EQ(messageOf(a->setWindow(screen)), "Max lines overload !");
 }
 
 TEST_F(PagingTest, OnePageMovements) {

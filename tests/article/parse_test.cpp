@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "articleFixture.h"
+#include "base/debug.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 
@@ -72,7 +74,8 @@ TEST_F(ParseTest, ManualOverloadDecidesColumnsLimitAndScrollFlags) {
 TEST_F(ParseTest, FlineResolvesAgainstTheCursorAndHlineSpansTheLimit) {
     auto a = load("ab<#FLINE:+4:100:-2:+30#><#COLOR:FF00#><#JLIMIT:200#><#HLINE#>\n");
     std::vector<std::vector<int>> strokes;
-    for (const LineStroke* s = a->strokes; s; s = s->next) strokes.insert(strokes.begin(), {s->x1, s->x2, s->y1, s->y2, s->colour});
+    for (const LineStroke* s = a->strokes; s; s = s->next)
+        strokes.insert(strokes.begin(), {s->x1, s->x2, s->y1, s->y2, s->colour});
     EXPECT_EQ(strokes, (std::vector<std::vector<int>>{{20, 100, -2, 30, 0xFFFFFF}, {0, 200, 20, 20, 0xFF00}}));
 }
 
@@ -81,7 +84,7 @@ struct BadArticle {
     std::string message;
 };
 
-TEST_F(ParseTest, BrokenArticlesStopWithTheirMessage) {
+TEST_F(ParseTest, BrokenArticlesFailWithTheirMessage) {
     const BadArticle cases[] = {
         {"<#BOLD#><#ENABLE_MANUAL_OVERLOAD#>\n", "<#ENABLE_MANUAL_OVERLOAD#> Must be parsed as first !"},
         {"<#bold#><#ENABLE_MANUAL_OVERLOAD#>\n", "<#ENABLE_MANUAL_OVERLOAD#> Must be parsed as first !"},
@@ -110,11 +113,33 @@ TEST_F(ParseTest, BrokenArticlesStopWithTheirMessage) {
         {"<#ABREAK_ON#><#GOTO:320:+0#>text\n", "Internal script error! (CursorPosition >= JustificationLimit)"},
         {"<#PICTURE:p.png*3#>\n", "Cannot scan pix scroll values!"},
         {"<#PICTURE:#>\n", "Internal error!"},
-        {"<#PICTURE:missing.png#>\n", "Cannot load [missing.png] !"},
     };
-    for (const BadArticle& c : cases)
-        EXPECT_EXIT(load(c.text), ::testing::ExitedWithCode(1), literal(c.message)) << c.text;
-    EXPECT_EXIT(Article("DATA/none.art", 0), ::testing::ExitedWithCode(1), literal("Cannot open none.art file !"));
+    for (const BadArticle& c : cases) {
+        SCOPED_TRACE(c.text);
+        int liveBefore = debugLiveBlocks();
+        EXPECT_EQ(openError(c.text), c.message);
+        // The failed open freed what it had made and closed the article file.
+        EXPECT_EQ(debugLiveBlocks(), liveBefore);
+        EXPECT_TRUE(openReadStreams().empty());
+    }
+    Expected<std::unique_ptr<Article>> none = Article::open("DATA/none.art", 0);
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.error().message, "Cannot open none.art file !");
+    // The picture loader still ends the reader itself.
+    EXPECT_EXIT(load("<#PICTURE:missing.png#>\n"), ::testing::ExitedWithCode(1),
+                literal("Cannot load [missing.png] !"));
+}
+
+TEST_F(ParseTest, AFailedOpenLogsNothingAfterItsErrorAndWritesNoHistory) {
+    // The broken article fails after its first link: its clean-up must neither log (the error's
+    // own line comes next, where the reader stops) nor append to the links history.
+    load("a\n");  // opens the resource file, which logs on its first use
+    std::vector<std::string> before = logMessages();
+    EXPECT_EQ(openError("<#LINK:ART:x#>a<#ENDL#>\n<#SIZE:1:16#>\n"), "Fontsize -> Out of range !");
+    std::vector<std::string> after = logMessages();
+    EXPECT_EQ(std::vector<std::string>(after.begin() + long(before.size()), after.end()),
+              std::vector<std::string>{"Parsing: [DATA/a.art]"});
+    EXPECT_FALSE(fileExists("history.tmp"));
 }
 
 TEST_F(ParseTest, TabExpansionIsCutAtTheSegmentBuffer) {
@@ -129,8 +154,7 @@ TEST_F(ParseTest, TabExpansionIsCutAtTheSegmentBuffer) {
 TEST_F(ParseTest, ScrollValuesOfTheSecondGroupAreCheckedOnlyWhenRead) {
     auto a = load("<#SCROLL:1:1:1:1:x#>a\n");
     EXPECT_EQ(a->lineScroll, 1);
-    EXPECT_EXIT(load("<#ENABLE_MANUAL_OVERLOAD#><#SCROLL:1:1:1:1:0:0:x:0#>a\n", 1), ::testing::ExitedWithCode(1),
-                literal("Unexpected value !"));
+    EXPECT_EQ(openError("<#ENABLE_MANUAL_OVERLOAD#><#SCROLL:1:1:1:1:0:0:x:0#>a\n", 1), "Unexpected value !");
 }
 
 }  // namespace

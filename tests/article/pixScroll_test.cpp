@@ -55,7 +55,7 @@ TEST_F(PixScrollTest, ContentMovesWithTimeAndWraps) {
         const Pix& pix = a->pictures->pix;
         for (const Step& s : c.steps) {
             setTestClock(s.now);
-            a->pixScrollUpdate();
+            ASSERT_TRUE(a->pixScrollUpdate().ok());
             EXPECT_TRUE(rotatedBy(pix, s.dx, s.dy)) << c.speeds << " at " << s.now << ": (0,0) went to "
                                                     << shiftOf(pix).first << "," << shiftOf(pix).second;
         }
@@ -74,21 +74,25 @@ TEST_F(PixScrollTest, ZeroSpeedsDoNotScrollAndPlacementsShareThePicture) {
 TEST_F(PixScrollTest, LargeVerticalMoveIsDoneInChunks) {
     writePng("p.png", 300, 1200, numbered(300, 1200));
     auto a = load("<#PICTURE:DATA/p.png*0*600#>\n");
-    a->pixScrollUpdate();
+    ASSERT_TRUE(a->pixScrollUpdate().ok());
     setTestClock(2000);
-    a->pixScrollUpdate();  // 600 rows up: 333 rows, then 267
+    ASSERT_TRUE(a->pixScrollUpdate().ok());  // 600 rows up: 333 rows, then 267
     EXPECT_TRUE(rotatedBy(a->pictures->pix, 0, -600));
 }
 
-TEST_F(PixScrollTest, TooWideHorizontalPictureOverloadsTheBuffer) {
+TEST_F(PixScrollTest, TooWidePictureOverloadsTheBufferInEitherDirection) {
     // The picture loader refuses such sizes, so the loaded picture is swapped for a wide one.
     writePng("p.png", 1, 1, {5});
-    auto a = load("<#PICTURE:DATA/p.png*1*0#>\n");
-    freePix(a->pictures->pix);
-    createPix(a->pictures->pix, 100000, 1);
-    a->pixScrollUpdate();
-    setTestClock(2000);
-    EXPECT_EXIT(a->pixScrollUpdate(), ::testing::ExitedWithCode(1), literal("Internal buffer overload!"));
+    for (const char* speeds : {"*1*0", "*0*1"}) {
+        SCOPED_TRACE(speeds);
+        setTestClock(1000);
+        auto a = load(std::string("<#PICTURE:DATA/p.png") + speeds + "#>\n");
+        freePix(a->pictures->pix);
+        createPix(a->pictures->pix, 100000, 2);
+        ASSERT_TRUE(a->pixScrollUpdate().ok());
+        setTestClock(2000);
+        EXPECT_EQ(messageOf(a->pixScrollUpdate()), "Internal buffer overload!");
+    }
 }
 
 }  // namespace

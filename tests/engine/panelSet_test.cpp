@@ -132,8 +132,9 @@ TEST_F(PanelSetTest, SwitchingLaysTheArticleOutForTheNewAreaFromItsBeginning) {
     for (int i = 0; i < 80; ++i) text += "line\n";
     writeFile("a.art", text);
     {
-        Article article("DATA/arts/a.art", 0);
-        article.setWindow(set.panelTable[0]->bufferA);
+        auto articleHolder = orFatal(Article::open("DATA/arts/a.art", 0));
+        Article& article = *articleHolder;
+        orFatal(article.setWindow(set.panelTable[0]->bufferA));
         article.pageDown();
         ASSERT_GT(article.leftTop, 0);
         state.currentArticle = &article;

@@ -2,6 +2,7 @@
 // scrollbar drag, the picture view and the hand-over to the search.
 #include <cstdio>
 
+#include "base/debug.h"
 #include "engineFixture.h"
 
 namespace {
@@ -13,7 +14,7 @@ protected:
         writeFile("shown.art", text);
         copyText(theEngine.currentArticlePath, NAME_BUFFER, "DATA/arts/shown.art");
         delete theEngine.currentArticle;
-        theEngine.currentArticle = new Article("DATA/arts/shown.art", theEngine.oneColumnMode);
+        theEngine.currentArticle = orFatal(Article::open("DATA/arts/shown.art", theEngine.oneColumnMode)).release();
         frame();
     }
     std::string lines(int count) {

@@ -2,6 +2,7 @@
 // panel buttons, the keys, the text export.
 #include <cstdio>
 
+#include "base/debug.h"
 #include "engine/viewer.h"
 #include "engineFixture.h"
 #include "support/literal.h"
@@ -232,7 +233,7 @@ TEST_F(ViewerTest, TheOneColumnKeyReloadsOnlyArticlesWithManualOverload) {
     key(SDLK_y);
     copyText(theEngine.currentArticlePath, NAME_BUFFER, "DATA/arts/over.art");
     delete theEngine.currentArticle;
-    theEngine.currentArticle = new Article("DATA/arts/over.art", 0);
+    theEngine.currentArticle = orFatal(Article::open("DATA/arts/over.art", 0)).release();
     int shown = pictures;
     key(SDLK_y);
     EXPECT_EQ(theEngine.currentArticle->oneColumn, 1);

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "article/Article.h"
+#include "base/debug.h"
 #include "panelFixture.h"
 #include "resfs/ResourceFile.h"
 #include "support/testFonts.h"
@@ -21,8 +22,8 @@ protected:
         writeFile("a.art", "<#TITLE#>Title<#END#><#PICTURE:DATA/pic.png#>\n");
         panel = orFatal(Panel::open("bg.png", 40, 440, nullptr));
         panel->setTextOrigin(20);
-        article = std::make_unique<Article>("DATA/arts/a.art", 0);
-        article->setWindow(panel->bufferA);
+        article = orFatal(Article::open("DATA/arts/a.art", 0));
+        orFatal(article->setWindow(panel->bufferA));
     }
     void TearDown() override {
         article.reset();
@@ -54,12 +55,12 @@ TEST_F(ArticleAreaTest, ArticleIsDrawnIntoTheAreaWithTheMouseInAreaCoordinates) 
     EXPECT_EQ(at(0, 39), 0u) << "the top band is Panel::draw's";
 
     panel->setMouse(5, 30);
-    panel->renderToB(article.get(), 1);
+    EXPECT_EQ(messageOf(panel->renderToB(article.get(), 1)), "");
     EXPECT_EQ(article->mouseX, -1);
     EXPECT_EQ(panel->bufferB.pixels[20], PICTURE);
     EXPECT_EQ(panel->bufferB.pixels[19], rowColour(40));
     EXPECT_EQ(panel->bufferA.pixels[20], rowColour(40)) << "bufferA keeps the plain area";
-    panel->renderToA(article.get(), 1);
+    EXPECT_EQ(messageOf(panel->renderToA(article.get(), 1)), "");
     EXPECT_EQ(panel->bufferA.pixels[20 + 640 * 19], PICTURE);
 }
 

@@ -10,6 +10,7 @@
 
 #include "article/Article.h"
 #include "article/TextLine.h"
+#include "base/debug.h"
 #include "searchFixture.h"
 #include "support/errorText.h"
 
@@ -206,7 +207,8 @@ TEST_F(SearchBoxTest, TypedTagOpeningShowsAsTypedAndOpensNoTag) {
     EXPECT_NE(written.find("<#COLOR:FF00#>a<<#COLOR:FF00#>#b<<#COLOR:FF00#>#\n"), std::string::npos);
 
     // The reader opens the article and shows the query on one line exactly as it was typed.
-    Article results(path, 0);
+    auto resultsHolder = orFatal(Article::open(path, 0));
+    Article& results = *resultsHolder;
     std::vector<std::string> lines;
     for (const TextLine* l = results.lines; l; l = l->next) {
         std::string text;

@@ -1,0 +1,71 @@
+#include "gfx/pngEncode.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include "gfx/gfx.h"
+
+namespace {
+
+struct PngOut {
+    FILE* file;
+    int width;
+    int height;
+    const uint32_t* pixels;
+    png_bytep row;  // width * 3 bytes, the caller's
+};
+
+void failQuietly(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// setjmp lives here: no object with a destructor in this scope.
+bool writeRows(const PngOut* out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, ignoreWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out->file);
+    png_set_IHDR(png, info, png_uint_32(out->width), png_uint_32(out->height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < out->height; ++y) {
+        const uint32_t* p = out->pixels + size_t(y) * size_t(out->width);
+        for (int x = 0; x < out->width; ++x) {
+            out->row[size_t(x) * 3] = png_byte(p[x] >> 16);
+            out->row[size_t(x) * 3 + 1] = png_byte(p[x] >> 8);
+            out->row[size_t(x) * 3 + 2] = png_byte(p[x]);
+        }
+        png_write_row(png, out->row);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool savePng(const char* path, int width, int height, const uint32_t* pixels) {
+    if (width < 1 || height < 1 || !pixels) return false;
+    FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    std::vector<png_byte> row(size_t(width) * 3);
+    PngOut out{file, width, height, pixels, row.data()};
+    bool written = writeRows(&out);
+    bool flushed = std::fflush(file) == 0;
+    bool closed = std::fclose(file) == 0;
+    if (written && flushed && closed) return true;
+    std::remove(path);
+    return false;
+}
+
+bool savePng(const char* path, const Pix& pix) { return savePng(path, pix.width, pix.height, pix.pixels); }
