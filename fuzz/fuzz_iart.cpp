@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/debug.h"
 #include "harness.h"
 #include "base/debug.h"
 #include "input/Keyboard.h"
@@ -18,7 +19,7 @@ Pix gArea;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzStart();
     fuzzLoadFixedFont();
-    theKeyboard = new Keyboard;
+    theKeyboard = new Keyboard(orFatal(Keyboard::open()));
     useScriptedKeyState(true);
     createPix(gArea, 640, 2100);
     return 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/debug.h"
 #include "harness.h"
 #include "input/Keyboard.h"
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzCleanUpAfterEscape();
         return 0;
     }
-    Keyboard keyboard;
+    Keyboard keyboard = orFatal(Keyboard::open());
     for (int code = -1; code < 300; ++code) {
         keyboard.handleKeyCode(code, 1);
         keyboard.handleKeyCode(code, 0);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/debug.h"
 #include "harness.h"
 #include "input/SetupSettings.h"
 
@@ -32,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     setSetupDefaults(theSetup);
-    readSetupFile();
+    orFatal(readSetupFile());
     const SetupSettings read = theSetup;
-    writeSetupFile();
+    orFatal(writeSetupFile());
     setSetupDefaults(theSetup);
-    readSetupFile();
+    orFatal(readSetupFile());
     if (!sameSettings(read, theSetup)) std::abort();
     return 0;
 }

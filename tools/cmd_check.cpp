@@ -76,7 +76,7 @@ struct Where {
     int line = 0;
 };
 
-// One line of a list file as the reader reads it: at most LINE_BUFFER_SIZE - 1 bytes a read, the
+// One line of a list file as the reader reads it: at most CONFIG_LINE_SIZE - 1 bytes a read, the
 // text cut at the first line feed, carriage return or tab.
 struct ListLine {
     std::string text;  // cut
@@ -90,7 +90,7 @@ std::vector<ListLine> listLines(const std::string& bytes) {
     for (size_t at = 0; at < bytes.size();) {
         size_t end = bytes.find('\n', at);
         end = end == std::string::npos ? bytes.size() : end + 1;
-        if (end - at > size_t(LINE_BUFFER_SIZE - 1)) end = at + LINE_BUFFER_SIZE - 1;
+        if (end - at > size_t(CONFIG_LINE_SIZE - 1)) end = at + CONFIG_LINE_SIZE - 1;
         std::string raw = bytes.substr(at, end - at);
         // A NUL ends what the reader sees of the line, as it does for the reader's C strings.
         std::string text = raw.substr(0, std::strcspn(raw.c_str(), "\n\r\t"));
@@ -258,8 +258,8 @@ bool Checker::exists(const std::string& name) {
 // --- Start-up files ------------------------------------------------------------------------
 
 void Checker::checkSettingsAndKeys() {
-    step({"DATA/configs/setup.cfg", 0}, [] { readSetupFile(); });
-    step({"DATA/configs/keydefs.cfg", 0}, [] { delete new Keyboard; });
+    step({"DATA/configs/setup.cfg", 0}, [] { orFatal(readSetupFile()); });
+    step({"DATA/configs/keydefs.cfg", 0}, [] { orFatal(Keyboard::open()); });
     checkPicture("DATA/panels/cursor.png", {"DATA/panels/cursor.png", 0});
 }
 

@@ -14,7 +14,7 @@ int runExtract(int argc, char** argv) {
     const char* name = argv[1];
     const char* outPath = argv[2];
     ResourceDirectory directory;
-    directory.load(archive);
+    orFatal(directory.load(archive));
     const ResourceEntry* entry = directory.find(name);
     if (!entry) {
         std::fprintf(stderr, "extract: %s not found in %s\n", name, archive);

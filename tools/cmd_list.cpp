@@ -5,13 +5,14 @@
 
 #include "ToolCommand.h"
 #include "resfs/ResourceArchive.h"
+#include "base/debug.h"
 
 namespace {
 
 int runList(int argc, char** argv) {
     if (argc != 1) return usageError("list");
     ResourceDirectory directory;
-    directory.load(argv[0]);
+    orFatal(directory.load(argv[0]));
     std::vector<const ResourceEntry*> entries;
     for (const ResourceEntry* e = directory.head(); e; e = e->next) entries.push_back(e);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {

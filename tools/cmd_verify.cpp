@@ -14,7 +14,7 @@ bool discard(void*, const uint8_t*, size_t) { return true; }
 int runVerify(int argc, char** argv) {
     if (argc != 1) return usageError("verify");
     ResourceDirectory directory;
-    directory.load(argv[0]);
+    orFatal(directory.load(argv[0]));
     std::vector<const ResourceEntry*> entries;
     for (const ResourceEntry* e = directory.head(); e; e = e->next) entries.push_back(e);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {

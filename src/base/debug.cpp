@@ -93,34 +93,39 @@ void writeLine(const std::string& message) {
 void debugLineSet(int line) { gLine = line; }
 void debugFileSet(const char* file) { gFile = file ? file : "?"; }
 
-// The message of a printf-style entry point, formatted from its own variadic arguments.
-#define FORMATTED_MESSAGE(fmt, message) \
-    va_list args;                        \
-    va_start(args, fmt);                 \
-    std::string message = format(fmt, args); \
-    va_end(args)
-
 void kwLogger(const char* fmt, ...) {
-    FORMATTED_MESSAGE(fmt, message);
+    va_list args;
+    va_start(args, fmt);
+    std::string message = format(fmt, args);
+    va_end(args);
     writeLine(message);
 }
 
-void fuckedError(const char* fmt, ...) {
-    FORMATTED_MESSAGE(fmt, message);
+void fatalError(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string message = format(fmt, args);
+    va_end(args);
     fatal(message);
 }
 
 void kwLogAt(const char* file, int line, const char* fmt, ...) {
     debugLineSet(line);
     debugFileSet(file);
-    FORMATTED_MESSAGE(fmt, message);
+    va_list args;
+    va_start(args, fmt);
+    std::string message = format(fmt, args);
+    va_end(args);
     writeLine(message);
 }
 
 void kwFatalAt(const char* file, int line, const char* fmt, ...) {
     debugLineSet(line);
     debugFileSet(file);
-    FORMATTED_MESSAGE(fmt, message);
+    va_list args;
+    va_start(args, fmt);
+    std::string message = format(fmt, args);
+    va_end(args);
     fatal(message);
 }
 
@@ -150,8 +155,10 @@ void freeDebug(void* block, int line, const char* file) {
     (void)line;
     (void)file;
     auto* h = static_cast<BlockHeader*>(block) - 1;
-    if (h->prev) h->prev->next = h->next;
-    else gBlocks = h->next;
+    if (h->prev)
+        h->prev->next = h->next;
+    else
+        gBlocks = h->next;
     if (h->next) h->next->prev = h->prev;
     --gLiveBlocks;
     std::free(h);

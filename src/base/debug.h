@@ -17,7 +17,7 @@ void debugFileSet(const char* file);
 // Writes one log line tagged with the recorded position.
 void kwLogger(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Reports a fatal error (log and standard error) and ends the process with exit(1).
-[[noreturn]] void fuckedError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void fatalError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 void kwLogAt(const char* file, int line, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 

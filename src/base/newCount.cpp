@@ -20,8 +20,8 @@ struct Tag {
     uint32_t counted;
     uint32_t offset;
 };
-constexpr std::size_t kPlainOffset = 16;  // keeps malloc's 16-byte alignment
-static_assert(sizeof(Tag) <= kPlainOffset);
+constexpr std::size_t PLAIN_OFFSET = 16;  // keeps malloc's 16-byte alignment
+static_assert(sizeof(Tag) <= PLAIN_OFFSET);
 
 void* tagged(void* base, std::size_t offset, bool counted) {
     char* block = static_cast<char*>(base) + offset;
@@ -41,15 +41,15 @@ bool countThisBlock() {
 
 void* countedAlloc(std::size_t size) {
     bool counted = countThisBlock();
-    if (size > SIZE_MAX - kPlainOffset) return nullptr;
-    void* base = std::malloc(size + kPlainOffset);
-    return base ? tagged(base, kPlainOffset, counted) : nullptr;
+    if (size > SIZE_MAX - PLAIN_OFFSET) return nullptr;
+    void* base = std::malloc(size + PLAIN_OFFSET);
+    return base ? tagged(base, PLAIN_OFFSET, counted) : nullptr;
 }
 
 void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
     bool counted = countThisBlock();
     std::size_t a = static_cast<std::size_t>(align);
-    if (a < kPlainOffset) a = kPlainOffset;
+    if (a < PLAIN_OFFSET) a = PLAIN_OFFSET;
     if (size > SIZE_MAX - a) return nullptr;
     void* base = nullptr;
     if (posix_memalign(&base, a, size + a) != 0) return nullptr;

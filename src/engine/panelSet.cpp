@@ -15,7 +15,7 @@ void loadPanelSet(PanelSet& set) {
     const char* listPath = orFatal(ResourceFile::lock("DATA/configs/panels.txt"));
     FILE* list = std::fopen(listPath, "rb");
     if (!list) KW_FATAL("Cannot open configs/panels.txt file !");
-    char name[LINE_BUFFER_SIZE];
+    char name[CONFIG_LINE_SIZE];
     while (readCutLine(list, name)) {
         orFatal(loadPanelFile(name, set.panelTable[set.panelCount]));
         if (++set.panelCount >= PANEL_SLOTS) KW_FATAL("MAX panels limit !");

@@ -126,7 +126,7 @@ void loadFontList(FontPool& pool, const char* listName) {
     const char* path = orFatal(ResourceFile::lock(listName));
     FILE* f = std::fopen(path, "rb");
     if (!f) KW_FATAL("Cannot open configs/fonts.txt file !");
-    char line[LINE_BUFFER_SIZE];
+    char line[CONFIG_LINE_SIZE];
     while (readCutLine(f, line)) pool.addFont(line);
     std::fclose(f);
     ResourceFile::unlock(path);

@@ -18,9 +18,9 @@ constexpr int SPACE = 32;
 constexpr int INVISIBLE = 255;
 
 struct BitmapFontScript {
-    char image[LINE_BUFFER_SIZE];
+    char image[CONFIG_LINE_SIZE];
     int proportional;
-    char charset[LINE_BUFFER_SIZE];
+    char charset[CONFIG_LINE_SIZE];
     int frameWidth;
     int spaceAdvance;
 };

@@ -3,48 +3,53 @@
 #include <cstdio>
 #include <cstring>
 
-#include "resfs/ResourceFile.h"
 #include "base/debug.h"
 #include "input/keyCodes.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 
-// Entry i of the key table sets slot kEntrySlot[i].
-constexpr int kEntrySlot[KEY_ENTRIES] = {2,  7,  12, 5,  4,  6,  3,  10, 11, 8,  9,
-                                         13, 14, 15, 17, 18, 19, 20, 22, 23, 24, 25,
-                                         1,  0,  21, 26, 27, 28, 29, 30, 31, 32, 16};
+// Entry i of the key table sets slot ENTRY_SLOT[i].
+constexpr KeySlot ENTRY_SLOT[KEY_ENTRIES] = {
+    SLOT_ESCAPE,    SLOT_ENTER,     SLOT_SPARE_12,  SLOT_UP_HELD,    SLOT_RIGHT,     SLOT_DOWN_HELD, SLOT_LEFT,
+    SLOT_NEXT_LINK, SLOT_PREV_LINK, SLOT_HOME_HELD, SLOT_END_HELD,   SLOT_STYLE,     SLOT_PANEL,     SLOT_HELP,
+    SLOT_SEARCH,    SLOT_BACK,      SLOT_PAGE_UP,   SLOT_PAGE_DOWN,  SLOT_PREV_TUNE, SLOT_NEXT_TUNE, SLOT_PAUSE,
+    SLOT_SAVE,      SLOT_SILENCE,   SLOT_PLAY_LIST, SLOT_ONE_COLUMN, SLOT_SPARE_26,  SLOT_SPARE_27,  SLOT_SPARE_28,
+    SLOT_SPARE_29,  SLOT_SPARE_30,  SLOT_SPARE_31,  SLOT_SPARE_32,   SLOT_INDEX};
 
-constexpr int kKeyFileBytes = KEY_ENTRIES * 4;
+constexpr int KEY_FILE_BYTES = KEY_ENTRIES * 4;
 
-void loadKeyFile() {
-    const char* path = orFatal(ResourceFile::lock("DATA/configs/keydefs.cfg"));
-    if (FILE* f = std::fopen(path, "rb")) {
-        unsigned char bytes[kKeyFileBytes];
-        if (std::fread(bytes, 1, sizeof bytes, f) != sizeof bytes) {
-            std::fclose(f);
-            ResourceFile::unlock(path);
-            KW_FATAL("Invalid keydefs file !");
-        }
-        std::fclose(f);
-        for (int i = 0; i < KEY_ENTRIES; ++i) {
-            const unsigned char* b = bytes + i * 4;
-            keyTable[i] = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-        }
+// Replaces the key table by the key file when there is one.
+Status loadKeyFile() {
+    Expected<LockedPath> path = LockedPath::lock(KEY_FILE_NAME);
+    if (!path.ok()) return path.takeError();
+    FileHandle file = FileHandle::open(path->path(), "rb");
+    if (!file) return {};
+    unsigned char bytes[KEY_FILE_BYTES];
+    bool whole = std::fread(bytes, 1, sizeof bytes, file.get()) == sizeof bytes;
+    // The file is closed and its path given back before a short file is reported.
+    file.close();
+    path->release();
+    if (!whole) return KW_ERROR("Invalid keydefs file !");
+    for (int i = 0; i < KEY_ENTRIES; ++i) {
+        const unsigned char* b = bytes + i * 4;
+        keyTable[i] = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
     }
-    ResourceFile::unlock(path);
+    return {};
 }
 
 }  // namespace
 
-const uint32_t defaultKeyTable[KEY_ENTRIES] = {1,   28,  0,  200, 205, 208, 203, 52,  51,  199, 207,
-                                               31,  25,  35, 33,  57,  201, 209, 2,   3,   4,   17,
-                                               5,   6,   21, 203, 205, 200, 30,  32,  31,  11,  50};
+const uint32_t defaultKeyTable[KEY_ENTRIES] = {1,  28, 0,  200, 205, 208, 203, 52, 51, 199, 207,
+                                               31, 25, 35, 33,  57,  201, 209, 2,  3,  4,   17,
+                                               5,  6,  21, 203, 205, 200, 30,  32, 31, 11,  50};
 uint32_t keyTable[KEY_ENTRIES];
 Keyboard* theKeyboard = nullptr;
 
-Keyboard::Keyboard() {
+Expected<Keyboard> Keyboard::open() {
     std::memcpy(keyTable, defaultKeyTable, sizeof keyTable);
-    loadKeyFile();
+    KW_TRY(loadKeyFile());
+    return Keyboard();
 }
 
 void Keyboard::handleKeyEvent(const SDL_Event& event) {
@@ -57,12 +62,12 @@ void Keyboard::handleKeyCode(int code, int pressed) {
         // 0 is what keys unknown to the table translate to; it must not wake a disabled entry.
         if (code == 0) return;
         for (int i = 0; i < KEY_ENTRIES; ++i)
-            if (keyTable[i] == uint32_t(code)) slots[kEntrySlot[i]] = pressed;
+            if (keyTable[i] == uint32_t(code)) slots[ENTRY_SLOT[i]] = pressed;
         return;
     }
     std::memset(slots, 0, sizeof slots);
     capturedKey = code;
-    if (uint32_t(code) == keyTable[0]) slots[2] = pressed;
+    if (uint32_t(code) == keyTable[0]) slots[SLOT_ESCAPE] = pressed;
     capturedDown = pressed;
 }
 

@@ -1,6 +1,7 @@
 // The program-wide start-up settings: chosen in the setup form, kept in DATA/configs/setup.cfg,
 // read by every subsystem.
 #pragma once
+#include "base/Error.h"
 
 struct SetupSettings {
     int useSimd = 1;
@@ -32,11 +33,13 @@ void setSetupDefaults(SetupSettings& s);
 constexpr int SETUP_FILE_BYTES = 1084;
 constexpr const char* SETUP_FILE_NAME = "DATA/configs/setup.cfg";
 
-// Reads the settings file over theSetup; silent when there is none; a value out of range is
-// fatal ("\n SetupFile fucked !"). A short file leaves the fields it lacks as they were.
-void readSetupFile();
-// Writes theSetup in the file layout; silently nothing when the file cannot be opened.
-void writeSetupFile();
+// Reads the settings file over theSetup; silent when there is none; a value out of range is the
+// error "\n SetupFile fucked !" (theSetup then stays as it was). A short file leaves the fields
+// it lacks as they were. The errors of the file-access layer are handed on.
+Status readSetupFile();
+// Writes theSetup in the file layout; silently nothing when the file cannot be opened. The errors
+// of the file-access layer are handed on.
+Status writeSetupFile();
 
 // Reads the settings file, runs the setup form, clamps the times, saves when Save was pressed
 // and ends the process with exit code 666 when the form was cancelled.

@@ -19,7 +19,7 @@ const MusicBackEnd* gBackEnd = nullptr;  // the started one, while the music is 
 constexpr const char* MODULE_LIST_NAME = "DATA/configs/msx.txt";
 constexpr const char* PLAYLIST_NAME = "+PLIST";
 
-static_assert(MUSIC_NAME_SIZE == LINE_BUFFER_SIZE, "tune names are read as list lines");
+static_assert(MUSIC_NAME_SIZE == CONFIG_LINE_SIZE, "tune names are read as list lines");
 
 void freeTuneNames() { std::vector<std::array<char, MUSIC_NAME_SIZE>>().swap(gMusic.tuneNames); }
 

@@ -16,7 +16,7 @@ Status Panel::addAniChain(const char* name) {
     if (!path.ok()) return path.takeError();
     FileHandle file = FileHandle::open(path->path(), "rb");
     if (!file) return KW_ERROR("Cannot open AniChain file !");
-    char line[LINE_BUFFER_SIZE];
+    char line[CONFIG_LINE_SIZE];
     auto chain = std::make_unique<AniChain>();
     if (!readCutLine(file.get(), line) ||
         std::sscanf(line, "%i %i %i %i", &chain->frameCount, &chain->frameTime, &chain->x, &chain->y) != 4 ||

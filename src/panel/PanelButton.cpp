@@ -23,7 +23,7 @@ Status loadButtonAnimation(PanelButton& button, const char* name) {
     if (!file) return KW_ERROR("Cannot open button animation file !");
     const int count = countRemainingLines(file.get());
     button.frames = std::make_unique<Pix[]>(count > 0 ? count : 1);
-    char line[LINE_BUFFER_SIZE];
+    char line[CONFIG_LINE_SIZE];
     while (button.frameCount < count && readCutLine(file.get(), line))
         loadPix(line, &button.frames[button.frameCount++]);
     return {};

@@ -13,7 +13,7 @@ class ItemReader {
 public:
     explicit ItemReader(FILE* file) : file_(file) {}
 
-    // A text item kept in `out` (LINE_BUFFER_SIZE bytes).
+    // A text item kept in `out` (CONFIG_LINE_SIZE bytes).
     Status text(char* out) {
         if (!readCutLine(file_, line_)) return KW_ERROR("Parse error !");
         std::strcpy(out, line_);
@@ -22,20 +22,20 @@ public:
 
     Status number(int& value) {
         value = 0;
-        if (!std::fgets(line_, LINE_BUFFER_SIZE, file_) || std::sscanf(line_, "%i", &value) != 1)
+        if (!std::fgets(line_, CONFIG_LINE_SIZE, file_) || std::sscanf(line_, "%i", &value) != 1)
             return KW_ERROR("Parse error !");
         return {};
     }
 
 private:
     FILE* file_;
-    char line_[LINE_BUFFER_SIZE];
+    char line_[CONFIG_LINE_SIZE];
 };
 
 Status readButtons(ItemReader& in, Panel& panel) {
     int count = 0;
     KW_TRY(in.number(count));
-    char picture[LINE_BUFFER_SIZE];
+    char picture[CONFIG_LINE_SIZE];
     for (int i = 0; i < count; ++i) {
         int x = 0, y = 0, colour = 0, action = 0;
         KW_TRY(in.text(picture));
@@ -53,7 +53,7 @@ Status readChains(ItemReader& in, Panel& panel) {
     KW_TRY(in.number(present));
     if (!present) return {};
     KW_TRY(in.number(count));
-    char name[LINE_BUFFER_SIZE];
+    char name[CONFIG_LINE_SIZE];
     for (int i = 0; i < count; ++i) {
         KW_TRY(in.text(name));
         KW_TRY(panel.addAniChain(name));
@@ -67,7 +67,7 @@ Status readScrollbar(ItemReader& in, Panel& panel) {
     if (!present) return {};
     KW_TRY(in.number(x));
     KW_TRY(in.number(y));
-    char trackName[LINE_BUFFER_SIZE], knobName[LINE_BUFFER_SIZE];
+    char trackName[CONFIG_LINE_SIZE], knobName[CONFIG_LINE_SIZE];
     KW_TRY(in.text(trackName));
     KW_TRY(in.text(knobName));
     return panel.setScrollbar(trackName, knobName, x, y);
@@ -86,7 +86,7 @@ Status readClock(ItemReader& in, Panel& panel) {
 
 Status readPanelFile(FILE* file, Panel*& slot) {
     ItemReader in(file);
-    char background[LINE_BUFFER_SIZE], progressPicture[LINE_BUFFER_SIZE], maskName[LINE_BUFFER_SIZE];
+    char background[CONFIG_LINE_SIZE], progressPicture[CONFIG_LINE_SIZE], maskName[CONFIG_LINE_SIZE];
     int topHeight = 0, bottomStart = 0, textX = 0;
     KW_TRY(in.text(background));
     KW_TRY(in.number(topHeight));

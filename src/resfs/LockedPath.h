@@ -8,15 +8,16 @@
 
 #include "base/Error.h"
 
-// A path from ResourceFile::lock that is given back when the holder goes out of scope. Declare it
-// before the FILE* opened on it, so that the file is closed before its path is unlocked (and a
-// temporary file deleted). KW_FATAL runs no destructors: where the unlock must come before a fatal
-// message, call release() first.
+// A path from ResourceFile::lock that is given back when the holder goes out of scope, so an
+// error returned from that scope unlocks on its way up. Declare it before the file opened on it,
+// so that the file is closed before its path is unlocked (and a temporary file deleted). Where the
+// unlock must come before the error is made or a message logged, call release() first.
 class LockedPath {
 public:
     // Locks `name`: the holder, or the error of ResourceFile::lock.
     static Expected<LockedPath> lock(const char* name);
-    // Locks `name`; a failure is the fatal stop. Only for callers not yet handing errors on.
+    // Locks `name`; a failure is the fatal stop. A bridge only, for callers not yet handing errors
+    // on (the engine, music, search and article folders still use it).
     explicit LockedPath(const char* name);
     // Takes over the lock of `other`, which then holds none.
     LockedPath(LockedPath&& other) noexcept;

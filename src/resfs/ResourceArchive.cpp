@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
 
-#include "resfs/HuffmanDecoder.h"
 #include "base/debug.h"
+#include "resfs/HuffmanDecoder.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 
@@ -15,9 +17,10 @@ int32_t readLe32(const uint8_t* p) {
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
+// Null when there is no memory for the entry.
 ResourceEntry* entryFromHeader(const uint8_t* header) {
     auto* entry = new (std::nothrow) ResourceEntry{};
-    if (!entry) KW_FATAL("Out of memory !");
+    if (!entry) return nullptr;
     entry->magic = readLe32(header);
     std::memcpy(entry->name, header + 4, RESOURCE_NAME_SIZE);
     entry->name[RESOURCE_NAME_SIZE - 1] = '\0';  // the archive may lack the terminator
@@ -68,27 +71,26 @@ void adviseHugePages(void* block, size_t size) {
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
+// A debug block freed at scope end.
+struct FreeDebugBlock {
+    void operator()(uint8_t* block) const { KW_FREE(block); }
+};
+using Block = std::unique_ptr<uint8_t, FreeDebugBlock>;
+
 ArchiveError decodePackedBlock(FILE* archive, const ResourceEntry& entry, ByteSink sink) {
     size_t blockSize = entry.storedSize > 0 ? size_t(entry.storedSize) : 0;
     if (!blockInsideArchive(archive, entry, blockSize)) return ArchiveError::READ;
-    auto* block = static_cast<uint8_t*>(KW_MALLOC(int(blockSize)));
-    adviseHugePages(block, blockSize);
-    ArchiveError result = ArchiveError::NONE;
-    if (std::fread(block, 1, blockSize, archive) != blockSize) {
-        result = ArchiveError::READ;
-    } else if (!fileSizeFitsStream(entry, blockSize)) {
-        result = ArchiveError::HUFF_BROKEN;
-    } else {
-        size_t fileSize = size_t(entry.fileSize);
-        auto* bytes = static_cast<uint8_t*>(KW_MALLOC(entry.fileSize));
-        adviseHugePages(bytes, fileSize);
-        int64_t produced = HuffmanDecoder::decode(block, blockSize, bytes, fileSize);
-        if (produced != int64_t(fileSize)) result = ArchiveError::HUFF_BROKEN;
-        else if (!sink.write(sink.context, bytes, fileSize)) result = ArchiveError::WRITE;
-        KW_FREE(bytes);
-    }
-    KW_FREE(block);
-    return result;
+    Block block(static_cast<uint8_t*>(KW_MALLOC(int(blockSize))));
+    adviseHugePages(block.get(), blockSize);
+    if (std::fread(block.get(), 1, blockSize, archive) != blockSize) return ArchiveError::READ;
+    if (!fileSizeFitsStream(entry, blockSize)) return ArchiveError::HUFF_BROKEN;
+    size_t fileSize = size_t(entry.fileSize);
+    Block bytes(static_cast<uint8_t*>(KW_MALLOC(entry.fileSize)));
+    adviseHugePages(bytes.get(), fileSize);
+    int64_t produced = HuffmanDecoder::decode(block.get(), blockSize, bytes.get(), fileSize);
+    if (produced != int64_t(fileSize)) return ArchiveError::HUFF_BROKEN;
+    if (!sink.write(sink.context, bytes.get(), fileSize)) return ArchiveError::WRITE;
+    return ArchiveError::NONE;
 }
 
 bool writeToFile(void* context, const uint8_t* bytes, size_t size) {
@@ -99,12 +101,20 @@ bool writeToFile(void* context, const uint8_t* bytes, size_t size) {
 
 const char* archiveErrorMessage(ArchiveError error) {
     switch (error) {
-        case ArchiveError::NONE: return "";
-        case ArchiveError::CANNOT_OPEN: return "Cannot open resource file !";
-        case ArchiveError::BROKEN: return "Broken resource file !";
-        case ArchiveError::READ: return "Read error !";
-        case ArchiveError::WRITE: return "Write error !";
-        case ArchiveError::HUFF_BROKEN: return "HUFF broken !";
+        case ArchiveError::NONE:
+            return "";
+        case ArchiveError::CANNOT_OPEN:
+            return "Cannot open resource file !";
+        case ArchiveError::BROKEN:
+            return "Broken resource file !";
+        case ArchiveError::READ:
+            return "Read error !";
+        case ArchiveError::WRITE:
+            return "Write error !";
+        case ArchiveError::HUFF_BROKEN:
+            return "HUFF broken !";
+        case ArchiveError::OUT_OF_MEMORY:
+            return "Out of memory !";
     }
     return "";
 }
@@ -115,31 +125,30 @@ ArchiveError ResourceDirectory::tryLoad(const char* archivePath) {
     clear();
     KW_LOG("LOG: Initialising resource [%s] ", archivePath);
     KW_LOG("LOG: Resource magic [%i] ", RESOURCE_HEADER_SIZE);
-    FILE* archive = std::fopen(archivePath, "rb");
+    FileHandle archive = FileHandle::open(archivePath, "rb");
     if (!archive) return ArchiveError::CANNOT_OPEN;
     uint8_t header[RESOURCE_HEADER_SIZE];
-    while (std::fread(header, 1, sizeof header, archive) == sizeof header) {
-        if (readLe32(header) != RESOURCE_MAGIC) {
-            std::fclose(archive);
-            return ArchiveError::BROKEN;
-        }
+    while (std::fread(header, 1, sizeof header, archive.get()) == sizeof header) {
+        if (readLe32(header) != RESOURCE_MAGIC) return ArchiveError::BROKEN;
         ResourceEntry* entry = entryFromHeader(header);
-        entry->dataOffset = ftello(archive);
+        if (!entry) return ArchiveError::OUT_OF_MEMORY;
+        entry->dataOffset = ftello(archive.get());
         KW_LOG("LOG: Adding: [%s] [%i %i %i] [%lli] ", entry->name, entry->storedSize, entry->fileSize,
                int(entry->packed), static_cast<long long>(entry->dataOffset));
         // A negative stored size would step back into the headers already read, for ever.
-        if (entry->storedSize > 0) fseeko(archive, entry->storedSize, SEEK_CUR);
+        if (entry->storedSize > 0) fseeko(archive.get(), entry->storedSize, SEEK_CUR);
         entry->next = head_;
         head_ = entry;
     }
-    std::fclose(archive);
+    archive.close();
     KW_LOG("LOG: Finished!");
     return ArchiveError::NONE;
 }
 
-void ResourceDirectory::load(const char* archivePath) {
+Status ResourceDirectory::load(const char* archivePath) {
     ArchiveError error = tryLoad(archivePath);
-    if (error != ArchiveError::NONE) KW_FATAL("%s", archiveErrorMessage(error));
+    if (error != ArchiveError::NONE) return KW_ERROR("%s", archiveErrorMessage(error));
+    return {};
 }
 
 void ResourceDirectory::clear() {
@@ -166,16 +175,15 @@ bool resourceNameMatches(const char* stored, const char* requested) {
 }
 
 ArchiveError tryExtractEntry(const char* archivePath, const ResourceEntry& entry, ByteSink sink) {
-    FILE* archive = std::fopen(archivePath, "rb");
+    FileHandle archive = FileHandle::open(archivePath, "rb");
     if (!archive) return ArchiveError::CANNOT_OPEN;
-    ArchiveError result = ArchiveError::READ;
-    if (fseeko(archive, entry.dataOffset, SEEK_SET) == 0)
-        result = entry.packed == 0 ? copyStoredBlock(archive, entry, sink) : decodePackedBlock(archive, entry, sink);
-    std::fclose(archive);
-    return result;
+    if (fseeko(archive.get(), entry.dataOffset, SEEK_SET) != 0) return ArchiveError::READ;
+    return entry.packed == 0 ? copyStoredBlock(archive.get(), entry, sink)
+                             : decodePackedBlock(archive.get(), entry, sink);
 }
 
-void extractEntry(const char* archivePath, const ResourceEntry& entry, FILE* out) {
+Status extractEntry(const char* archivePath, const ResourceEntry& entry, FILE* out) {
     ArchiveError error = tryExtractEntry(archivePath, entry, ByteSink::toFile(out));
-    if (error != ArchiveError::NONE) KW_FATAL("%s", archiveErrorMessage(error));
+    if (error != ArchiveError::NONE) return KW_ERROR("%s", archiveErrorMessage(error));
+    return {};
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/Error.h"
+
 constexpr int32_t RESOURCE_MAGIC = 0x666;
 constexpr int RESOURCE_HEADER_SIZE = 270;
 constexpr int RESOURCE_NAME_SIZE = 257;  // at most 256 characters and the NUL
@@ -21,8 +23,8 @@ struct ResourceEntry {
     ResourceEntry* next;
 };
 
-// Why reading the archive failed; each has its fatal message (archiveErrorMessage).
-enum class ArchiveError { NONE, CANNOT_OPEN, BROKEN, READ, WRITE, HUFF_BROKEN };
+// Why reading the archive failed; each has its message (archiveErrorMessage).
+enum class ArchiveError { NONE, CANNOT_OPEN, BROKEN, READ, WRITE, HUFF_BROKEN, OUT_OF_MEMORY };
 const char* archiveErrorMessage(ArchiveError error);
 
 // Where the bytes of an extracted entry go: returns false when they could not be written whole.
@@ -43,8 +45,8 @@ public:
     // Reads every header of `archivePath`, logging each entry. A file that ends inside a header
     // ends the directory; a wrong magic is an error (the entries read before it stay listed).
     ArchiveError tryLoad(const char* archivePath);
-    // The same, but an error is fatal with its message.
-    void load(const char* archivePath);
+    // The same, with the error's message handed back ("Cannot open resource file !", ...).
+    Status load(const char* archivePath);
     void clear();
 
     // The first entry from the head whose name matches: letter case and '/' against '\' ignored,
@@ -58,8 +60,8 @@ private:
 
 // Writes the entry's file bytes to `sink`, reading the data block from `archivePath`.
 ArchiveError tryExtractEntry(const char* archivePath, const ResourceEntry& entry, ByteSink sink);
-// The same, writing to an open file; an error is fatal with its message.
-void extractEntry(const char* archivePath, const ResourceEntry& entry, FILE* out);
+// The same, writing to an open file; the error carries its message. The file stays open.
+Status extractEntry(const char* archivePath, const ResourceEntry& entry, FILE* out);
 
 // True when a requested name matches a stored name by the lookup rules above.
 bool resourceNameMatches(const char* stored, const char* requested);

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
-#include "resfs/ResourceArchive.h"
 #include "base/debug.h"
+#include "resfs/LockedPath.h"
+#include "resfs/ResourceArchive.h"
 
 namespace {
 
@@ -38,27 +40,35 @@ ResourceFileState& state() {
 
 void exitCleanup() { ResourceFile::close(); }
 
-void openIfClosed() {
+// The layer stays closed, holding none of the entries read, when the directory cannot be read;
+// the next lock tries again.
+Status openIfClosed() {
     ResourceFileState& s = state();
-    if (s.open) return;
+    if (s.open) return {};
     if (!s.exitCleanupRegistered) {
         std::atexit(exitCleanup);
         s.exitCleanupRegistered = true;
     }
-    s.directory.load(RESOURCE_ARCHIVE_NAME);
+    if (Status loaded = s.directory.load(RESOURCE_ARCHIVE_NAME); !loaded.ok()) {
+        s.directory.clear();
+        return loaded;
+    }
     s.open = true;
+    return {};
 }
 
-ResourceLock* newLock(bool temporary) {
-    auto* lock = new (std::nothrow) ResourceLock{};
-    if (!lock) KW_FATAL("Out of memory !");
-    lock->temporary = temporary;
+// A lock record not yet in the list; null when there is no memory for it.
+std::unique_ptr<ResourceLock> newLock(bool temporary) {
+    std::unique_ptr<ResourceLock> lock(new (std::nothrow) ResourceLock{});
+    if (lock) lock->temporary = temporary;
     return lock;
 }
 
-void pushLock(ResourceLock* lock) {
+const char* pushLock(std::unique_ptr<ResourceLock> owned) {
+    ResourceLock* lock = owned.release();
     lock->next = state().locks;
     state().locks = lock;
+    return lock->path;
 }
 
 void removeLockedFile(const ResourceLock& lock) {
@@ -101,49 +111,70 @@ const char* systemTemporaryFolder() {
     return tmp && *tmp ? tmp : "/tmp";
 }
 
-const char* extractToTemporaryFile(const ResourceEntry& entry, const char* name) {
+// A temporary file whose extraction failed: closed and deleted at once, so that an error handed
+// on leaves neither the file nor its lock behind. Nothing is logged on the way to the caller's
+// error; only a file that cannot be deleted is kept locked, so that close() tries again and
+// reports it.
+void discardTemporaryFile(std::unique_ptr<ResourceLock> lock, FileHandle& out) {
+    out.close();
+    if (std::remove(lock->path) != 0) pushLock(std::move(lock));
+}
+
+Expected<const char*> extractToTemporaryFile(const ResourceEntry& entry, const char* name) {
     ResourceFileState& s = state();
     char ext[PATH_MAX];
     safeExtension(name, ext, sizeof ext);
     int number = s.counter;
     s.counter = int(unsigned(s.counter) + 1u);
-    ResourceLock* lock = newLock(true);
+    std::unique_ptr<ResourceLock> lock = newLock(true);
+    if (!lock) return KW_ERROR("Out of memory !");
     int fd = createExclusive(lock->path, sizeof lock->path, "", number, ext);
     // The fallback folder takes the counter's new value, as the reader always has.
     if (fd < 0) fd = createExclusive(lock->path, sizeof lock->path, systemTemporaryFolder(), s.counter, ext);
-    if (fd < 0) {
-        delete lock;  // nothing was created, so nothing may be deleted at exit
-        KW_FATAL("Cannot save temporary file ! (On C:\\ or in current dir)");
+    // Nothing was created, so nothing may be deleted.
+    if (fd < 0) return KW_ERROR("Cannot save temporary file ! (On C:\\ or in current dir)");
+    FileHandle out(fdopen(fd, "wb"));
+    if (!out) {
+        ::close(fd);
+        Error error = KW_ERROR("Write error !");
+        discardTemporaryFile(std::move(lock), out);
+        return error;
     }
-    pushLock(lock);
-    FILE* out = fdopen(fd, "wb");
-    if (!out) KW_FATAL("Write error !");
-    extractEntry(RESOURCE_ARCHIVE_NAME, entry, out);
-    bool flushed = std::fflush(out) == 0;
-    if (std::fclose(out) != 0 || !flushed) KW_FATAL("Write error !");
-    return lock->path;
+    if (Status extracted = extractEntry(RESOURCE_ARCHIVE_NAME, entry, out.get()); !extracted.ok()) {
+        discardTemporaryFile(std::move(lock), out);
+        return extracted.takeError();
+    }
+    bool flushed = std::fflush(out.get()) == 0;
+    if (!out.close() || !flushed) {
+        Error error = KW_ERROR("Write error !");
+        discardTemporaryFile(std::move(lock), out);
+        return error;
+    }
+    return pushLock(std::move(lock));
 }
 
 // A name the archive lacks is the bare file name in the current directory; nothing is checked on
 // disk, the caller's own open shows whether it exists.
-const char* lockPlainFile(const char* name) {
-    ResourceLock* lock = newLock(false);
+Expected<const char*> lockPlainFile(const char* name) {
+    std::unique_ptr<ResourceLock> lock = newLock(false);
+    if (!lock) return KW_ERROR("Out of memory !");
     std::snprintf(lock->path, sizeof lock->path, "%s", lastPathComponent(name));
-    pushLock(lock);
-    return lock->path;
+    return pushLock(std::move(lock));
 }
 
 }  // namespace
 
 Expected<const char*> ResourceFile::lock(const char* name) {
-    openIfClosed();
+    KW_TRY(openIfClosed());
     if (const ResourceEntry* entry = state().directory.find(name)) return extractToTemporaryFile(*entry, name);
     return lockPlainFile(name);
 }
 
 void ResourceFile::unlock(const char* path) {
     ResourceFileState& s = state();
-    if (!s.open) KW_FATAL("Resource closed !");
+    // Giving a path back after close() breaks the layer's contract (close already gave back
+    // every lock); a destructor cannot hand an error on, so this stays the fatal stop.
+    if (!s.open) fatalStop(KW_ERROR("Resource closed !"));
     // The lock that handed out this very path; else, for a copy of it, the newest lock of that
     // name. Two locks of one bare file name hold equal paths, and giving back one of them must not
     // free the other's.

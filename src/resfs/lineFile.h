@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdio>
 
-constexpr int LINE_BUFFER_SIZE = 1024;
+constexpr int CONFIG_LINE_SIZE = 1024;
 
-// Reads the next line into `line` (LINE_BUFFER_SIZE bytes) cut at LF/CR/TAB; false at the end.
+// Reads the next line into `line` (CONFIG_LINE_SIZE bytes) cut at LF/CR/TAB; false at the end.
 bool readCutLine(FILE* file, char* line);
 // Number of lines from the present position to the end (the last one counts without a line end);
 // the position is put back afterwards.

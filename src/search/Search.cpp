@@ -122,7 +122,7 @@ Status buildIndex() {
     if (!path.ok()) return path.takeError();
     FileHandle list = FileHandle::open(path->path(), "rb");
     if (!list) return KW_ERROR("Cannot open search list !");
-    char line[LINE_BUFFER_SIZE];
+    char line[CONFIG_LINE_SIZE];
     while (readCutLine(list.get(), line)) {
         // On the list before it is indexed, so that whatever a broken article leaves is freed with it.
         auto* entry = new SearchEntry;

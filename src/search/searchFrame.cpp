@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "font/FixedFont.h"
 #include "input/Keyboard.h"
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr uint32_t QUERY_COLOUR = 0xFF00;
+
+// Typing goes to the query, not the key actions, from the search's start to its Enter.
+std::optional<KeyCapture> gKeyCapture;
 
 // The keys that type a character, in the order they are looked at. Each key's symbol is the ASCII
 // code of the character it types; there is no key for the percent sign.
@@ -41,7 +45,7 @@ Status frame(char* articlePath, int& searchMode, Pix& screen) {
     if (!s.searchActive) {
         clearAllKeyStates();
         s.searchActive = 1;
-        if (theKeyboard) theKeyboard->keyCaptureOn();
+        gKeyCapture.emplace();
         std::memset(s.query, 0, sizeof s.query);
         s.queryLength = 0;
     }
@@ -61,7 +65,7 @@ Status frame(char* articlePath, int& searchMode, Pix& screen) {
     if (keys[SDLK_RETURN]) {
         s.searchActive = 0;
         searchMode = 0;
-        if (theKeyboard) theKeyboard->keyCaptureOff();
+        gKeyCapture.reset();
         std::snprintf(articlePath, ARTICLE_NAME_SIZE, "DATA/search/search_%i.art", s.resultCounter);
         s.resultCounter++;
         KW_TRY(writeResultsArticle(articlePath, s.query));

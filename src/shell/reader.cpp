@@ -152,7 +152,7 @@ int runReader(const ReaderOptions& options) {
     printSettingsSummary(theSetup, stdout);
     startVideo(options.scale);
     theMouse = new MouseState();
-    theKeyboard = new Keyboard();
+    theKeyboard = new Keyboard(orFatal(Keyboard::open()));
     SDL_EnableKeyRepeat(1000, 10);
     setClosingCoverHook(startEndCover);
     setDocumentOpener(startDocumentOpener);

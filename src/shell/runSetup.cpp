@@ -2,6 +2,7 @@
 
 #include "shell/SetupForm.h"
 #include "input/SetupSettings.h"
+#include "base/debug.h"
 
 namespace {
 void (*gRunner)(SetupForm&) = runSetupWindow;
@@ -15,13 +16,13 @@ void clampTime(int& ms) {
 void setSetupFormRunner(void (*runner)(SetupForm& form)) { gRunner = runner ? runner : runSetupWindow; }
 
 void runSetup(int& bitsPerPixel) {
-    readSetupFile();
+    orFatal(readSetupFile());
     SetupForm form(theSetup, bitsPerPixel);
     form.chooseFile = chooseMsxFileInWindow;
     gRunner(form);
     clampTime(theSetup.mouseSleepDelay);
     clampTime(theSetup.scrollFadeTime);
     bitsPerPixel = form.dialogBitsPerPixel;
-    if (form.saveRequested == 1) writeSetupFile();
+    if (form.saveRequested == 1) orFatal(writeSetupFile());
     if (form.setupQuit == 1) std::exit(666);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ArchiveFixture.h"
+#include "resfs/LockedPath.h"
 #include "resfs/ResourceArchive.h"
 #include "support/TestDir.h"
 
@@ -31,7 +32,7 @@ std::string extractToString(const ResourceEntry& entry, std::vector<size_t>* pie
 TEST_F(Archive, DirectoryRunsNewestFirstAndLogsEveryEntry) {
     writeFile("data.rs", archiveOf({{"DATA/a.txt", "abc"}, {"DATA/b.txt", textBytes(3000)}}));
     ResourceDirectory dir;
-    dir.load("data.rs");
+    ASSERT_TRUE(dir.load("data.rs").ok());
     ASSERT_NE(dir.head(), nullptr);
     EXPECT_STREQ(dir.head()->name, "DATA/b.txt");
     ASSERT_NE(dir.head()->next, nullptr);
@@ -57,13 +58,14 @@ TEST_F(Archive, LookupIgnoresCaseAndSeparatorsAndTheLaterEntryWins) {
                                     {longName, "long"}}) +
                              rawEntry("", "nameless", 8, 0));
     ResourceDirectory dir;
-    dir.load("data.rs");
+    ASSERT_TRUE(dir.load("data.rs").ok());
     struct Case {
         std::string request;
         const char* found;  // content of the entry found, or null
     } cases[] = {
-        {"data\\configs\\MSX.TXT", "msx"}, {"DATA/configs/msx.txt", "msx"}, {"DATA/dup.txt", "second"},
-        {longName, "long"},                {longName + "n", nullptr},      {"", nullptr},
+        {"data\\configs\\MSX.TXT", "msx"}, {"DATA/configs/msx.txt", "msx"},
+        {"DATA/dup.txt", "second"},        {longName, "long"},
+        {longName + "n", nullptr},         {"", nullptr},
         {"DATA/configs/msx.tx", nullptr},  {"DATA/configs/msx.txt ", nullptr},
     };
     for (const Case& c : cases) {
@@ -93,7 +95,7 @@ TEST_F(Archive, ExtractsStoredEntriesInPiecesAndPackedEntriesWhole) {
     std::string text = textBytes(70000);
     writeFile("data.rs", archiveOf({{"DATA/random.bin", stored}, {"DATA/empty", ""}, {"DATA/text.art", text}}));
     ResourceDirectory dir;
-    dir.load("data.rs");
+    ASSERT_TRUE(dir.load("data.rs").ok());
     std::vector<size_t> pieces;
     EXPECT_EQ(extractToString(*dir.find("DATA/random.bin"), &pieces), stored);
     EXPECT_EQ(pieces, (std::vector<size_t>{1024, 1024, 452}));
@@ -113,18 +115,17 @@ TEST_F(Archive, NegativeStoredSizeNeitherLoopsNorReads) {
     EXPECT_EQ(extractToString(*dir.find("DATA/after.txt")), "after");
 }
 
-TEST_F(Archive, WriteFailuresAreFatal) {
+TEST_F(Archive, WriteFailuresAreReportedAsErrors) {
     writeFile("data.rs", archiveOf({{"DATA/stored", randomBytes(100, 1)}, {"DATA/packed", textBytes(5000)}}));
     ResourceDirectory dir;
-    dir.load("data.rs");
+    ASSERT_TRUE(dir.load("data.rs").ok());
     for (const char* name : {"DATA/stored", "DATA/packed"}) {
+        SCOPED_TRACE(name);
         const ResourceEntry* e = dir.find(name);
-        EXPECT_EXIT(
-            {
-                FILE* full = std::fopen("/dev/full", "wb");
-                std::setvbuf(full, nullptr, _IONBF, 0);
-                extractEntry("data.rs", *e, full);
-            },
-            ::testing::ExitedWithCode(1), "Write error !");
+        FileHandle full(std::fopen("/dev/full", "wb"));
+        std::setvbuf(full.get(), nullptr, _IONBF, 0);
+        Status status = extractEntry("data.rs", *e, full.get());
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.error().message, "Write error !");
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -44,4 +45,50 @@ TEST_F(LockedPathTest, TheTemporaryFileGoesAtScopeEndOrAtTheFirstReleaseAndAMove
     EXPECT_FALSE(fileExists("tmp_2.txt"));
     // Each path went back exactly once: a second unlock would have been warned about.
     for (const std::string& line : logMessages()) EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;
+}
+
+// Streams opened for reading are listed while open, whichever way the holder lets go of them;
+// streams for writing and streams handed over by pointer are never listed.
+TEST_F(LockedPathTest, AReadStreamIsListedWhileItsHolderKeepsItOpen) {
+    auto listed = [](FILE* file) {
+        for (const OpenStream& s : openReadStreams())
+            if (s.file == file) return s.path;
+        return std::string();
+    };
+    writeFile("b.txt", "b");
+    const size_t before = openReadStreams().size();
+    struct Case {
+        const char* what;
+        void (*letGo)(FileHandle& file);
+    } cases[] = {
+        {"close", [](FileHandle& f) { EXPECT_TRUE(f.close()); }},
+        {"release", [](FileHandle& f) { std::fclose(f.release()); }},
+        {"reset", [](FileHandle& f) { f.reset(); }},
+        {"move-assigned over", [](FileHandle& f) { f = FileHandle(); }},
+        {"moved into a holder that is destroyed", [](FileHandle& f) { FileHandle gone(std::move(f)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileHandle file = FileHandle::open("b.txt", "rb");
+        ASSERT_TRUE(file);
+        FILE* stream = file.get();
+        EXPECT_EQ(listed(stream), "b.txt");
+        c.letGo(file);
+        EXPECT_EQ(listed(stream), "");
+        EXPECT_EQ(openReadStreams().size(), before);
+    }
+    {
+        FileHandle outer = FileHandle::open("b.txt", "rb");
+        FileHandle moved(std::move(outer));
+        EXPECT_EQ(listed(moved.get()), "b.txt");  // a move keeps the stream listed once
+        EXPECT_EQ(openReadStreams().size(), before + 1);
+    }
+    EXPECT_EQ(openReadStreams().size(), before);
+
+    FileHandle written = FileHandle::open("c.txt", "wb");
+    FileHandle adopted(std::fopen("b.txt", "rb"));
+    EXPECT_EQ(openReadStreams().size(), before);
+    FileHandle missing = FileHandle::open("none.txt", "rb");
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(openReadStreams().size(), before);
 }

@@ -6,6 +6,7 @@
 
 #include "ArchiveFixture.h"
 #include "base/debug.h"
+#include "base/newCount.h"
 #include "resfs/ResourceFile.h"
 #include "support/TestDir.h"
 
@@ -21,8 +22,10 @@ protected:
     }
     void TearDown() override {
         ResourceFile::resetForTests();
-        if (hadTmpDir_) setenv("TMPDIR", savedTmpDir_.c_str(), 1);
-        else unsetenv("TMPDIR");
+        if (hadTmpDir_)
+            setenv("TMPDIR", savedTmpDir_.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
     }
     static std::vector<std::string> temporaryFiles() {
         std::vector<std::string> found;
@@ -36,18 +39,18 @@ private:
     bool hadTmpDir_ = false;
 };
 
-const std::string kText = "first line\nsecond line\n";
+const std::string TEXT = "first line\nsecond line\n";
 
 }  // namespace
 
 TEST_F(ResourceFileTest, EveryLockExtractsAFreshTemporaryFileThatItsUnlockDeletes) {
-    writeFile("data.rs", archiveOf({{"DATA/configs/msx.txt", kText}}));
+    writeFile("data.rs", archiveOf({{"DATA/configs/msx.txt", TEXT}}));
     std::string first = orFatal(ResourceFile::lock("DATA/configs/msx.txt"));
     std::string second = orFatal(ResourceFile::lock("data\\CONFIGS\\msx.txt"));
     EXPECT_EQ(first, "tmp_0.txt");
     EXPECT_EQ(second, "tmp_1.txt");
-    EXPECT_EQ(readFile(first), kText);
-    EXPECT_EQ(readFile(second), kText);
+    EXPECT_EQ(readFile(first), TEXT);
+    EXPECT_EQ(readFile(second), TEXT);
     EXPECT_TRUE(logContains("LOG: Finished!"));
 
     ResourceFile::unlock(first.c_str());
@@ -113,7 +116,7 @@ TEST_F(ResourceFileTest, TemporaryNamesKeepOnlyAPlainExtensionOfTheLastComponent
 }
 
 TEST_F(ResourceFileTest, CloseDeletesWhatIsStillLockedAndALaterLockReopens) {
-    writeFile("data.rs", archiveOf({{"DATA/a.txt", kText}}));
+    writeFile("data.rs", archiveOf({{"DATA/a.txt", TEXT}}));
     orFatal(ResourceFile::lock("DATA/a.txt"));
     orFatal(ResourceFile::lock("DATA/a.txt"));
     orFatal(ResourceFile::lock("DATA/plain.txt"));
@@ -137,7 +140,7 @@ TEST_F(ResourceFileTest, UnlockOnAClosedLayerIsFatal) {
 }
 
 TEST_F(ResourceFileTest, ExitCleanUpDeletesTemporaryFiles) {
-    writeFile("data.rs", archiveOf({{"DATA/a.txt", kText}}));
+    writeFile("data.rs", archiveOf({{"DATA/a.txt", TEXT}}));
     EXPECT_EXIT(
         {
             orFatal(ResourceFile::lock("DATA/a.txt"));
@@ -151,7 +154,7 @@ TEST_F(ResourceFileTest, ExitCleanUpDeletesTemporaryFiles) {
 // An existing file or link where the temporary file would go is never opened: the file goes to the
 // system temporary folder under the counter's new value, and the next lock tries here again.
 TEST_F(ResourceFileTest, TakenTemporaryNameFallsBackToTheSystemTemporaryFolder) {
-    writeFile("data.rs", archiveOf({{"DATA/a.txt", kText}}));
+    writeFile("data.rs", archiveOf({{"DATA/a.txt", TEXT}}));
     mkdir("alt", 0700);
     std::string alt = dir.path() + "/alt";
     setenv("TMPDIR", alt.c_str(), 1);
@@ -167,7 +170,7 @@ TEST_F(ResourceFileTest, TakenTemporaryNameFallsBackToTheSystemTemporaryFolder) 
 
         std::string fallback = orFatal(ResourceFile::lock("DATA/a.txt"));
         EXPECT_EQ(fallback, alt + "/tmp_1.txt");
-        EXPECT_EQ(readFile(fallback), kText);
+        EXPECT_EQ(readFile(fallback), TEXT);
         struct stat st;
         ASSERT_EQ(stat(fallback.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -181,17 +184,20 @@ TEST_F(ResourceFileTest, TakenTemporaryNameFallsBackToTheSystemTemporaryFolder) 
     }
 }
 
-TEST_F(ResourceFileTest, NoPlaceForATemporaryFileIsFatalAndDeletesNothing) {
-    writeFile("data.rs", archiveOf({{"DATA/a.txt", kText}}));
+TEST_F(ResourceFileTest, NoPlaceForATemporaryFileIsAnErrorAndDeletesNothing) {
+    writeFile("data.rs", archiveOf({{"DATA/a.txt", TEXT}}));
     writeFile("tmp_0.txt", "someone else's");
     setenv("TMPDIR", (dir.path() + "/missing").c_str(), 1);
-    EXPECT_EXIT(orFatal(ResourceFile::lock("DATA/a.txt")), ::testing::ExitedWithCode(1),
-                "Cannot save temporary file ! \\(On C:\\\\ or in current dir\\)");
+    Expected<const char*> path = ResourceFile::lock("DATA/a.txt");
+    ASSERT_FALSE(path.ok());
+    EXPECT_EQ(path.error().message, "Cannot save temporary file ! (On C:\\ or in current dir)");
+    EXPECT_EQ(readFile("tmp_0.txt"), "someone else's");
+    ResourceFile::close();
     EXPECT_EQ(readFile("tmp_0.txt"), "someone else's");
 }
 
 TEST_F(ResourceFileTest, FailedDeletionIsLoggedAndTheLockReleased) {
-    writeFile("data.rs", archiveOf({{"DATA/a.txt", kText}}));
+    writeFile("data.rs", archiveOf({{"DATA/a.txt", TEXT}}));
     const char* path = orFatal(ResourceFile::lock("DATA/a.txt"));
     ASSERT_EQ(unlink(path), 0);
     mkdir(path, 0700);
@@ -202,9 +208,10 @@ TEST_F(ResourceFileTest, FailedDeletionIsLoggedAndTheLockReleased) {
     EXPECT_TRUE(logContains("WARNING: Tried to unlock [tmp_0.txt] --> but its not locked!"));
 }
 
-// Broken archives end with the reader's message, and the exit clean-up leaves no temporary file.
-TEST_F(ResourceFileTest, BrokenArchivesAreFatalAndLeaveNoTemporaryFile) {
-    std::string good = archiveOf({{"DATA/good.txt", kText}});
+// Broken archives give the reader's message, and the failed lock leaves neither a temporary file
+// nor a lock behind: giving its path back afterwards finds nothing locked.
+TEST_F(ResourceFileTest, BrokenArchivesAreErrorsThatLeaveNoTemporaryFileOrLock) {
+    std::string good = archiveOf({{"DATA/good.txt", TEXT}});
     std::string text = textBytes(4000);
     std::string block = packedBlock(text);
     std::string stored = rawEntry("DATA/a.txt", randomBytes(3000, 9), 3000, 0);
@@ -228,7 +235,22 @@ TEST_F(ResourceFileTest, BrokenArchivesAreFatalAndLeaveNoTemporaryFile) {
         SCOPED_TRACE(c.what);
         unlink("data.rs");
         if (std::string(c.what) != "no archive") writeFile("data.rs", c.archive);
-        EXPECT_EXIT(orFatal(ResourceFile::lock("DATA/a.txt")), ::testing::ExitedWithCode(1), c.message);
+        const int newsBefore = liveNewCount();
+        const int blocksBefore = debugLiveBlocks();
+        {
+            Expected<const char*> path = ResourceFile::lock("DATA/a.txt");
+            ASSERT_FALSE(path.ok());
+            EXPECT_EQ(path.error().message, c.message);
+        }
         EXPECT_TRUE(temporaryFiles().empty());
+        EXPECT_EQ(debugLiveBlocks(), blocksBefore);
+        if (ResourceFile::isOpen()) {
+            std::string name = "tmp_" + std::to_string(ResourceFile::temporaryCounter() - 1) + ".txt";
+            ResourceFile::unlock(name.c_str());
+            EXPECT_TRUE(logContains("WARNING: Tried to unlock [" + name + "] --> but its not locked!"));
+            ResourceFile::close();
+        }
+        EXPECT_EQ(liveNewCount(), newsBefore);  // a directory that failed to load is not kept either
     }
+    EXPECT_TRUE(temporaryFiles().empty());
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/clock.h"
+#include "base/debug.h"
 #include "font/FixedFont.h"
 #include "gfx/gfx.h"
 #include "input/Keyboard.h"
@@ -42,7 +43,7 @@ protected:
         setClock([] { return now; });
         writeFile("data.rs", "");
         useScriptedKeyState(true);
-        keyboard = new Keyboard;
+        keyboard = new Keyboard(orFatal(Keyboard::open()));
         theKeyboard = keyboard;
         std::string glyphs(4096, '\0');
         for (int c = 0; c < 256; ++c) glyphs.replace(size_t(c) * 16, 16, 16, char(c));

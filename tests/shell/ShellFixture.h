@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/debug.h"
 #include "resfs/ResourceFile.h"
 #include "input/Keyboard.h"
 #include "input/MouseState.h"

@@ -11,7 +11,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         theMouse = new MouseState();
-        theKeyboard = new Keyboard();
+        theKeyboard = new Keyboard(orFatal(Keyboard::open()));
         endCoverStarted = 0;
         coversStarted = 0;
         setClosingCoverHook(countCover);

@@ -1,7 +1,11 @@
 #include <cstring>
+#include <string>
+
+#include <unistd.h>
 
 #include "ShellFixture.h"
 #include "input/keyCodes.h"
+#include "resfs/ArchiveFixture.h"
 
 using KeyboardTest = ShellTest;
 
@@ -13,7 +17,7 @@ struct KeyAction {
     int (*read)(Keyboard&);
 };
 
-const KeyAction kDefaults[] = {
+const KeyAction DEFAULT_ACTIONS[] = {
     {SDLK_ESCAPE, "escape", [](Keyboard& k) { return k.takeEscape(); }},
     {SDLK_RETURN, "enter", [](Keyboard& k) { return k.takeEnter(); }},
     {SDLK_UP, "up held", [](Keyboard& k) { return k.isUpHeld(); }},
@@ -43,10 +47,10 @@ const KeyAction kDefaults[] = {
 }  // namespace
 
 TEST_F(KeyboardTest, EveryDefaultKeyGivesItsActionAndNoOther) {
-    for (const KeyAction& pressed : kDefaults) {
-        Keyboard kb;
+    for (const KeyAction& pressed : DEFAULT_ACTIONS) {
+        Keyboard kb = orFatal(Keyboard::open());
         kb.handleKeyEvent(keyEvent(pressed.key, true));
-        for (const KeyAction& a : kDefaults) {
+        for (const KeyAction& a : DEFAULT_ACTIONS) {
             EXPECT_EQ(a.read(kb), &a == &pressed ? 1 : 0) << "pressed " << pressed.action << ", read " << a.action;
         }
     }
@@ -56,42 +60,64 @@ TEST_F(KeyboardTest, KeyCodesFollowThePcScancodesWithExtendedKeysAbove128) {
     struct Case {
         int key;
         int code;
-    } cases[] = {{SDLK_ESCAPE, 1},   {SDLK_q, 16},        {SDLK_j, 36},       {SDLK_SPACE, 57},
-                 {SDLK_UP, 200},     {SDLK_LEFT, 203},    {SDLK_RIGHT, 205},  {SDLK_DOWN, 208},
-                 {SDLK_HOME, 199},   {SDLK_END, 207},     {SDLK_PAGEUP, 201}, {SDLK_PAGEDOWN, 209},
+    } cases[] = {{SDLK_ESCAPE, 1},     {SDLK_q, 16},      {SDLK_j, 36},         {SDLK_SPACE, 57},
+                 {SDLK_UP, 200},       {SDLK_LEFT, 203},  {SDLK_RIGHT, 205},    {SDLK_DOWN, 208},
+                 {SDLK_HOME, 199},     {SDLK_END, 207},   {SDLK_PAGEUP, 201},   {SDLK_PAGEDOWN, 209},
                  {SDLK_KP_ENTER, 156}, {SDLK_RCTRL, 157}, {SDLK_BACKSPACE, 14}, {SDLK_F12, 88},
-                 {SDLK_WORLD_5, 0},  {-3, 0},            {100000, 0}};
+                 {SDLK_WORLD_5, 0},    {-3, 0},           {100000, 0}};
     for (const Case& c : cases) EXPECT_EQ(directInputCode(c.key), c.code) << c.key;
 }
 
 TEST_F(KeyboardTest, AKeyFileReplacesTheWholeTable) {
     uint32_t codes[KEY_ENTRIES];
     std::memcpy(codes, defaultKeyTable, sizeof codes);
-    codes[13] = 36;  // help on J
+    codes[13] = 36;                                     // help on J
     writeFile("keydefs.cfg", keyFileBytes(codes, 68));  // 200 bytes: the rest is ignored
-    Keyboard kb;
+    Keyboard kb = orFatal(Keyboard::open());
     kb.handleKeyEvent(keyEvent(SDLK_h, true));
     EXPECT_EQ(kb.takeHelp(), 0);
     kb.handleKeyEvent(keyEvent(SDLK_j, true));
     EXPECT_EQ(kb.takeHelp(), 1);
 }
 
-TEST_F(KeyboardTest, AShortKeyFileIsFatal) {
-    writeFile("keydefs.cfg", keyFileBytes(defaultKeyTable).substr(0, 100));
-    EXPECT_EXIT({ Keyboard kb; }, ::testing::ExitedWithCode(1), "Invalid keydefs file !");
+// Loose or from the archive, a short key file is an error; the defaults stay, and neither the
+// file's temporary copy nor its lock is left behind.
+TEST_F(KeyboardTest, AShortKeyFileIsAnErrorThatKeepsTheDefaultsAndReleasesItsLock) {
+    uint32_t codes[KEY_ENTRIES];
+    std::memcpy(codes, defaultKeyTable, sizeof codes);
+    codes[0] = 36;
+    const std::string shortFile = keyFileBytes(codes).substr(0, 100);
+    for (bool inArchive : {false, true}) {
+        SCOPED_TRACE(inArchive ? "archive entry" : "loose file");
+        ResourceFile::resetForTests();
+        if (inArchive) {
+            unlink("keydefs.cfg");
+            writeFile("data.rs", archiveOf({{KEY_FILE_NAME, shortFile}}));
+        } else {
+            writeFile("keydefs.cfg", shortFile);
+        }
+        Expected<Keyboard> kb = Keyboard::open();
+        ASSERT_FALSE(kb.ok());
+        EXPECT_EQ(kb.error().message, "Invalid keydefs file !");
+        EXPECT_EQ(std::memcmp(keyTable, defaultKeyTable, sizeof keyTable), 0);
+        for (const std::string& name : listDir()) EXPECT_NE(name.rfind("tmp_", 0), 0u) << name;
+        const char* path = inArchive ? "tmp_0.cfg" : "keydefs.cfg";
+        ResourceFile::unlock(path);
+        EXPECT_TRUE(logContains(std::string("WARNING: Tried to unlock [") + path + "] --> but its not locked!"));
+    }
 }
 
 TEST_F(KeyboardTest, LeftSetsBothOfItsSlotsButOnlyPageUpActs) {
-    Keyboard kb;
+    Keyboard kb = orFatal(Keyboard::open());
     kb.handleKeyEvent(keyEvent(SDLK_LEFT, true));
-    EXPECT_EQ(kb.slots[3], 1);
-    EXPECT_EQ(kb.slots[26], 1);
+    EXPECT_EQ(kb.slots[SLOT_LEFT], 1);
+    EXPECT_EQ(kb.slots[SLOT_SPARE_26], 1);
     EXPECT_EQ(kb.takeLeft(), 1);
     EXPECT_EQ(kb.takeRight() + kb.takePageUp() + kb.takePageDown(), 0);
 }
 
 TEST_F(KeyboardTest, HeldActionsLastUntilKeyUpFiredActionsActOnce) {
-    Keyboard kb;
+    Keyboard kb = orFatal(Keyboard::open());
     kb.handleKeyEvent(keyEvent(SDLK_DOWN, true));
     EXPECT_EQ(kb.isDownHeld(), 1);
     EXPECT_EQ(kb.isDownHeld(), 1);
@@ -104,7 +130,7 @@ TEST_F(KeyboardTest, HeldActionsLastUntilKeyUpFiredActionsActOnce) {
 }
 
 TEST_F(KeyboardTest, CaptureModeHandsOverKeysButKeepsEscape) {
-    Keyboard kb;
+    Keyboard kb = orFatal(Keyboard::open());
     kb.handleKeyEvent(keyEvent(SDLK_DOWN, true));
     kb.keyCaptureOn();
     kb.handleKeyEvent(keyEvent(SDLK_q, true));
@@ -129,7 +155,7 @@ TEST_F(KeyboardTest, KeysOutsideTheTableDoNotWakeADisabledEntry) {
     std::memcpy(codes, defaultKeyTable, sizeof codes);
     codes[13] = 0;  // help disabled
     writeFile("keydefs.cfg", keyFileBytes(codes));
-    Keyboard kb;
+    Keyboard kb = orFatal(Keyboard::open());
     kb.handleKeyEvent(keyEvent(SDLK_WORLD_5, true));  // translates to 0
     kb.handleKeyEvent(keyEvent(SDLK_h, true));
     EXPECT_EQ(kb.takeHelp(), 0);
@@ -137,7 +163,7 @@ TEST_F(KeyboardTest, KeysOutsideTheTableDoNotWakeADisabledEntry) {
 }
 
 TEST_F(KeyboardTest, PostedActionsActLikeKeys) {
-    Keyboard kb;
+    Keyboard kb = orFatal(Keyboard::open());
     kb.postEscape();
     kb.postEnter();
     EXPECT_EQ(kb.takeEscape(), 1);

@@ -8,7 +8,7 @@ namespace {
 // A settings record with one 32-bit field (by byte offset) changed.
 std::string recordWith(int offset, uint32_t value, size_t length = SETUP_FILE_BYTES) {
     theSetup = SetupSettings{};
-    writeSetupFile();
+    EXPECT_TRUE(writeSetupFile().ok());
     std::string bytes = readFile("setup.cfg");
     for (int b = 0; b < 4; ++b) bytes[size_t(offset + b)] = char((value >> (8 * b)) & 0xff);
     return bytes.substr(0, length);
@@ -24,7 +24,7 @@ TEST_F(SetupFileTest, WrittenRecordReadsBackTheSame) {
     theSetup.bitsPerPixel = 16;
     theSetup.player = 0;
     std::strcpy(theSetup.externalMsxFile, "/music/song.xm");
-    writeSetupFile();
+    ASSERT_TRUE(writeSetupFile().ok());
     std::string bytes = readFile("setup.cfg");
     ASSERT_EQ(bytes.size(), size_t(SETUP_FILE_BYTES));
     EXPECT_EQ(bytes.substr(12, 4), std::string("\x96\0\0\0", 4));  // mouseSleepDelay, little-endian
@@ -33,40 +33,48 @@ TEST_F(SetupFileTest, WrittenRecordReadsBackTheSame) {
 
     SetupSettings written = theSetup;
     setSetupDefaults(theSetup);
-    readSetupFile();
+    ASSERT_TRUE(readSetupFile().ok());
     EXPECT_EQ(std::memcmp(&theSetup, &written, sizeof written), 0);
 }
 
 TEST_F(SetupFileTest, NoFileKeepsTheValues) {
     theSetup.startTune = 4;
-    readSetupFile();
+    ASSERT_TRUE(readSetupFile().ok());
     EXPECT_EQ(theSetup.startTune, 4);
     EXPECT_FALSE(fileExists("setup.cfg"));
 }
 
-TEST_F(SetupFileTest, ValuesOutOfRangeAreFatal) {
+TEST_F(SetupFileTest, ValuesOutOfRangeAreAnErrorThatKeepsTheSettings) {
     struct Case {
         const char* what;
         int offset;
         uint32_t value;
-    } cases[] = {{"useSimd 2", 0, 2},          {"fullScreen -1", 8, 0xffffffff}, {"mouseSleepDelay 0", 12, 0},
-                 {"scrollFadeTime 20000", 16, 20000}, {"msxQuality 4", 28, 4},   {"msxOn 2", 32, 2},
-                 {"oneColumn 5", 48, 5},        {"bitsPerPixel 24", 52, 24}};
+    } cases[] = {{"useSimd 2", 0, 2},          {"fullScreen -1", 8, 0xffffffff},
+                 {"mouseSleepDelay 0", 12, 0}, {"scrollFadeTime 20000", 16, 20000},
+                 {"msxQuality 4", 28, 4},      {"msxOn 2", 32, 2},
+                 {"oneColumn 5", 48, 5},       {"bitsPerPixel 24", 52, 24}};
     for (const Case& c : cases) {
         writeFile("setup.cfg", recordWith(c.offset, c.value));
+        SCOPED_TRACE(c.what);
         setSetupDefaults(theSetup);
-        EXPECT_EXIT(readSetupFile(), ::testing::ExitedWithCode(1), "SetupFile fucked !") << c.what;
+        theSetup.startTune = 3;
+        Status status = readSetupFile();
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.error().message, "\n SetupFile fucked !");
+        EXPECT_EQ(theSetup.startTune, 3);
+        EXPECT_EQ(theSetup.useSimd, 1);
+        EXPECT_TRUE(fileExists("setup.cfg"));
     }
 }
 
 TEST_F(SetupFileTest, EdgeValuesAreAcceptedAndAnyPlayerButZeroIsOne) {
     writeFile("setup.cfg", recordWith(56, 5));
-    readSetupFile();
+    ASSERT_TRUE(readSetupFile().ok());
     EXPECT_EQ(theSetup.player, 1);
-    std::string bytes = recordWith(12, 1);              // mouseSleepDelay 1
+    std::string bytes = recordWith(12, 1);                                  // mouseSleepDelay 1
     for (int b = 0; b < 4; ++b) bytes[size_t(16 + b)] = "\x10\x27\0\0"[b];  // scrollFadeTime 10000
     writeFile("setup.cfg", bytes);
-    readSetupFile();
+    ASSERT_TRUE(readSetupFile().ok());
     EXPECT_EQ(theSetup.mouseSleepDelay, 1);
     EXPECT_EQ(theSetup.scrollFadeTime, 10000);
 }
@@ -75,7 +83,7 @@ TEST_F(SetupFileTest, AShortFileChangesOnlyTheFieldsItHolds) {
     writeFile("setup.cfg", recordWith(0, 0, 6));  // useSimd 0 and half of useMmx
     setSetupDefaults(theSetup);
     theSetup.startTune = 9;
-    readSetupFile();
+    ASSERT_TRUE(readSetupFile().ok());
     EXPECT_EQ(theSetup.useSimd, 0);
     EXPECT_EQ(theSetup.useMmx, 1);
     EXPECT_EQ(theSetup.startTune, 9);
@@ -85,6 +93,6 @@ TEST_F(SetupFileTest, AFullNameFieldStaysTerminated) {
     std::string bytes = recordWith(0, 1);
     for (size_t i = 60; i < bytes.size(); ++i) bytes[i] = 'a';
     writeFile("setup.cfg", bytes);
-    readSetupFile();
+    ASSERT_TRUE(readSetupFile().ok());
     EXPECT_EQ(std::strlen(theSetup.externalMsxFile), 1023u);
 }

@@ -133,14 +133,14 @@ TEST_F(SetupFormTest, SaveThenOkWritesTheValuesShownAtOk) {
     runSetup(theSetup.bitsPerPixel);
     EXPECT_EQ(theSetup.bitsPerPixel, 16);
     setSetupDefaults(theSetup);
-    readSetupFile();
+    orFatal(readSetupFile());
     EXPECT_EQ(theSetup.startTune, 6);
     EXPECT_EQ(theSetup.bitsPerPixel, 16);
 }
 
 TEST_F(SetupFormTest, SettingsFileIsReadBeforeTheFormOpens) {
     theSetup.msxQuality = 2;
-    writeSetupFile();
+    orFatal(writeSetupFile());
     setSetupDefaults(theSetup);
     static int qualityShown;
     setSetupFormRunner([](SetupForm& form) {
@@ -160,7 +160,7 @@ TEST_F(SetupFormTest, SaveThenCancelWritesAndEndsTheProcessWith666) {
     // A parent sees the low 8 bits of the status 666.
     EXPECT_EXIT(runSetup(theSetup.bitsPerPixel), ::testing::ExitedWithCode(666 & 0xff), "");
     setSetupDefaults(theSetup);
-    readSetupFile();
+    orFatal(readSetupFile());
     EXPECT_EQ(theSetup.startTune, 8);
 }
 
@@ -179,7 +179,7 @@ TEST_F(SetupFormTest, BrowseThenCancelKeepsTheChosenFile) {
     });
     EXPECT_EXIT(runSetup(theSetup.bitsPerPixel), ::testing::ExitedWithCode(154), "");
     setSetupDefaults(theSetup);
-    readSetupFile();
+    orFatal(readSetupFile());
     EXPECT_STREQ(theSetup.externalMsxFile, "/music/picked.xm");
 }
 

@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 
 #include "base/clock.h"
+#include "base/debug.h"
 #include "engine/EngineState.h"
 #include "engine/engine.h"
 #include "gfx/covers.h"
@@ -31,7 +32,7 @@ EngineHarness::EngineHarness() {
     theVideo.screenSurface = screen;
     kwPixLoaderInit();
     theMouse = new MouseState;
-    theKeyboard = new Keyboard;
+    theKeyboard = new Keyboard(orFatal(Keyboard::open()));
     useScriptedKeyState(true);
     theEngine = EngineState{};
     resetCovers();
