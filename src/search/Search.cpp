@@ -28,14 +28,13 @@ bool startsWith(const char* text, const char (&tag)[N]) {
 }
 
 // The text from start up to the next "<#END#>" of the line goes into field (which stays unset when
-// the text is empty); returns the position after the "<#END#>". A line that ends first is broken.
-// That error still stops the program right here, with the article open: the editors' checker finds
-// the article's line by the streams open at the fatal stop, until it reads errors as they are made.
+// the text is empty); returns the position after the "<#END#>", or null when the line ends first
+// (the article is broken).
 const char* takeText(const char* start, char*& field, bool isTitle) {
     const char* p = start;
     for (;;) {
         p += std::strcspn(p, "<\r\n");
-        if (*p != '<') KW_FATAL("Broken !");
+        if (*p != '<') return nullptr;
         if (startsWith(p, END_TAG)) break;
         ++p;
     }
@@ -47,12 +46,13 @@ const char* takeText(const char* start, char*& field, bool isTitle) {
     return p + sizeof END_TAG - 1;
 }
 
-// Scans one line up to its CR, LF or end for the three tags whose texts are still unset.
-void scanLine(const char* line, SearchEntry& entry) {
+// Scans one line up to its CR, LF or end for the three tags whose texts are still unset; false when
+// a tag's text runs past the line's end.
+bool scanLine(const char* line, SearchEntry& entry) {
     const char* p = line;
     for (;;) {
         p += std::strcspn(p, "<\r\n");
-        if (*p != '<') return;
+        if (*p != '<') return true;
         if (!entry.author && startsWith(p, AUTHOR_TAG)) {
             p = takeText(p + sizeof AUTHOR_TAG - 1, entry.author, false);
         } else if (!entry.title && startsWith(p, TITLE_TAG)) {
@@ -62,6 +62,7 @@ void scanLine(const char* line, SearchEntry& entry) {
         } else {
             ++p;
         }
+        if (!p) return false;
     }
 }
 
@@ -143,7 +144,7 @@ Status indexArticle(SearchEntry& entry) {
     char line[ARTICLE_LINE_SIZE];
     // Once all three texts are set, nothing further in the file can change or break the entry.
     while ((!entry.author || !entry.title || !entry.keywords) && std::fgets(line, sizeof line, f.get()))
-        scanLine(line, entry);
+        if (!scanLine(line, entry)) return KW_ERROR("Broken !");
     return {};
 }
 

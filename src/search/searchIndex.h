@@ -42,9 +42,8 @@ SearchState& searchState();
 
 namespace Search {
 // Reads DATA/configs/search.lst and indexes every listed article, each entry put at the head of
-// the list. Errors: "Cannot open search list !", "Cannot open artFile !"; the entries made so far
-// stay on the list (freeIndex frees them). A broken article (a tag's text running past its line)
-// is still the fatal "Broken !".
+// the list. Errors: "Cannot open search list !", "Cannot open artFile !" or "Broken !" (a tag's
+// text running past its line); the entries made so far stay on the list (freeIndex frees them).
 Status buildIndex();
 // Reads the AUTHOR, TITLE and KEYWORDS texts of entry.name into the entry; errors as buildIndex.
 Status indexArticle(SearchEntry& entry);

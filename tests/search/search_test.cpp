@@ -387,11 +387,6 @@ TEST_F(SearchIndexTest, BrokenFilesStopWithTheirMessages) {
             else
                 std::remove(name);
         }
-        if (std::string(c.message) == "Broken !") {
-            // A broken article still stops the program where it is met.
-            EXPECT_EXIT((void)Search::start(), testing::ExitedWithCode(1), literal(c.message));
-            continue;
-        }
         EXPECT_EQ(messageOf(Search::start()), c.message);
         EXPECT_EQ(searchState().entries, nullptr) << "a failed start holds nothing";
         EXPECT_EQ(searchState().box.raw, nullptr);
