@@ -16,6 +16,7 @@
 #include "gfx/pixload.h"
 #include "resfs/ResourceFile.h"
 #include "benchDir.h"
+#include "base/debug.h"
 
 namespace {
 
@@ -74,10 +75,10 @@ public:
         previousFixed_ = fixedFont;
         previousPool_ = fontPool;
         fixedFont = new FixedFont;
-        fixedFont->load("DATA/fonts/fixed.fnt");
+        orFatal(fixedFont->load("DATA/fonts/fixed.fnt"));
         fontPool = new FontPool;
-        fontPool->addFont("DATA/fonts/sans.ttf");
-        fontPool->addFont("DATA/fonts/serif.ttf");
+        orFatal(fontPool->addFont("DATA/fonts/sans.ttf"));
+        orFatal(fontPool->addFont("DATA/fonts/serif.ttf"));
     }
     ~ReaderFonts() {
         RecordArena::releaseSpares();

@@ -27,7 +27,7 @@ struct Frames {
     }
 };
 
-void runBlit(benchmark::State& state, int type, float alpha, bool withKeys) {
+void runBlit(benchmark::State& state, BlitType type, float alpha, bool withKeys) {
     setSetupDefaults(theSetup);  // the defaults: the streaming-SIMD block copy
     Frames f(withKeys);
     for (auto _ : state) {

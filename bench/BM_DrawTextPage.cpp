@@ -6,12 +6,13 @@
 #include "fontBench.h"
 #include "font/FontPool.h"
 #include "gfx/gfx.h"
+#include "base/debug.h"
 
 static void BM_DrawTextPage(benchmark::State& state) {
     if (!enterFontBenchFolder(state)) return;
     FontPool pool;
-    pool.addFont(BENCH_FACE);
-    GlyphSet* set = pool.makeGlyphSet(BENCH_FACE, 7, 7, 0, 0, 0);  // 50 lines of 9.6 rows fill 480
+    orFatal(pool.addFont(BENCH_FACE));
+    GlyphSet* set = orFatal(pool.makeGlyphSet(BENCH_FACE, 7, 7, 0, 0, 0));  // 50 lines of 9.6 rows fill 480
     const std::string prose = "The quick brown fox jumps over the lazy dog; PACK MY BOX WITH FIVE DOZEN JUGS! ";
     std::string lines[50];
     for (int i = 0; i < 50; ++i) lines[i] = (prose + prose).substr((size_t)i % prose.size(), 80);

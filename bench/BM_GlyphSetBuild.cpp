@@ -7,13 +7,14 @@
 
 #include "fontBench.h"
 #include "font/FontPool.h"
+#include "base/debug.h"
 
 static void BM_GlyphSetBuild(benchmark::State& state) {
     if (!enterFontBenchFolder(state)) return;
     FontPool pool;
-    pool.addFont(BENCH_FACE);
+    orFatal(pool.addFont(BENCH_FACE));
     for (auto _ : state) {
-        GlyphSet* set = pool.makeGlyphSet(BENCH_FACE, 12, 12, 0, 0, 0);
+        GlyphSet* set = orFatal(pool.makeGlyphSet(BENCH_FACE, 12, 12, 0, 0, 0));
         benchmark::DoNotOptimize(set->bits);
         FontPool::freeGlyphSet(set);
         // The pool keeps what it built; forgetting it makes every pass a real build (its cost

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/debug.h"
 #include "gfx/gifload.h"
 #include "gfx/pixload.h"
 #include "benchDir.h"
@@ -112,7 +113,7 @@ void BM_PngLoad(benchmark::State& state) {
     if (!enterInputFolder(state)) return;
     for (auto _ : state) {
         Pix pix;
-        loadPix("DATA/bench.png", &pix);
+        orFatal(loadPix("DATA/bench.png", &pix));
         benchmark::DoNotOptimize(pix.pixels);
         freePix(pix);
     }

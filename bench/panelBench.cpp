@@ -10,6 +10,7 @@
 #include "panel/Panel.h"
 #include "input/SetupSettings.h"
 #include "benchDir.h"
+#include "base/debug.h"
 
 namespace {
 void fillPix(Pix& pix, int width, int height, uint32_t colour) {
@@ -31,7 +32,7 @@ bool writeArticle() {
 
 Article* makeArticle() {
     gFontPool = fontPool = new FontPool;
-    fontPool->addFont("DATA/fonts/sans.ttf");
+    orFatal(fontPool->addFont("DATA/fonts/sans.ttf"));
     return orFatal(Article::open("DATA/arts/bench.art", 0)).release();
 }
 

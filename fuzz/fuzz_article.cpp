@@ -10,6 +10,7 @@
 #include "font/FontPool.h"
 #include "gfx/pixload.h"
 #include "harness.h"
+#include "base/debug.h"
 
 namespace {
 Pix gWindow;
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kwPixLoaderInit();
     fuzzLoadFixedFont();
     fontPool = new FontPool;
-    fontPool->addFont("DATA/fonts/arial.ttf");
+    orFatal(fontPool->addFont("DATA/fonts/arial.ttf"));
     createPix(gWindow, 640, 400);
     return 0;
 }

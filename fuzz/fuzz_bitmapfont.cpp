@@ -9,6 +9,7 @@
 #include "font/FontPool.h"
 #include "font/bfont.h"
 #include "harness.h"
+#include "base/debug.h"
 
 namespace {
 GlyphSet* gSet = nullptr;
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzCleanUpAfterEscape();
         return 0;
     }
-    gSet = fontPool->makeGlyphSet("DATA/fonts/f.bmf", 10, 12, 0, 0, size % 2);
+    gSet = orFatal(fontPool->makeGlyphSet("DATA/fonts/f.bmf", 10, 12, 0, 0, size % 2));
     if (!gSet) return 0;
     std::string text;
     for (int c = 1; c < 256; ++c) text += char(c);

@@ -8,6 +8,7 @@
 
 #include "font/FontPool.h"
 #include "harness.h"
+#include "base/debug.h"
 
 namespace {
 FontPool* gPool = nullptr;
@@ -42,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     gPool = new FontPool;
-    loadFontList(*gPool);
-    gSet = gPool->makeGlyphSet(setName.c_str(), 6, 6, 0, 0, 0);
+    orFatal(loadFontList(*gPool));
+    gSet = orFatal(gPool->makeGlyphSet(setName.c_str(), 6, 6, 0, 0, 0));
     if (gSet) gPool->drawText("Abc \xb1\xe6\xea\xb3\xf1\xf3\xb6\xbc\xbf", 2, 20, 0xffffff, gSet, gPage, 0, 1);
     dropPool();
     return 0;

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t* block = nullptr;
     if (kwLoadPicture("fuzz.pic", &width, &height, &block, 0, 0, 0)) {
         Pix pix;
-        adoptLoadedPicture(size % 2 ? "fuzz.jpg" : "fuzz.png", 1, width, height, block, &pix);
+        orFatal(adoptLoadedPicture(size % 2 ? "fuzz.jpg" : "fuzz.png", 1, width, height, block, &pix));
         freePix(pix);
     }
     return 0;

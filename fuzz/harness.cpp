@@ -127,5 +127,5 @@ bool fuzzWritePng(const char* name, int width, int height, uint32_t colour, cons
 void fuzzLoadFixedFont() {
     fuzzWriteFile("fixed.fnt", std::string(4096, '\x3c'));
     fixedFont = new FixedFont;
-    fixedFont->load("DATA/fonts/fixed.fnt");
+    orFatal(fixedFont->load("DATA/fonts/fixed.fnt"));
 }

@@ -51,9 +51,9 @@ bool parseArticleOptions(int argc, char** argv, bool withOut, bool withDrawFlags
 void startArticleServices() {
     kwPixLoaderInit();
     fixedFont = new FixedFont;
-    fixedFont->load("DATA/fonts/fixed.fnt");
+    orFatal(fixedFont->load("DATA/fonts/fixed.fnt"));
     fontPool = new FontPool;
-    loadFontList(*fontPool);
+    orFatal(loadFontList(*fontPool));
 }
 
 void stopArticleServices() {

@@ -265,21 +265,21 @@ void Checker::checkSettingsAndKeys() {
 
 bool Checker::checkPicture(const std::string& name, const Where& where) {
     Pix pix;
-    bool ok = step(where, [&] { loadPix(name.c_str(), &pix); });
+    bool ok = step(where, [&] { orFatal(loadPix(name.c_str(), &pix)); });
     if (ok) freePix(pix);
     return ok;
 }
 
 void Checker::checkFixedFont() {
     fixedFont = new FixedFont;
-    step({"DATA/fonts/fixed.fnt", 0}, [] { fixedFont->load("DATA/fonts/fixed.fnt"); });
+    step({"DATA/fonts/fixed.fnt", 0}, [] { orFatal(fixedFont->load("DATA/fonts/fixed.fnt")); });
 }
 
 // The list in one go as the reader reads it; after a failure each face alone, so that every broken
 // line is found, and the pool keeps the faces that open.
 void Checker::checkFonts() {
     fontPool = new FontPool;
-    if (step({FONT_LIST, 0}, {FONT_LIST}, [] { loadFontList(*fontPool); })) return;
+    if (step({FONT_LIST, 0}, {FONT_LIST}, [] { orFatal(loadFontList(*fontPool)); })) return;
     std::string bytes;
     fontPool = new FontPool;  // the broken one is left as it stands
     if (!readDataFile(FONT_LIST, bytes)) return;
@@ -287,10 +287,10 @@ void Checker::checkFonts() {
         std::string face = l.text;
         if (step({FONT_LIST, l.line}, [&] {
                 auto* trial = new FontPool;
-                trial->addFont(face.c_str());
+                orFatal(trial->addFont(face.c_str()));
                 delete trial;
             }))
-            step({FONT_LIST, l.line}, [&] { fontPool->addFont(face.c_str()); });
+            step({FONT_LIST, l.line}, [&] { orFatal(fontPool->addFont(face.c_str())); });
     }
 }
 
@@ -447,7 +447,7 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
 void Checker::checkCovers() {
     for (const char* cover : {"DATA/panels/begcover.png", "DATA/panels/endcover.jpg", "DATA/panels/last_cover.png"}) {
         Pix pix;
-        if (!step({cover, 0}, [&] { loadPix(cover, &pix); })) continue;
+        if (!step({cover, 0}, [&] { orFatal(loadPix(cover, &pix)); })) continue;
         if (pix.width != SCREEN_WIDTH || pix.height != SCREEN_HEIGHT) report({cover, 0}, "Wrong cover sizes !");
         freePix(pix);
     }

@@ -30,7 +30,7 @@ int runPix(int argc, char** argv) {
     if (argc != 2) return usageError("pix");
     kwPixLoaderInit();
     Pix pix;
-    loadPixFromPath(argv[0], argv[0], &pix);
+    orFatal(loadPixFromPath(argv[0], argv[0], &pix));
     writePpm(argv[1], pix);
     freePix(pix);
     kwPixLoaderDeInit();

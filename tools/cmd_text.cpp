@@ -108,7 +108,7 @@ int renderGlyphSet(FontPool& pool, GlyphSet& set, const char* text, const Style&
 
 int renderFixed(const char* text, Pix& out) {
     FixedFont font;
-    font.load("DATA/fonts/fixed.fnt");
+    orFatal(font.load("DATA/fonts/fixed.fnt"));
     TextSize size = font.textExtent(text);
     createPix(out, size.width, size.height);
     clearRect(0, 0, 0, out.width, out.height, out, CLEAR_SOLID, 1.0f);
@@ -135,8 +135,8 @@ int runText(int argc, char** argv) {
         renderFixed(text, out);
     } else {
         FontPool pool;
-        if (!isBitmapScript(fontName)) loadFontList(pool);
-        GlyphSet* set = pool.makeGlyphSet(fontName, width, height, style.bold, style.italic, style.underline);
+        if (!isBitmapScript(fontName)) orFatal(loadFontList(pool));
+        GlyphSet* set = orFatal(pool.makeGlyphSet(fontName, width, height, style.bold, style.italic, style.underline));
         if (!set) {
             std::fprintf(stderr, "No face, bitmap font or fixed font answers [%s] !\n", fontName);
             return 1;

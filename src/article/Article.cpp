@@ -138,12 +138,12 @@ Expected<GlyphSet*> Article::preloadGlyphs(const char* faceName, int width, int 
     }
     auto* entry = static_cast<FontCacheEntry*>(KW_MALLOC(sizeof(FontCacheEntry)));
     std::snprintf(entry->faceName, sizeof entry->faceName, "%s", faceName);
-    entry->font = fontPool->makeGlyphSet(faceName, width, height, bold, italic, underline);
+    entry->font = orFatal(fontPool->makeGlyphSet(faceName, width, height, bold, italic, underline));
     KW_LOG("GLYPHS_PRELOADER: [%s] %i %i %i %i %i", faceName, width, height, bold, italic, underline);
     if (!entry->font) {
         KW_LOG("Font not in colection - defaulting facename ...");
         std::snprintf(entry->faceName, sizeof entry->faceName, "%s", FALLBACK_FACE);
-        entry->font = fontPool->makeGlyphSet(FALLBACK_FACE, width, height, bold, italic, underline);
+        entry->font = orFatal(fontPool->makeGlyphSet(FALLBACK_FACE, width, height, bold, italic, underline));
         if (!entry->font) {
             KW_FREE(entry);
             return KW_ERROR("\n Glyph cannot be preloaded !");
@@ -195,7 +195,7 @@ Expected<Pix*> Article::loadPicture(const char* name) {
         picture->speedX = speedX;
         picture->speedY = speedY;
     }
-    loadPix(file.c_str(), &picture->pix);
+    orFatal(loadPix(file.c_str(), &picture->pix));
     picture->next = pictures;
     pictures = picture;
     return &picture->pix;

@@ -114,9 +114,9 @@ void engineStart() {
     e.oneColumnMode = theSetup.oneColumn;
     createBuffers(e);
     fixedFont = new FixedFont;
-    fixedFont->load("DATA/fonts/fixed.fnt");
+    orFatal(fixedFont->load("DATA/fonts/fixed.fnt"));
     fontPool = new FontPool;
-    loadFontList(*fontPool, "DATA/configs/fonts.txt");
+    orFatal(loadFontList(*fontPool, "DATA/configs/fonts.txt"));
     loadPanelSet();
     openFirstArticle(e);
     loadPlasmaMap(e);

@@ -11,7 +11,7 @@
 
 namespace {
 
-void drawPicture(EngineState& e, int type, float alpha) {
+void drawPicture(EngineState& e, BlitType type, float alpha) {
     const int width = e.picture.width;
     const int height = e.picture.height;
     ClearType clear = type == BLIT_BLEND ? CLEAR_BLEND : CLEAR_SOLID;

@@ -64,7 +64,7 @@ void pictureLink(EngineState& e) {
     e.currentArticle->registerUsedLink(e.hoverText);
     copyText(e.pictureName, NAME_BUFFER, extractLinkParam());
     freePix(e.picture);
-    loadPix(e.pictureName, &e.picture);
+    orFatal(loadPix(e.pictureName, &e.picture));
     e.pictureMode = 1;
     theMouse->buttons &= ~LEFT_BUTTON;
 }

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "font/glyphBits.h"
-#include "resfs/ResourceFile.h"
 #include "base/debug.h"
+#include "font/glyphBits.h"
+#include "resfs/LockedPath.h"
 
 FixedFont* fixedFont = nullptr;
 
@@ -26,15 +26,15 @@ bool isEmpty(const char* text) { return !text || !*text; }
 }  // namespace
 
 // The file keeps each row's leftmost pixel in the most significant bit; drawing wants it in bit 0.
-void FixedFont::load(const char* name) {
-    const char* path = orFatal(ResourceFile::lock(name));
-    FILE* f = std::fopen(path, "rb");
-    if (!f) KW_FATAL("Cannot open *.FNT file !");
-    size_t got = std::fread(glyphs, 1, FILE_SIZE, f);
-    if (got < (size_t)FILE_SIZE) KW_FATAL("Internal error !");
-    std::fclose(f);
-    ResourceFile::unlock(path);
+Status FixedFont::load(const char* name) {
+    Expected<LockedPath> path = LockedPath::lock(name);
+    if (!path.ok()) return path.takeError();
+    FileHandle f = FileHandle::open(path->path(), "rb");
+    if (!f) return KW_ERROR("Cannot open *.FNT file !");
+    size_t got = std::fread(glyphs, 1, FILE_SIZE, f.get());
+    if (got < (size_t)FILE_SIZE) return KW_ERROR("Internal error !");
     for (uint8_t& b : glyphs) b = reverseBits(b);
+    return {};
 }
 
 // Positions are worked out in 64 bits: a cell placed near the ends of the integer range is simply
@@ -49,8 +49,7 @@ void FixedFont::drawChar(uint32_t colour, int c, int x, int y, Pix& dst, int who
     const int r0 = int(std::max(0LL, -top)), r1 = int(std::min<long long>(CELL_H, dst.height - top));
     const uint64_t columns = bitRange(int(std::max(0LL, -left)), int(std::min<long long>(CELL_W, dst.width - left)));
     const uint8_t* rows = glyphs + CELL_H * c;
-    for (int r = r0; r < r1; ++r)
-        writeSolid(dst.pixels + (long)(top + r) * dst.width + x, rows[r] & columns, colour);
+    for (int r = r0; r < r1; ++r) writeSolid(dst.pixels + (long)(top + r) * dst.width + x, rows[r] & columns, colour);
 }
 
 int FixedFont::drawText(const char* text, int x, int y, uint32_t colour, Pix& dst, int wholeGlyphsOnly) {
@@ -58,7 +57,8 @@ int FixedFont::drawText(const char* text, int x, int y, uint32_t colour, Pix& ds
     int n = 0;
     for (const unsigned char* s = (const unsigned char*)text; *s; ++s, ++n) {
         const long long cellX = (long long)x + (long long)CELL_W * n;
-        if (*s != ' ' && cellX > -CELL_W && cellX < dst.width) drawChar(colour, *s, int(cellX), y, dst, wholeGlyphsOnly);
+        if (*s != ' ' && cellX > -CELL_W && cellX < dst.width)
+            drawChar(colour, *s, int(cellX), y, dst, wholeGlyphsOnly);
     }
     return CELL_W * n;
 }

@@ -3,13 +3,15 @@
 #pragma once
 #include <cstdint>
 
+#include "base/Error.h"
 #include "font/GlyphSet.h"
 #include "gfx/gfx.h"
 
 class FixedFont {
 public:
-    // Reads the 4096 glyph bytes of `name` (a DATA/ name); fatal on failure.
-    void load(const char* name);
+    // Reads the 4096 glyph bytes of `name` (a DATA/ name). Errors: that of the lock, "Cannot open
+    // *.FNT file !", "Internal error !" for a shorter file (the glyphs are then unusable).
+    Status load(const char* name);
 
     // Returns 8 x the text length (0 for a null or empty text). Spaces are not drawn.
     int drawText(const char* text, int x, int y, uint32_t colour, Pix& dst, int wholeGlyphsOnly);

@@ -6,13 +6,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "base/debug.h"
 #include "font/TtfFont.h"
 #include "font/bfont.h"
 #include "font/glyphInk.h"
 #include "font/ttfEngine.h"
-#include "resfs/ResourceFile.h"
+#include "resfs/LockedPath.h"
 #include "resfs/lineFile.h"
-#include "base/debug.h"
 
 FontPool* fontPool = nullptr;
 
@@ -39,9 +39,19 @@ void paletteFromMask(uint32_t mask, uint8_t palette[5]) {
 }
 }  // namespace
 
-FontPool::FontPool() : engine(nullptr), rasterMap{}, fontCount(0), fonts(nullptr), charSpacing(0), spaceSpacing(0) {
+FontPool::FontPool(Unstarted) : engine(nullptr), rasterMap{}, charSpacing(0), spaceSpacing(0) {}
+
+FontPool::FontPool() : FontPool(Unstarted{}) { orFatal(start()); }
+
+Expected<std::unique_ptr<FontPool>> FontPool::open() {
+    std::unique_ptr<FontPool> pool(new FontPool(Unstarted{}));
+    KW_TRY(pool->start());
+    return pool;
+}
+
+Status FontPool::start() {
     FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib) != 0) KW_FATAL("FreeType: Could not initialise !");
+    if (FT_Init_FreeType(&lib) != 0) return KW_ERROR("FreeType: Could not initialise !");
     engine = lib;
     FT_Int major = 0, minor = 0, patch = 0;
     FT_Library_Version(lib, &major, &minor, &patch);
@@ -52,14 +62,13 @@ FontPool::FontPool() : engine(nullptr), rasterMap{}, fontCount(0), fonts(nullptr
     rasterMap.flow = 1;
     rasterMap.size = RASTER_ROWS * RASTER_COLS;
     rasterMap.bitmap = (uint8_t*)KW_MALLOC(rasterMap.size);
+    return {};
 }
 
 FontPool::~FontPool() {
+    if (!engine) return;  // FreeType never started: nothing was made, nothing to report
     glyphCache.clear();
-    for (int i = 0; i < fontCount; ++i) delete fonts[i];
-    delete[] fonts;
-    fonts = nullptr;
-    fontCount = 0;
+    fonts.clear();
     FT_Done_FreeType(engine);
     engine = nullptr;
     KW_FREE(rasterMap.bitmap);
@@ -67,22 +76,20 @@ FontPool::~FontPool() {
     KW_LOG("LOG: -- FreeType: UnInitialised !");
 }
 
-void FontPool::addFont(const char* name) {
+Status FontPool::addFont(const char* name) {
     KW_LOG("LOG: -- FreeType: adding [%s] to fontPool !", name);
-    TtfFont** grown = new TtfFont*[fontCount + 1];
-    for (int i = 0; i < fontCount; ++i) grown[i] = fonts[i];
-    delete[] fonts;
-    fonts = grown;
-    fonts[fontCount] = new TtfFont(engine, name);
-    fontCount += 1;
+    Expected<std::unique_ptr<TtfFont>> font = TtfFont::open(engine, name);
+    if (!font.ok()) return font.takeError();
+    fonts.push_back(std::move(*font));
     KW_LOG("LOG: -- FreeType: added [%s] succesfully !", name);
+    return {};
 }
 
-GlyphSet* FontPool::makeGlyphSet(const char* name, int pointWidth, int pointHeight, int bold, int italic,
-                                 int underline) {
+Expected<GlyphSet*> FontPool::makeGlyphSet(const char* name, int pointWidth, int pointHeight, int bold, int italic,
+                                           int underline) {
     if (!name) return nullptr;
     if (endsWithBmf(name)) return loadBitmapFont(name, pointWidth, pointHeight, bold, italic, underline);
-    if (fontCount == 0) return nullptr;
+    if (fonts.empty()) return nullptr;
 
     char faceName[2048] = {};
     std::strncpy(faceName, name, sizeof faceName - 1);
@@ -90,15 +97,15 @@ GlyphSet* FontPool::makeGlyphSet(const char* name, int pointWidth, int pointHeig
     uint32_t mask = 0;
     if (char* marker = std::strstr(faceName, MASK_MARKER); marker && marker[std::strlen(MASK_MARKER)] != 0) {
         unsigned int value = 0;
-        if (std::sscanf(marker + std::strlen(MASK_MARKER), "%X", &value) != 1) KW_FATAL("Bad vals !");
+        if (std::sscanf(marker + std::strlen(MASK_MARKER), "%X", &value) != 1) return KW_ERROR("Bad vals !");
         *marker = 0;
         masked = true;
         mask = value;
     }
 
     TtfFont* font = nullptr;
-    for (int i = 0; i < fontCount && !font; ++i)
-        if (fnamecmp(fonts[i]->name, faceName) == 0) font = fonts[i];
+    for (size_t i = 0; i < fonts.size() && !font; ++i)
+        if (fnamecmp(fonts[i]->name, faceName) == 0) font = fonts[i].get();
     if (!font) return nullptr;
 
     GlyphSetKey key{font, {0, 1, 2, 3, 4}, pointWidth, pointHeight, bold, italic, underline};
@@ -109,7 +116,10 @@ GlyphSet* FontPool::makeGlyphSet(const char* name, int pointWidth, int pointHeig
     }
 
     GlyphSet* set = newGlyphSet(pointWidth, pointHeight, bold, italic, underline, 0);
-    buildGlyphSet(*font, *set, rasterMap, 1, key.palette);
+    if (Status built = buildGlyphSet(*font, *set, rasterMap, 1, key.palette); !built.ok()) {
+        freeGlyphSet(set);
+        return built.takeError();
+    }
     glyphCache.keep(key, *set);
     return set;
 }
@@ -122,14 +132,14 @@ void FontPool::freeGlyphSet(GlyphSet* set) {
     KW_FREE(set);
 }
 
-void loadFontList(FontPool& pool, const char* listName) {
-    const char* path = orFatal(ResourceFile::lock(listName));
-    FILE* f = std::fopen(path, "rb");
-    if (!f) KW_FATAL("Cannot open configs/fonts.txt file !");
+Status loadFontList(FontPool& pool, const char* listName) {
+    Expected<LockedPath> path = LockedPath::lock(listName);
+    if (!path.ok()) return path.takeError();
+    FileHandle f = FileHandle::open(path->path(), "rb");
+    if (!f) return KW_ERROR("Cannot open configs/fonts.txt file !");
     char line[CONFIG_LINE_SIZE];
-    while (readCutLine(f, line)) pool.addFont(line);
-    std::fclose(f);
-    ResourceFile::unlock(path);
+    while (readCutLine(f.get(), line)) KW_TRY(pool.addFont(line));
+    return {};
 }
 
 GlyphSet* newGlyphSet(int pointWidth, int pointHeight, int bold, int italic, int underline, int isBitmap) {

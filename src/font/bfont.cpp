@@ -4,14 +4,16 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
-#include "gfx/gfx.h"
-#include "font/glyphInk.h"
-#include "gfx/pixload.h"
-#include "resfs/ResourceFile.h"
-#include "resfs/lineFile.h"
 #include "base/debug.h"
+#include "font/FontPool.h"
+#include "font/glyphInk.h"
+#include "gfx/gfx.h"
+#include "gfx/pixload.h"
+#include "resfs/LockedPath.h"
+#include "resfs/lineFile.h"
 
 namespace {
 constexpr int SPACE = 32;
@@ -25,40 +27,45 @@ struct BitmapFontScript {
     int spaceAdvance;
 };
 
-[[noreturn]] void scriptError() { KW_FATAL("Bitmap font script error !"); }
+bool readNameLine(FILE* f, char* out) { return readCutLine(f, out) && *out; }
 
-void readNameLine(FILE* f, char* out) {
-    if (!readCutLine(f, out) || !*out) scriptError();
-}
-
-int readNumberLine(FILE* f) {
+bool readNumberLine(FILE* f, int& value) {
     char line[1024];
-    int value = 0;
-    if (!std::fgets(line, sizeof line, f) || std::sscanf(line, "%i", &value) != 1) scriptError();
-    return value;
+    value = 0;
+    return std::fgets(line, sizeof line, f) && std::sscanf(line, "%i", &value) == 1;
 }
 
-void readScript(FILE* f, BitmapFontScript& s) {
-    readNameLine(f, s.image);
-    s.proportional = readNumberLine(f) != 0;
-    readNameLine(f, s.charset);
-    s.frameWidth = readNumberLine(f);
-    s.spaceAdvance = readNumberLine(f);
-    if (s.frameWidth < 1 || s.spaceAdvance < 1) scriptError();
+// Every line in its place and both sizes at least 1, or "Bitmap font script error !".
+Status readScript(FILE* f, BitmapFontScript& s) {
+    int proportional = 0;
+    bool ok = readNameLine(f, s.image) && readNumberLine(f, proportional);
+    s.proportional = proportional != 0;
+    ok = ok && readNameLine(f, s.charset) && readNumberLine(f, s.frameWidth) && readNumberLine(f, s.spaceAdvance);
+    if (!ok || s.frameWidth < 1 || s.spaceAdvance < 1) return KW_ERROR("Bitmap font script error !");
+    return {};
 }
 
-std::vector<unsigned char> readCharset(const char* name) {
-    const char* path = orFatal(ResourceFile::lock(name));
-    FILE* f = std::fopen(path, "rb");
-    if (!f) KW_FATAL("Cannot open charset file !");
+Expected<std::vector<unsigned char>> readCharset(const char* name) {
     std::vector<unsigned char> bytes;
-    unsigned char chunk[4096];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(f);
-    ResourceFile::unlock(path);
-    if (bytes.empty()) KW_FATAL("Internal error !");
+    {
+        Expected<LockedPath> path = LockedPath::lock(name);
+        if (!path.ok()) return path.takeError();
+        FileHandle f = FileHandle::open(path->path(), "rb");
+        if (!f) return KW_ERROR("Cannot open charset file !");
+        unsigned char chunk[4096];
+        for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, f.get())) > 0;)
+            bytes.insert(bytes.end(), chunk, chunk + got);
+    }  // closed and unlocked before the size is looked at
+    if (bytes.empty()) return KW_ERROR("Internal error !");
     return bytes;
 }
+
+// The strips of a set under construction, freed with it unless the set is handed on.
+struct GlyphSetOwner {
+    GlyphSet* set;
+    ~GlyphSetOwner() { FontPool::freeGlyphSet(set); }
+    GlyphSet* release() { return std::exchange(set, nullptr); }
+};
 
 // White marks a solid pixel, pure red a half-tone one; every other colour is background.
 bool isSolid(uint32_t p) { return (p & 0xffffff) == 0xffffff; }
@@ -130,38 +137,40 @@ void buildFrames(const Pix& pic, const std::vector<unsigned char>& charset, cons
 }
 }  // namespace
 
-GlyphSet* loadBitmapFont(const char* name, int pointWidth, int pointHeight, int bold, int italic, int underline) {
+Expected<GlyphSet*> loadBitmapFont(const char* name, int pointWidth, int pointHeight, int bold, int italic,
+                                   int underline) {
     KW_LOG("BitmapFont: parsing [%s]", name);
-    const char* scriptPath = orFatal(ResourceFile::lock(name));
-    FILE* f = std::fopen(scriptPath, "rb");
-    if (!f) {
-        ResourceFile::unlock(scriptPath);
-        return nullptr;
-    }
     BitmapFontScript script{};
-    readScript(f, script);
-    std::fclose(f);
-    ResourceFile::unlock(scriptPath);
+    {
+        Expected<LockedPath> scriptPath = LockedPath::lock(name);
+        if (!scriptPath.ok()) return scriptPath.takeError();
+        FileHandle f = FileHandle::open(scriptPath->path(), "rb");
+        if (!f) return nullptr;
+        KW_TRY(readScript(f.get(), script));
+    }
     KW_LOG("BitmapFont script parsed:");
     KW_LOG("BitmapFont image file  :[%s] ", script.image);
     KW_LOG("BitmapFont charset file:[%s] ", script.charset);
     KW_LOG("BitmapFont kerning     :[%i] ", script.proportional);
     KW_LOG("BitmapFont framesize   :[%i] ", script.frameWidth);
 
-    std::vector<unsigned char> charset = readCharset(script.charset);
-    Pix pic;
-    loadPix(script.image, &pic);
+    Expected<std::vector<unsigned char>> read = readCharset(script.charset);
+    if (!read.ok()) return read.takeError();
+    const std::vector<unsigned char>& charset = *read;
+    PixHolder picture;
+    KW_TRY(loadPix(script.image, &picture.pix));
+    const Pix& pic = picture.pix;
     const long pitch = (long)charset.size() * script.frameWidth;
-    if (pic.width < pitch) KW_FATAL("BitmapFont image is too small for current data !");
-    if (pitch * pic.height > INT_MAX - 8) KW_FATAL("Internal error !");
+    if (pic.width < pitch) return KW_ERROR("BitmapFont image is too small for current data !");
+    if (pitch * pic.height > INT_MAX - 8) return KW_ERROR("Internal error !");
 
-    GlyphSet* set = newGlyphSet(pointWidth, pointHeight, bold, italic, underline, 1);
+    GlyphSetOwner owner{newGlyphSet(pointWidth, pointHeight, bold, italic, underline, 1)};
+    GlyphSet* set = owner.set;
     set->stripPitch = (int)pitch;
     set->stripHeight = pic.height;
     set->bits = (uint8_t*)KW_MALLOC((int)(pitch * pic.height) + 8);
     set->halfBits = (uint8_t*)KW_MALLOC((int)(pitch * pic.height) + 8);
     buildFrames(pic, charset, script, *set);
     deriveGlyphInk(*set);
-    freePix(pic);
-    return set;
+    return owner.release();
 }

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "base/debug.h"
 #include "font/FontPool.h"
 #include "font/glyphBits.h"
 #include "font/glyphInk.h"
 #include "font/textDrawPaths.h"
-#include "base/debug.h"
 
 namespace {
 constexpr int SPACE = 32;
@@ -20,7 +20,8 @@ bool isEmpty(const char* text) { return !text || !*text; }
 // One glyph's rows: strip bytes from `solid` (and `half`, null without half-tone) onto `rows`
 // destination rows starting at `out`. Everything goes over as plain numbers: a record filled
 // field by field and then copied whole makes the processor wait for its own stores.
-#define GLYPH_ROWS uint32_t colour, const uint8_t *solid, const uint8_t *half, long stripPitch, int rows, uint32_t *out, long pitch
+#define GLYPH_ROWS \
+    uint32_t colour, const uint8_t *solid, const uint8_t *half, long stripPitch, int rows, uint32_t *out, long pitch
 
 // The common case: a glyph at most 56 pixels wide whose eight-pixel groups, on the grid of 32-byte
 // addresses, lie inside the picture. Each row's bits are shifted onto that grid, so a glyph
@@ -68,7 +69,8 @@ void drawInkSse2(INK_ROWS) {
 // Eight lanes in one register, for processors that have them.
 struct GlyphPen8Avx2 {
     __attribute__((target("avx2"))) explicit GlyphPen8Avx2(uint32_t c)
-        : colour(_mm256_set1_epi32((int)c)), halfColour(_mm256_set1_epi32((int)(c & 0xfefefe))),
+        : colour(_mm256_set1_epi32((int)c)),
+          halfColour(_mm256_set1_epi32((int)(c & 0xfefefe))),
           even(_mm256_set1_epi32(0xfefefe)) {}
     __attribute__((target("avx2"))) inline void draw(uint32_t* p, unsigned s, unsigned h) const {
         __m256i d = _mm256_loadu_si256((const __m256i*)p);
@@ -98,7 +100,8 @@ __attribute__((target("avx2"), flatten)) void drawInkAvx2(INK_ROWS) {
 #define AVX512 __attribute__((target("avx512f,avx512vl,avx512bw")))
 struct Pen16 {
     AVX512 explicit Pen16(uint32_t c)
-        : ink(_mm512_set1_epi32((int)c)), halfInk(_mm512_set1_epi32((int)(c & 0xfefefe))),
+        : ink(_mm512_set1_epi32((int)c)),
+          halfInk(_mm512_set1_epi32((int)(c & 0xfefefe))),
           even(_mm512_set1_epi32(0xfefefe)) {}
     AVX512 __attribute__((always_inline)) inline void draw(uint32_t* group, __mmask16 solid, __mmask16 half) const {
         __m512i d = _mm512_loadu_si512(group);
@@ -181,9 +184,8 @@ inline void paintGlyph(uint32_t colour, const GlyphSet& set, int c, int x, int y
     const uint8_t* solid = set.bits + start;
     const uint8_t* half = halfTone ? set.halfBits + start : nullptr;
     uint32_t* row = dst.pixels + (long)(top + r0) * dst.width;
-    const GlyphInkRows* ink = set.ink && set.ink->glyph[c].rows >= 0 && w <= 65 - (1 << painters.inkGroupLog)
-                                  ? &set.ink->glyph[c]
-                                  : nullptr;
+    const GlyphInkRows* ink =
+        set.ink && set.ink->glyph[c].rows >= 0 && w <= 65 - (1 << painters.inkGroupLog) ? &set.ink->glyph[c] : nullptr;
     // Grid groups may reach into the neighbouring rows, never outside the picture; the glyph's
     // bits, moved onto the grid, fit in 64.
     const int groupLog = ink ? painters.inkGroupLog : 3, group = 1 << groupLog;
@@ -203,7 +205,8 @@ inline void paintGlyph(uint32_t colour, const GlyphSet& set, int c, int x, int y
             painters.ink(colour, set.ink->masks + ink->start + 2 * (from - ink->first), to - from,
                          first + (long)(from - r0) * dst.width, dst.width, shift, w, halfTone);
     } else
-        drawClipped(colour, solid, half, set.stripPitch, rows, row + x, dst.width, std::max(0, -x), std::min(w, dst.width - x));
+        drawClipped(colour, solid, half, set.stripPitch, rows, row + x, dst.width, std::max(0, -x),
+                    std::min(w, dst.width - x));
 }
 
 // A text line whose every glyph strip, at any x, lies wholly inside the picture with a row to
@@ -229,7 +232,8 @@ struct LineBand {
 LineBand lineBand(const GlyphSet& set, int y, const Pix& dst) {
     LineBand band;
     const GlyphInk* ink = set.ink;
-    if (ink && dst.pixels && dst.width >= 64 && (long)y + ink->stripFromY >= 1 && (long)y + ink->stripToY <= dst.height - 2) {
+    if (ink && dst.pixels && dst.width >= 64 && (long)y + ink->stripFromY >= 1 &&
+        (long)y + ink->stripToY <= dst.height - 2) {
         band.ink = ink;
         band.widest = std::min(MAX_GRID_GLYPH, 65 - (1 << painters.inkGroupLog));
     }
@@ -254,7 +258,9 @@ void FontPool::drawGlyph(uint32_t colour, const GlyphSet* set, int c, int x, int
 int FontPool::drawText(const char* text, int x, int y, uint32_t colour, const GlyphSet* set, Pix& dst,
                        int wholeGlyphsOnly, int halfTone) {
     if (isEmpty(text) || !set) return 0;
-    if (halfTone && !set->halfBits) KW_FATAL("Antialiasing with NULL table !");
+    // Every set the pool builds has its half-tone strip; only a set made by hand can lack it, which
+    // is a fault of the program, not of the magazine: the end, checked once for the whole text.
+    if (halfTone && !set->halfBits) fatalStop(KW_ERROR("Antialiasing with NULL table !"));
     float pen = (float)x, width = 0;
     const LineBand band = lineBand(*set, y, dst);
     for (const unsigned char* s = (const unsigned char*)text; *s; ++s) {
@@ -275,7 +281,8 @@ int FontPool::drawText(const char* text, int x, int y, uint32_t colour, const Gl
     }
     if (set->underline && dst.pixels && y >= 0 && y < dst.height) {
         int from = std::max(x, 0), to = std::min((int)pen, dst.width);
-        std::fill(dst.pixels + (long)y * dst.width + from, dst.pixels + (long)y * dst.width + std::max(from, to), colour);
+        std::fill(dst.pixels + (long)y * dst.width + from, dst.pixels + (long)y * dst.width + std::max(from, to),
+                  colour);
     }
     return (int)(width + 0.5f);
 }

@@ -21,9 +21,9 @@
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 
+#include "base/debug.h"
 #include "font/TtfFont.h"
 #include "font/glyphInk.h"
-#include "base/debug.h"
 
 namespace {
 constexpr int DPI = 96;
@@ -60,24 +60,48 @@ void shearItalic(FT_Outline& outline, int pointHeight) {
     }
 }
 
-// Loads code c of the face as a hinted outline and returns a copy of it the build may change.
-FT_Outline loadOutline(TtfFont& font, int c, FT_Pos& advance) {
-    if (FT_Load_Glyph(font.face, font.glyphIndex(c), FT_LOAD_NO_BITMAP) != 0) KW_FATAL("FreeType: TT_Load_Glyph failed !");
-    if (font.glyph->format != FT_GLYPH_FORMAT_OUTLINE) KW_FATAL("FreeType: TT_Get_Glyph_Outline failed !");
+// The outline copies of one build, one a code; each is given back to FreeType when rendered, and
+// whatever is left when the build stops early goes with the owner.
+class OutlineCopies {
+public:
+    explicit OutlineCopies(FT_Library engine) : engine_(engine), outlines_(256) {}
+    ~OutlineCopies() {
+        for (FT_Outline& outline : outlines_) done(outline);
+    }
+    OutlineCopies(const OutlineCopies&) = delete;
+    OutlineCopies& operator=(const OutlineCopies&) = delete;
+
+    FT_Outline& operator[](int c) { return outlines_[c]; }
+    void done(FT_Outline& outline) {
+        if (outline.points || outline.contours) FT_Outline_Done(engine_, &outline);
+        outline = FT_Outline{};
+    }
+
+private:
+    FT_Library engine_;
+    std::vector<FT_Outline> outlines_;
+};
+
+// Loads code c of the face as a hinted outline into `copy`, a copy the build may change.
+GlyphFailure loadOutline(TtfFont& font, int c, FT_Outline& copy, FT_Pos& advance) {
+    if (FT_Load_Glyph(font.face, font.glyphIndex(c), FT_LOAD_NO_BITMAP) != 0) return GlyphFailure::LOAD_GLYPH;
+    if (font.glyph->format != FT_GLYPH_FORMAT_OUTLINE) return GlyphFailure::GLYPH_OUTLINE;
     const FT_Outline& source = font.glyph->outline;
-    FT_Outline copy{};
-    if (FT_Outline_New(font.engine, source.n_points, source.n_contours, &copy) != 0)
-        KW_FATAL("FreeType: TT_New_Outline failed !");
-    if (FT_Outline_Copy(&source, &copy) != 0) KW_FATAL("FreeType: TT_Copy_Outline !");
+    if (FT_Outline_New(font.engine, source.n_points, source.n_contours, &copy) != 0) {
+        copy = FT_Outline{};
+        return GlyphFailure::NEW_OUTLINE;
+    }
+    if (FT_Outline_Copy(&source, &copy) != 0) return GlyphFailure::COPY_OUTLINE;
     advance = font.glyph->advance.x;
-    return copy;
+    return GlyphFailure::NONE;
 }
 
 // Packing reads the box and one column to its right; all of it must lie in the raster buffer.
-void checkGlyphBox(const PixelBox& b, const RasterMap& raster) {
-    if (b.xMax - b.xMin >= MAX_GLYPH_W || b.xMax >= raster.cols) KW_FATAL("Glyph is too large (X)!");
-    if (b.yMax - b.yMin >= MAX_GLYPH_H || b.yMax > raster.rows) KW_FATAL("Glyph is too large (Y)!");
-    if (b.xMin < 0 || b.yMin < 0) KW_FATAL("Internal error !");
+GlyphFailure checkGlyphBox(const PixelBox& b, const RasterMap& raster) {
+    if (b.xMax - b.xMin >= MAX_GLYPH_W || b.xMax >= raster.cols) return GlyphFailure::TOO_WIDE;
+    if (b.yMax - b.yMin >= MAX_GLYPH_H || b.yMax > raster.rows) return GlyphFailure::TOO_TALL;
+    if (b.xMin < 0 || b.yMin < 0) return GlyphFailure::INTERNAL;
+    return GlyphFailure::NONE;
 }
 
 // Coverage 0...255 -> nearest of the five levels -> the palette's byte for that level.
@@ -96,8 +120,8 @@ void applyGrayLevels(RasterMap& raster, const PixelBox& b, const uint8_t table[2
 // pixel the outline touches, so rendering just there, with the outline moved by whole pixels to
 // the box's corner, gives the same bytes as rendering into the whole buffer, and FreeType does not
 // sweep the empty rest of the buffer.
-void renderOutline(TtfFont& font, FT_Outline& outline, RasterMap& raster, const PixelBox& b) {
-    if (b.xMax <= b.xMin || b.yMax <= b.yMin || outline.n_points < 1) return;
+GlyphFailure renderOutline(TtfFont& font, FT_Outline& outline, RasterMap& raster, const PixelBox& b) {
+    if (b.xMax <= b.xMin || b.yMax <= b.yMin || outline.n_points < 1) return GlyphFailure::NONE;
     FT_Bitmap target{};
     target.rows = (unsigned)(b.yMax - b.yMin);
     target.width = (unsigned)(b.xMax - b.xMin);
@@ -106,7 +130,8 @@ void renderOutline(TtfFont& font, FT_Outline& outline, RasterMap& raster, const 
     target.pixel_mode = FT_PIXEL_MODE_GRAY;
     target.num_grays = 256;
     FT_Outline_Translate(&outline, -(FT_Pos)b.xMin * 64, -(FT_Pos)b.yMin * 64);
-    if (FT_Outline_Get_Bitmap(font.engine, &outline, &target) != 0) KW_FATAL("FreeType: TT_Get_Outline_Bitmap failed !");
+    if (FT_Outline_Get_Bitmap(font.engine, &outline, &target) != 0) return GlyphFailure::OUTLINE_BITMAP;
+    return GlyphFailure::NONE;
 }
 
 // Leaves the raster buffer empty again where the glyph was rendered.
@@ -130,26 +155,54 @@ void flipRows(uint8_t* strip, int pitch, int rows) {
 }
 }  // namespace
 
-void buildGlyphSet(TtfFont& font, GlyphSet& set, RasterMap& raster, int halfTone, const uint8_t palette[5]) {
+Error glyphError(GlyphFailure failure) {
+    switch (failure) {
+        case GlyphFailure::LOAD_GLYPH:
+            return KW_ERROR("FreeType: TT_Load_Glyph failed !");
+        case GlyphFailure::GLYPH_OUTLINE:
+            return KW_ERROR("FreeType: TT_Get_Glyph_Outline failed !");
+        case GlyphFailure::NEW_OUTLINE:
+            return KW_ERROR("FreeType: TT_New_Outline failed !");
+        case GlyphFailure::COPY_OUTLINE:
+            return KW_ERROR("FreeType: TT_Copy_Outline !");
+        case GlyphFailure::OUTLINE_BITMAP:
+            return KW_ERROR("FreeType: TT_Get_Outline_Bitmap failed !");
+        case GlyphFailure::TOO_WIDE:
+            return KW_ERROR("Glyph is too large (X)!");
+        case GlyphFailure::TOO_TALL:
+            return KW_ERROR("Glyph is too large (Y)!");
+        case GlyphFailure::NONE:
+        case GlyphFailure::INTERNAL:
+            break;
+    }
+    return KW_ERROR("Internal error !");
+}
+
+Status buildGlyphSet(TtfFont& font, GlyphSet& set, RasterMap& raster, int halfTone, const uint8_t palette[5]) {
     if (FT_Activate_Size(font.instance) != 0 ||
         FT_Set_Char_Size(font.face, (FT_F26Dot6)set.pointWidth * 64, (FT_F26Dot6)set.pointHeight * 64, DPI, DPI) != 0)
-        KW_FATAL("FreeType: Could not set character size !");
+        return KW_ERROR("FreeType: Could not set character size !");
     font.instanceMetrics = font.instance->metrics;
 
-    std::vector<FT_Outline> outlines(256);
+    // Each step of the two loops below reports a failure as a GlyphFailure; the error is made once,
+    // after the loop stopped.
+    GlyphFailure failure = GlyphFailure::NONE;
+    OutlineCopies outlines(font.engine);
     std::vector<PixelBox> boxes(256);
     int running = 0;
     int minX = EXTREME, minY = EXTREME, maxX = -EXTREME, maxY = -EXTREME;
     for (int c = 0; c < 256; ++c) {
         FT_Pos a = 0;
-        FT_Outline& outline = outlines[c] = loadOutline(font, c, a);
+        FT_Outline& outline = outlines[c];
+        if ((failure = loadOutline(font, c, outline, a)) != GlyphFailure::NONE) return glyphError(failure);
         if (set.italic) shearItalic(outline, set.pointHeight);
         FT_Outline_Translate(&outline, CENTRE_X, CENTRE_Y);
         FT_BBox cbox;
         FT_Outline_Get_CBox(&outline, &cbox);
         const PixelBox b = boxes[c] = pixelBox(cbox);
         const int w = b.xMax - b.xMin;
-        if (w > 0) checkGlyphBox(b, raster);  // a face's glyphs are untrusted: keep them inside the raster
+        // A face's glyphs are untrusted: keep them inside the raster.
+        if (w > 0 && (failure = checkGlyphBox(b, raster)) != GlyphFailure::NONE) return glyphError(failure);
         set.advance[c] = std::max((int)((a + 32) / 64), w + 1);
         set.offset[c] = running;
         set.glyphWidth[c] = w;
@@ -162,12 +215,12 @@ void buildGlyphSet(TtfFont& font, GlyphSet& set, RasterMap& raster, int halfTone
         }
     }
 
-    if (minX == EXTREME || minY == EXTREME || maxX == -EXTREME || maxY == -EXTREME) KW_FATAL("Internal error !");
+    if (minX == EXTREME || minY == EXTREME || maxX == -EXTREME || maxY == -EXTREME) return KW_ERROR("Internal error !");
     const int H = maxY - minY + 1, W = running;
-    if (H < 1 || W < 1) KW_FATAL("Internal error !");
+    if (H < 1 || W < 1) return KW_ERROR("Internal error !");
     set.stripPitch = W;
     set.stripHeight = H;
-    if (W < 256 || H < 4) KW_FATAL("Internal error !");
+    if (W < 256 || H < 4) return KW_ERROR("Internal error !");
     set.bits = (uint8_t*)KW_MALLOC(W * H + 8);
     if (halfTone) set.halfBits = (uint8_t*)KW_MALLOC(W * H + 8);
     logStripMemory(W, H, halfTone);
@@ -177,33 +230,43 @@ void buildGlyphSet(TtfFont& font, GlyphSet& set, RasterMap& raster, int halfTone
 
     for (int c = 0; c < 256; ++c) {
         const PixelBox& b = boxes[c];
-        renderOutline(font, outlines[c], raster, b);
-        FT_Outline_Done(font.engine, &outlines[c]);
+        failure = renderOutline(font, outlines[c], raster, b);
+        outlines.done(outlines[c]);
+        if (failure != GlyphFailure::NONE) break;
         applyGrayLevels(raster, b, levels);
         set.bottom[c] = b.yMin - BASELINE_ROW;
-        packGlyph(c, b.xMin, b.yMin, b.xMax, b.yMax, raster, set, halfTone);
+        failure = packGlyph(c, b.xMin, b.yMin, b.xMax, b.yMax, raster, set, halfTone);
         clearGlyphArea(raster, b);
+        if (failure != GlyphFailure::NONE) break;
+    }
+    if (failure != GlyphFailure::NONE) {
+        std::memset(raster.bitmap, 0, (size_t)raster.size);  // the next build starts from an empty raster
+        return glyphError(failure);
     }
     flipRows(set.bits, W, H);
     if (set.halfBits) flipRows(set.halfBits, W, H);
     deriveGlyphInk(set);
+    return {};
 }
 
 void logStripMemory(int pitch, int height, int halfTone) {
-    if (halfTone) KW_LOG("WASTED: %i memory for antialiased glyphs.", 2 * pitch * height);
-    else KW_LOG("WASTED: %i memory for glyphs.", pitch * height);
+    if (halfTone)
+        KW_LOG("WASTED: %i memory for antialiased glyphs.", 2 * pitch * height);
+    else
+        KW_LOG("WASTED: %i memory for glyphs.", pitch * height);
 }
 
-void packGlyph(int c, int xMin, int yMin, int xMax, int yMax, const RasterMap& raster, GlyphSet& set, int halfTone) {
+GlyphFailure packGlyph(int c, int xMin, int yMin, int xMax, int yMax, const RasterMap& raster, GlyphSet& set,
+                       int halfTone) {
     const int w = set.glyphWidth[c];
-    if (w < 1) return;
-    if (xMax - xMin >= MAX_GLYPH_W) KW_FATAL("Glyph is too large (X)!");
-    if (yMax - yMin >= MAX_GLYPH_H) KW_FATAL("Glyph is too large (Y)!");
+    if (w < 1) return GlyphFailure::NONE;
+    if (xMax - xMin >= MAX_GLYPH_W) return GlyphFailure::TOO_WIDE;
+    if (yMax - yMin >= MAX_GLYPH_H) return GlyphFailure::TOO_TALL;
     if (xMin < 0 || yMin < 0 || xMax < 0 || yMax < 0 || set.offset[c] < 0 || set.offset[c] + w > set.stripPitch)
-        KW_FATAL("Internal error !");
+        return GlyphFailure::INTERNAL;
     // Beyond what the build guarantees: every read stays in the raster, every write in the strips.
     if (xMax >= raster.cols || yMax > raster.rows || yMax - yMin > set.stripHeight || xMin + w > xMax)
-        KW_FATAL("Internal error !");
+        return GlyphFailure::INTERNAL;
 
     for (int r = 0; r < yMax - yMin; ++r) {
         const uint8_t* src = raster.bitmap + (long)(yMin + r) * raster.width + xMin;
@@ -216,4 +279,5 @@ void packGlyph(int c, int xMin, int yMin, int xMax, int yMax, const RasterMap& r
             if (isSolid) solid[k >> 3] |= bit;
         }
     }
+    return GlyphFailure::NONE;
 }

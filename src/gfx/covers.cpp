@@ -33,7 +33,7 @@ BeginCover gBegin;
 EndCover gEnd;
 
 void loadCover(const char* name, Pix& pix) {
-    loadPix(name, &pix);
+    orFatal(loadPix(name, &pix));
     if (pix.width != 640 || pix.height != 480) KW_FATAL("Wrong cover sizes !");
 }
 

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/debug.h"
 #include "gfx/clip.h"
 #include "gfx/pixelRows.h"
 #include "input/SetupSettings.h"
-#include "base/debug.h"
 
 uint8_t alphaTable[256];
 uint8_t inverseTable[256];
@@ -15,14 +15,14 @@ uint8_t inverseTable[256];
 namespace {
 
 // Picture blocks are accounted to the pictures' header, not to this file.
-constexpr const char* kPixAccount = "include/gfx";
+constexpr const char* PIX_ACCOUNT = "include/gfx";
 
 // Width x height x bytesPerPixel + 32 spare bytes for the alignment; fatal when it cannot be had.
 void* allocatePixels(int width, int height, int bytesPerPixel, void** raw, int line) {
-    if (width < 1 || height < 1) kwFatalAt(kPixAccount, line, "Internal error !");
+    if (width < 1 || height < 1) kwFatalAt(PIX_ACCOUNT, line, "Internal error !");
     int64_t bytes = int64_t(width) * height * bytesPerPixel + 32;
-    if (bytes > INT32_MAX) kwFatalAt(kPixAccount, line, "Internal error !");
-    *raw = mallocDebug(int(bytes), line, kPixAccount);
+    if (bytes > INT32_MAX) kwFatalAt(PIX_ACCOUNT, line, "Internal error !");
+    *raw = mallocDebug(int(bytes), line, PIX_ACCOUNT);
     uintptr_t p = reinterpret_cast<uintptr_t>(*raw);
     return reinterpret_cast<void*>((p + 15) & ~uintptr_t(15));
 }
@@ -123,7 +123,7 @@ void createPix(Pix& pix, int width, int height) {
 }
 
 void freePix(Pix& pix) {
-    if (pix.raw) freeDebug(pix.raw, __LINE__, kPixAccount);
+    if (pix.raw) freeDebug(pix.raw, __LINE__, PIX_ACCOUNT);
     pix = Pix{};
 }
 
@@ -134,59 +134,59 @@ void createPix8(Pix8& pix, int width, int height) {
 }
 
 void freePix8(Pix8& pix) {
-    if (pix.raw) freeDebug(pix.raw, __LINE__, kPixAccount);
+    if (pix.raw) freeDebug(pix.raw, __LINE__, PIX_ACCOUNT);
     pix = Pix8{};
 }
 
-void blit(const Pix& src, int x, int y, Pix& dst, int type, float alpha) {
+void blit(const Pix& src, int x, int y, Pix& dst, BlitType type, float alpha) {
     switch (type) {
-    case BLIT_OPAQUE:
-        blitOpaque(src, x, y, dst);
-        return;
-    case BLIT_KEYED:
-        forEachRow(src, x, y, dst, keyedRow);
-        return;
-    case BLIT_BLEND:
-        // NaN counts as no alpha at all: nothing is drawn.
-        if (!(alpha > 0.0f)) return;
-        if (alpha >= 1.0f) {
+        case BLIT_OPAQUE:
             blitOpaque(src, x, y, dst);
             return;
-        }
-        if (BlendMultipliers m = prepareBlend(alpha); m.usable()) {
-            forEachRow(src, x, y, dst, [m](uint32_t* d, const uint32_t* s, int n) {
-                blendRowFixed(d, s, n, uint16_t(m.alpha), uint16_t(m.inverse));
-            });
-        } else {
-            forEachRow(src, x, y, dst, blendRow);
-        }
-        return;
-    default:
-        KW_LOG("Unsupported blit type [%i]", type);
+        case BLIT_KEYED:
+            forEachRow(src, x, y, dst, keyedRow);
+            return;
+        case BLIT_BLEND:
+            // NaN counts as no alpha at all: nothing is drawn.
+            if (!(alpha > 0.0f)) return;
+            if (alpha >= 1.0f) {
+                blitOpaque(src, x, y, dst);
+                return;
+            }
+            if (BlendMultipliers m = prepareBlend(alpha); m.usable()) {
+                forEachRow(src, x, y, dst, [m](uint32_t* d, const uint32_t* s, int n) {
+                    blendRowFixed(d, s, n, uint16_t(m.alpha), uint16_t(m.inverse));
+                });
+            } else {
+                forEachRow(src, x, y, dst, blendRow);
+            }
+            return;
+        default:
+            KW_LOG("Unsupported blit type [%i]", int(type));
     }
 }
 
-void clearRect(uint32_t colour, int x, int y, int w, int h, Pix& dst, int type, float alpha) {
+void clearRect(uint32_t colour, int x, int y, int w, int h, Pix& dst, ClearType type, float alpha) {
     switch (type) {
-    case CLEAR_SOLID:
-        clearSolid(colour, x, y, w, h, dst);
-        return;
-    case CLEAR_BLEND:
-        if (!(alpha > 0.0f)) return;
-        if (alpha >= 1.0f) {
+        case CLEAR_SOLID:
             clearSolid(colour, x, y, w, h, dst);
             return;
-        }
-        if (BlendMultipliers m = prepareBlend(alpha); m.usable()) {
-            forEachRectRow(x, y, w, h, dst, [colour, m](uint32_t* d, int n) {
-                blendRowColourFixed(d, colour, n, uint16_t(m.alpha), uint16_t(m.inverse));
-            });
-        } else {
-            forEachRectRow(x, y, w, h, dst, [colour](uint32_t* d, int n) { blendRowColour(d, colour, n); });
-        }
-        return;
-    default:
-        KW_LOG("Unsupported clear type [%i]", type);
+        case CLEAR_BLEND:
+            if (!(alpha > 0.0f)) return;
+            if (alpha >= 1.0f) {
+                clearSolid(colour, x, y, w, h, dst);
+                return;
+            }
+            if (BlendMultipliers m = prepareBlend(alpha); m.usable()) {
+                forEachRectRow(x, y, w, h, dst, [colour, m](uint32_t* d, int n) {
+                    blendRowColourFixed(d, colour, n, uint16_t(m.alpha), uint16_t(m.inverse));
+                });
+            } else {
+                forEachRectRow(x, y, w, h, dst, [colour](uint32_t* d, int n) { blendRowColour(d, colour, n); });
+            }
+            return;
+        default:
+            KW_LOG("Unsupported clear type [%i]", int(type));
     }
 }
 

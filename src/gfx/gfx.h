@@ -21,11 +21,16 @@ struct Pix8 {
 
 constexpr uint32_t COLOUR_KEY = 0;
 
-enum BlitType { BLIT_OPAQUE = 1, BLIT_KEYED = 2, BLIT_BLEND = 3 };
-enum ClearType { CLEAR_SOLID = 1, CLEAR_BLEND = 3 };
+// How blit puts a picture down: copied, with COLOUR_KEY pixels skipped, or blended by alpha. A
+// value outside the enumerators (read from data) is logged and draws nothing.
+enum BlitType : int { BLIT_OPAQUE = 1, BLIT_KEYED = 2, BLIT_BLEND = 3 };
+// How clearRect fills: solid, or blended by alpha; other values are logged and fill nothing.
+enum ClearType : int { CLEAR_SOLID = 1, CLEAR_BLEND = 3 };
 
 // Blocks come from the debug allocator (zero-filled), accounted to "include/gfx". A width or
-// height below 1, or a block too large to address, is the fatal "Internal error !".
+// height below 1, or a block too large to address, is the fatal "Internal error !": the
+// allocator's own stop, like running out of memory. Callers that take sizes from data check them
+// first and hand back an error of their own.
 void createPix(Pix& pix, int width, int height);
 void freePix(Pix& pix);
 void createPix8(Pix8& pix, int width, int height);
@@ -61,8 +66,8 @@ public:
 using PixHolder = PictureHolder<Pix, freePix>;
 using Pix8Holder = PictureHolder<Pix8, freePix8>;
 
-void blit(const Pix& src, int x, int y, Pix& dst, int type, float alpha);
-void clearRect(uint32_t colour, int x, int y, int w, int h, Pix& dst, int type, float alpha);
+void blit(const Pix& src, int x, int y, Pix& dst, BlitType type, float alpha);
+void clearRect(uint32_t colour, int x, int y, int w, int h, Pix& dst, ClearType type, float alpha);
 // Note the order: both x, then both y. Both ends are drawn; pixels outside dst are skipped.
 void drawLine(int x0, int x1, int y0, int y1, uint32_t colour, Pix& dst);
 

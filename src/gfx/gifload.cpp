@@ -8,35 +8,45 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "base/debug.h"
 
 namespace {
 
-constexpr int kTableSize = 4097;
-constexpr int kMaxCodeSize = 12;
-constexpr size_t kScreenDescriptorEnd = 13;
-constexpr size_t kImageDescriptorSize = 10;
+constexpr int TABLE_SIZE = 4097;
+constexpr int MAX_CODE_SIZE = 12;
+constexpr size_t SCREEN_DESCRIPTOR_END = 13;
+constexpr size_t IMAGE_DESCRIPTOR_SIZE = 10;
+
+// Debug blocks owned by a scope: freed with KW_FREE when the owner goes.
+struct DebugFree {
+    void operator()(void* block) const { KW_FREE(block); }
+};
+template <class T>
+using DebugBlock = std::unique_ptr<T[], DebugFree>;
+
+template <class T>
+DebugBlock<T> allocateBlock(size_t count) {
+    return DebugBlock<T>(static_cast<T*>(KW_MALLOC(int(count * sizeof(T)))));
+}
 
 // The whole file in one debug block; null when the path does not name a readable file.
-uint8_t* readGifFile(const char* path, size_t* size) {
+DebugBlock<uint8_t> readGifFile(const char* path, size_t* size) {
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;
-    uint8_t* data = nullptr;
+    DebugBlock<uint8_t> data;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < INT32_MAX) {
         size_t want = size_t(st.st_size);
-        data = static_cast<uint8_t*>(KW_MALLOC(int(want)));
+        data = allocateBlock<uint8_t>(want);
         size_t got = 0;
         while (got < want) {
-            ssize_t n = read(fd, data + got, want - got);
+            ssize_t n = read(fd, data.get() + got, want - got);
             if (n <= 0) break;
             got += size_t(n);
         }
-        if (got != want) {
-            KW_FREE(data);
-            data = nullptr;
-        }
+        if (got != want) data.reset();
         *size = want;
     }
     close(fd);
@@ -109,7 +119,7 @@ struct LzwTables {
 void decodeLzw(CodeReader& in, int minCodeSize, const LzwTables& t, uint8_t* out, size_t capacity) {
     const int clear = 1 << minCodeSize, end = clear + 1, firstFree = clear + 2;
     int codeSize = minCodeSize + 1, topSlot = 1 << codeSize, slot = firstFree;
-    int fc = 0, oc = 0;
+    int firstChar = 0, prevCode = 0;
     uint8_t* const outEnd = out + capacity;
     uint8_t* const stack = t.stack;
     for (int c = in.read(codeSize); c >= 0 && c != end && out < outEnd; c = in.read(codeSize)) {
@@ -121,31 +131,31 @@ void decodeLzw(CodeReader& in, int minCodeSize, const LzwTables& t, uint8_t* out
             while (c == clear);
             if (c < 0 || c == end) return;
             if (c >= slot) c = 0;  // the first code after a clear cannot refer to the table yet
-            oc = fc = c;
+            prevCode = firstChar = c;
             *out++ = uint8_t(c);
             continue;
         }
         int code = c, sp = 0;
         if (code >= slot) {  // the code being defined right now: previous string + its first byte
-            stack[sp++] = uint8_t(fc);
-            code = oc;
+            stack[sp++] = uint8_t(firstChar);
+            code = prevCode;
         }
         while (code >= firstFree) {
             // A slot not filled since the last clear holds nothing of this stream, and a chain
             // longer than any string is a loop: both are malformed data.
-            if (code >= slot || sp >= kTableSize - 1) return;
+            if (code >= slot || sp >= TABLE_SIZE - 1) return;
             stack[sp++] = t.suffix[code];
             code = t.prefix[code];
         }
         stack[sp++] = uint8_t(code);
         if (slot < topSlot) {
-            fc = code;
+            firstChar = code;
             t.suffix[slot] = uint8_t(code);
-            t.prefix[slot] = uint16_t(oc);
+            t.prefix[slot] = uint16_t(prevCode);
             ++slot;
-            oc = c;
+            prevCode = c;
         }
-        if (slot >= topSlot && codeSize < kMaxCodeSize) {
+        if (slot >= topSlot && codeSize < MAX_CODE_SIZE) {
             topSlot <<= 1;
             ++codeSize;
         }
@@ -161,14 +171,7 @@ void decodeLzw(CodeReader& in, int minCodeSize, const LzwTables& t, uint8_t* out
 // pictures are always allowed: their block costs little even when the data is missing.
 uint64_t maxDecodablePixels(size_t dataBytes) {
     uint64_t codes = uint64_t(dataBytes) * 8 / 3;
-    return std::max<uint64_t>(codes * std::min<uint64_t>(codes + 2, kTableSize), 65536);
-}
-
-int failGif(uint8_t* file, Pix8* pix) {
-    freePix8(*pix);
-    KW_FREE(file);
-    KW_LOG("Any error");
-    return 0;
+    return std::max<uint64_t>(codes * std::min<uint64_t>(codes + 2, TABLE_SIZE), 65536);
 }
 
 uint16_t readLe16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
@@ -196,51 +199,62 @@ void fillPalette(uint8_t* palette, const uint8_t* table, size_t colours) {
     std::memcpy(palette, table, 3 * colours);
 }
 
-}  // namespace
-
-int loadGif(const char* path, Pix8* pix, uint8_t* palette) {
-    pix->pixels = nullptr;
-    size_t size = 0;
-    uint8_t* file = readGifFile(path, &size);
-    if (!file) {
-        KW_LOG("Cannot open [%s]", path);
-        return 0;
-    }
-    if (size < 6 || (std::memcmp(file, "GIF89a", 6) != 0 && std::memcmp(file, "GIF87a", 6) != 0))
-        return failGif(file, pix);
-    if (size < kScreenDescriptorEnd) return failGif(file, pix);
+// The steps of decodeGif up to the decoded picture in pix; false on malformed data (pix may
+// then hold a picture the caller frees).
+bool decodeImage(const uint8_t* file, size_t size, Pix8* pix, uint8_t* palette) {
+    if (size < 6 || (std::memcmp(file, "GIF89a", 6) != 0 && std::memcmp(file, "GIF87a", 6) != 0)) return false;
+    if (size < SCREEN_DESCRIPTOR_END) return false;
     size_t colours = size_t(2) << (file[10] & 7);
-    size_t pos = kScreenDescriptorEnd + 3 * colours;
-    if (size < pos) return failGif(file, pix);
-    fillPalette(palette, file + kScreenDescriptorEnd, colours);
+    size_t pos = SCREEN_DESCRIPTOR_END + 3 * colours;
+    if (size < pos) return false;
+    fillPalette(palette, file + SCREEN_DESCRIPTOR_END, colours);
     pos = skipExtensions(file, size, pos);
     // Separator (1) and position (4) are skipped, then width, height and the packed byte.
-    if (pos == 0 || size < pos + kImageDescriptorSize) return failGif(file, pix);
+    if (pos == 0 || size < pos + IMAGE_DESCRIPTOR_SIZE) return false;
     int width = readLe16(file + pos + 5), height = readLe16(file + pos + 7);
     int imagePacked = file[pos + 9];
-    pos += kImageDescriptorSize;
+    pos += IMAGE_DESCRIPTOR_SIZE;
     // A local colour table is the one the indices refer to: it becomes the palette.
     if (imagePacked & 0x80) {
         size_t localColours = size_t(2) << (imagePacked & 7);
-        if (size < pos + 3 * localColours) return failGif(file, pix);
+        if (size < pos + 3 * localColours) return false;
         fillPalette(palette, file + pos, localColours);
         pos += 3 * localColours;
     }
     // A picture larger than its data could ever fill is not allocated.
     size_t dataBytes = size > pos + 1 ? size - pos - 1 : 0;
-    if (width > 0 && height > 0 && uint64_t(width) * height > maxDecodablePixels(dataBytes)) return failGif(file, pix);
+    if (width > 0 && height > 0 && uint64_t(width) * height > maxDecodablePixels(dataBytes)) return false;
     createPix8(*pix, width, height);
-    if (size <= pos) return failGif(file, pix);
+    if (size <= pos) return false;
     int minCodeSize = file[pos++];
-    if (minCodeSize < 2 || minCodeSize > 9) return failGif(file, pix);
+    if (minCodeSize < 2 || minCodeSize > 9) return false;
 
-    LzwTables tables{static_cast<uint8_t*>(KW_MALLOC(kTableSize)), static_cast<uint8_t*>(KW_MALLOC(kTableSize)),
-                     static_cast<uint16_t*>(KW_MALLOC(kTableSize * 2))};
+    DebugBlock<uint8_t> stack = allocateBlock<uint8_t>(TABLE_SIZE);
+    DebugBlock<uint8_t> suffix = allocateBlock<uint8_t>(TABLE_SIZE);
+    DebugBlock<uint16_t> prefix = allocateBlock<uint16_t>(TABLE_SIZE);
     CodeReader reader(file, size, pos);
-    decodeLzw(reader, minCodeSize, tables, pix->pixels, size_t(width) * size_t(height));
-    KW_FREE(tables.stack);
-    KW_FREE(tables.suffix);
-    KW_FREE(tables.prefix);
-    KW_FREE(file);
-    return 1;
+    decodeLzw(reader, minCodeSize, LzwTables{stack.get(), suffix.get(), prefix.get()}, pix->pixels,
+              size_t(width) * size_t(height));
+    return true;
+}
+
+}  // namespace
+
+int decodeGif(const uint8_t* data, size_t size, Pix8* pix, uint8_t* palette) {
+    pix->pixels = nullptr;
+    if (decodeImage(data, size, pix, palette)) return 1;
+    freePix8(*pix);
+    KW_LOG("Any error");
+    return 0;
+}
+
+int loadGif(const char* path, Pix8* pix, uint8_t* palette) {
+    pix->pixels = nullptr;
+    size_t size = 0;
+    DebugBlock<uint8_t> file = readGifFile(path, &size);
+    if (!file) {
+        KW_LOG("Cannot open [%s]", path);
+        return 0;
+    }
+    return decodeGif(file.get(), size, pix, palette);
 }

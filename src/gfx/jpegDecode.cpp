@@ -1,6 +1,8 @@
 // JPEG through libjpeg-turbo: baseline, progressive and greyscale, straight into B, G, R, X.
 #include <cstdio>  // jpeglib.h needs FILE
+
 #include <jpeglib.h>
+// after jpeglib.h, whose types it names
 #include <jerror.h>
 
 #include <csetjmp>
@@ -11,10 +13,10 @@ namespace {
 
 // Every 8x8 block of the first component costs at least one bit with Huffman coding;
 // arithmetic coding can go below that, so it gets more room.
-constexpr uint64_t kPixelsPerByteHuffman = 512;
-constexpr uint64_t kPixelsPerByteArithmetic = 8192;
+constexpr uint64_t PIXELS_PER_BYTE_HUFFMAN = 512;
+constexpr uint64_t PIXELS_PER_BYTE_ARITHMETIC = 8192;
 // A stream of more scans than any encoder writes only burns time.
-constexpr int kMaxScans = 500;
+constexpr int MAX_SCANS = 500;
 
 struct JpegFailure {
     jpeg_error_mgr mgr;
@@ -30,7 +32,7 @@ void failOnTruncation(j_common_ptr cinfo, int level) {
 
 void limitScans(j_common_ptr cinfo) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (d->is_decompressor && d->input_scan_number > kMaxScans) failQuietly(cinfo);
+    if (d->is_decompressor && d->input_scan_number > MAX_SCANS) failQuietly(cinfo);
 }
 
 struct JpegJob {
@@ -43,8 +45,8 @@ struct JpegJob {
 
 bool sizeJustified(const jpeg_decompress_struct& cinfo, uint64_t fileSize) {
     uint64_t pixels = uint64_t(cinfo.image_width) * cinfo.image_height;
-    uint64_t perByte = cinfo.arith_code ? kPixelsPerByteArithmetic : kPixelsPerByteHuffman;
-    return pixels <= uint64_t(kMaxPicturePixels) && pixels <= fileSize * perByte;
+    uint64_t perByte = cinfo.arith_code ? PIXELS_PER_BYTE_ARITHMETIC : PIXELS_PER_BYTE_HUFFMAN;
+    return pixels <= uint64_t(MAX_PICTURE_PIXELS) && pixels <= fileSize * perByte;
 }
 
 // setjmp lives here: no object with a destructor in this scope.
@@ -78,7 +80,8 @@ bool runJpeg(JpegJob* job) {
         int count = 0;
         for (; count < 8 && cinfo.output_scanline + count < h; ++count)
             rows[count] = reinterpret_cast<JSAMPROW>(job->pixels + size_t(cinfo.output_scanline + count) * w);
-        if (jpeg_read_scanlines(&cinfo, rows, JDIMENSION(count)) == 0) failQuietly(reinterpret_cast<j_common_ptr>(&cinfo));
+        if (jpeg_read_scanlines(&cinfo, rows, JDIMENSION(count)) == 0)
+            failQuietly(reinterpret_cast<j_common_ptr>(&cinfo));
     }
     jpeg_destroy_decompress(&cinfo);
     return true;

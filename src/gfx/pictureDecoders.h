@@ -10,7 +10,7 @@ uint32_t* decodePng(FILE* file, uint64_t fileSize, int* width, int* height);
 uint32_t* decodeJpeg(FILE* file, uint64_t fileSize, int* width, int* height);
 
 // The largest picture the loader hands out: one that createPix can still address.
-constexpr int64_t kMaxPicturePixels = (INT32_MAX - 32) / 4;
+constexpr int64_t MAX_PICTURE_PIXELS = (INT32_MAX - 32) / 4;
 
 // Picture blocks are laid out as a Pix's block (width x height x 4 + 32 bytes from the debug
 // allocator, accounted to the pictures' header, the first pixel on a 16-byte boundary), so that

@@ -1,4 +1,3 @@
-// What loadPix does with a decoded picture (the file-access half is in loadPix.cpp).
 #include "gfx/pixload.h"
 
 #include <strings.h>
@@ -6,6 +5,7 @@
 #include <cstring>
 
 #include "base/debug.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 
@@ -22,9 +22,12 @@ bool hasJpgName(const char* name) {
 // key; every picture loses the top byte. The loader's blocks have the layout and accounting of
 // a picture's block (width x height x 4 + 32 bytes, first pixel aligned to 16), so the block
 // becomes the picture's own: handing it over takes the place of copying it and releasing it.
-void adoptLoadedPicture(const char* name, int ok, int width, int height, uint32_t* block, Pix* pix) {
-    if (!ok) KW_FATAL("Cannot load [%s] !", name);
-    if (width < 1 || height < 1) KW_FATAL("Internal error !");
+Status adoptLoadedPicture(const char* name, int ok, int width, int height, uint32_t* block, Pix* pix) {
+    if (!ok) return KW_ERROR("Cannot load [%s] !", name);
+    if (width < 1 || height < 1) {
+        kwFreePicture(block);
+        return KW_ERROR("Internal error !");
+    }
     pix->raw = block;
     pix->pixels = block;
     pix->width = width;
@@ -36,11 +39,25 @@ void adoptLoadedPicture(const char* name, int ok, int width, int height, uint32_
     } else {
         for (size_t i = 0; i < count; ++i) out[i] &= 0xffffff;
     }
+    return {};
 }
 
-void loadPixFromPath(const char* path, const char* name, Pix* pix) {
+Status loadPixFromPath(const char* path, const char* name, Pix* pix) {
     int width = 0, height = 0;
     uint32_t* block = nullptr;
     int ok = kwLoadPicture(path, &width, &height, &block, 0, 0, 0);
-    adoptLoadedPicture(name, ok, width, height, block, pix);
+    return adoptLoadedPicture(name, ok, width, height, block, pix);
+}
+
+Status loadPix(const char* name, Pix* pix) {
+    KW_LOG("PIX: %s ", name);
+    int width = 0, height = 0;
+    uint32_t* block = nullptr;
+    int ok = 0;
+    {
+        Expected<LockedPath> path = LockedPath::lock(name);
+        if (!path.ok()) return path.takeError();
+        ok = kwLoadPicture(path->path(), &width, &height, &block, 0, 0, 0);
+    }  // unlocked before the result is looked at, as the error leaves nothing locked
+    return adoptLoadedPicture(name, ok, width, height, block, pix);
 }

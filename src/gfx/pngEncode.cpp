@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/gfx.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 
@@ -56,13 +57,13 @@ bool writeRows(const PngOut* out) {
 
 bool savePng(const char* path, int width, int height, const uint32_t* pixels) {
     if (width < 1 || height < 1 || !pixels) return false;
-    FILE* file = std::fopen(path, "wb");
+    FileHandle file = FileHandle::open(path, "wb");
     if (!file) return false;
     std::vector<png_byte> row(size_t(width) * 3);
-    PngOut out{file, width, height, pixels, row.data()};
+    PngOut out{file.get(), width, height, pixels, row.data()};
     bool written = writeRows(&out);
-    bool flushed = std::fflush(file) == 0;
-    bool closed = std::fclose(file) == 0;
+    bool flushed = std::fflush(file.get()) == 0;
+    bool closed = file.close();
     if (written && flushed && closed) return true;
     std::remove(path);
     return false;

@@ -37,7 +37,7 @@ Status Panel::addAniChain(const char* name) {
     } loaded{*chain};
     for (int i = 0; i < wanted; ++i) {
         if (i >= available || !readCutLine(file.get(), line)) return KW_ERROR("Internal error !");
-        loadPix(line, &chain->frames[i]);
+        KW_TRY(loadPix(line, &chain->frames[i]));
         loaded.count = i + 1;
     }
     loaded.count = 0;

@@ -28,7 +28,7 @@ Expected<std::unique_ptr<Panel>> Panel::open(const char* background, int topHeig
     std::unique_ptr<Panel> panel(new Panel);
     panel->createdAt = kwTicks();
     PixHolder picture;
-    loadPix(background, &picture.pix);
+    KW_TRY(loadPix(background, &picture.pix));
     const int width = picture.pix.width, height = picture.pix.height;
     KW_TRY(panel->cutBackground(picture.pix, topHeight, bottomStart));
     if (maskName) KW_TRY(panel->loadMask(maskName, width, height));
@@ -120,8 +120,7 @@ Status Panel::addButton(const char* picture, int x, int y, uint8_t colour, Butto
     buttons = button;
     const size_t length = std::strlen(picture);
     if (length > 4 && strcasecmp(picture + length - 4, ".ani") == 0) return loadButtonAnimation(*button, picture);
-    loadPix(picture, &button->image);
-    return {};
+    return loadPix(picture, &button->image);
 }
 
 void Panel::setMouse(int x, int y) {

@@ -25,7 +25,7 @@ Status loadButtonAnimation(PanelButton& button, const char* name) {
     button.frames = std::make_unique<Pix[]>(count > 0 ? count : 1);
     char line[CONFIG_LINE_SIZE];
     while (button.frameCount < count && readCutLine(file.get(), line))
-        loadPix(line, &button.frames[button.frameCount++]);
+        KW_TRY(loadPix(line, &button.frames[button.frameCount++]));
     return {};
 }
 

@@ -14,8 +14,7 @@ Status Panel::setProgressBar(const char* picture, int x, int y, int slider, int 
     progressY = y;
     progressSlider = slider ? 1 : 0;
     progressTravel = travel;
-    loadPix(picture, &progressPix);
-    return {};
+    return loadPix(picture, &progressPix);
 }
 
 Status Panel::drawProgress(Pix& screen, float fraction) {

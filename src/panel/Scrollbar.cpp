@@ -10,8 +10,8 @@ Status Panel::setScrollbar(const char* trackName, const char* knobName, int x, i
     hasScrollbar = 1;
     scrollX = x;
     scrollY = y;
-    loadPix(trackName, &track);
-    loadPix(knobName, &knob);
+    KW_TRY(loadPix(trackName, &track));
+    KW_TRY(loadPix(knobName, &knob));
     if (track.width != knob.width) return KW_ERROR("Interactive scrollbar picture dimensions are wrong (x) !");
     if (knob.height >= track.height) return KW_ERROR("Interactive scrollbar picture dimensions are wrong (y) !");
     return {};

@@ -87,7 +87,7 @@ namespace Search {
 Status start() {
     // The box goes to the state only once the search has started, so that a failed start holds nothing.
     PixHolder box;
-    loadPix("DATA/panels/search.png", &box.pix);
+    KW_TRY(loadPix("DATA/panels/search.png", &box.pix));
     {
         Expected<LockedPath> path = LockedPath::lock("DATA/configs/search.txt");
         if (!path.ok()) return path.takeError();

@@ -77,7 +77,7 @@ void startVideo(int scale) {
     SetupSettings& s = theSetup;
     theVideo.videoFlags = videoFlagsFor(s);
     startMediaLayer(s, scale);
-    loadPix("DATA/panels/cursor.png", &theVideo.cursorPix);
+    orFatal(loadPix("DATA/panels/cursor.png", &theVideo.cursorPix));
     {
         UncountedNews mediaLayer;
         SDL_WM_SetCaption("Quillwort#4", nullptr);

@@ -8,6 +8,7 @@
 #include "articleFixture.h"
 #include "base/debug.h"
 #include "font/FontPool.h"
+#include "base/debug.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ TEST_F(DrawTest, MissingFaceFallsBackToArialEachTimeItIsSelected) {
     EXPECT_EQ(openError("<#FACENAME:DATA/fonts/none.ttf#>a\n"), "\n Glyph cannot be preloaded !");
     EXPECT_EQ(debugLiveBlocks(), liveBefore);
     std::filesystem::copy_file("sans.ttf", "arial.ttf");
-    fontPool->addFont("DATA/fonts/arial.ttf");
+    orFatal(fontPool->addFont("DATA/fonts/arial.ttf"));
     auto a = load("<#FACENAME:DATA/fonts/none.ttf#>a<#FACENAME:DATA/fonts/none.ttf#>b\n");
     int fallbacks = 0;
     for (const FontCacheEntry* c = a->fonts; c; c = c->next)

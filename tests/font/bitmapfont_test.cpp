@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "font_support.h"
 #include "font/FontPool.h"
 #include "font/bfont.h"
+#include "font_support.h"
 
 namespace {
 constexpr uint32_t WHITE = 0xffffff;
@@ -27,10 +27,18 @@ protected:
         writeFile("chars.txt", "iAx");
     }
     void TearDown() override { FontPool::freeGlyphSet(set); }
-    static void script(const std::string& proportional, const std::string& frame = "8", const std::string& space = "4") {
-        writeFile("font.bmf", "DATA/fonts/font.png\r\n" + proportional + "\nDATA/fonts/chars.txt\t\n" + frame + "\n" + space + "\n");
+    static void script(const std::string& proportional, const std::string& frame = "8",
+                       const std::string& space = "4") {
+        writeFile("font.bmf", "DATA/fonts/font.png\r\n" + proportional + "\nDATA/fonts/chars.txt\t\n" + frame + "\n" +
+                                  space + "\n");
     }
-    GlyphSet* load() { return set = loadBitmapFont("DATA/fonts/font.bmf", 10, 11, 1, 1, 0); }
+    GlyphSet* load() {
+        Expected<GlyphSet*> made = loadBitmapFont("DATA/fonts/font.bmf", 10, 11, 1, 1, 0);
+        EXPECT_TRUE(made.ok()) << made.error().message;
+        return set = made.ok() ? *made : nullptr;
+    }
+    // The error of a load that must fail.
+    static std::string loadError() { return errorOf(loadBitmapFont("DATA/fonts/font.bmf", 10, 11, 1, 1, 0)); }
     GlyphSet* set = nullptr;
 };
 }  // namespace
@@ -45,15 +53,15 @@ TEST_F(BitmapFonts, ProportionalFramesKeepTheirInkedColumns) {
     EXPECT_EQ(set->glyphWidth['i'], 2);
     EXPECT_EQ(set->advance['i'], 3);
     EXPECT_EQ(set->offset['i'], 0);
-    EXPECT_EQ(set->bits[0] & 3, 0);         // row 0: the red pixel is half-tone
+    EXPECT_EQ(set->bits[0] & 3, 0);  // row 0: the red pixel is half-tone
     EXPECT_EQ(set->halfBits[0] & 3, 1);
     EXPECT_EQ(set->bits[set->stripPitch] & 3, 3);  // bits start at column 3 of the frame
     EXPECT_EQ(set->glyphWidth['A'], 6);
     EXPECT_EQ(set->advance['A'], 7);
     EXPECT_EQ(set->offset['A'], FRAME);
-    EXPECT_EQ(set->advance['x'], 0);        // an empty frame does not move the pen
+    EXPECT_EQ(set->advance['x'], 0);  // an empty frame does not move the pen
     EXPECT_EQ(set->glyphWidth['x'], 0);
-    EXPECT_EQ(set->advance[' '], 4);        // no space frame: the script's space advance
+    EXPECT_EQ(set->advance[' '], 4);  // no space frame: the script's space advance
     EXPECT_EQ(set->advance[255], 4);
     EXPECT_TRUE(logContains("BitmapFont kerning     :[1] "));
 }
@@ -69,7 +77,8 @@ TEST_F(BitmapFonts, FixedWidthFramesUseTheWholeFrame) {
 }
 
 TEST_F(BitmapFonts, SpaceAnd255FramesAreBlankAndALaterFrameWins) {
-    writeFile("chars.txt", std::string(" \xff" "A"));
+    writeFile("chars.txt", std::string(" \xff"
+                                       "A"));
     script("1");
     ASSERT_NE(load(), nullptr);
     EXPECT_EQ(set->glyphWidth[' '], 0);
@@ -85,7 +94,7 @@ TEST_F(BitmapFonts, SpaceAnd255FramesAreBlankAndALaterFrameWins) {
 TEST_F(BitmapFonts, DrawsThroughThePoolWithHalfToneAndTheCellOnTheRowAboveY) {
     script("1");
     FontPool pool;
-    set = pool.makeGlyphSet("DATA/fonts/font.bmf", 12, 12, 0, 0, 1);
+    set = orFatal(pool.makeGlyphSet("DATA/fonts/font.bmf", 12, 12, 0, 0, 1));
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->isBitmap, 1);
     Canvas canvas(20, 10);
@@ -107,28 +116,33 @@ TEST_F(BitmapFonts, InkRowsDrawLikeTheStrips) {
     }
 }
 
-TEST_F(BitmapFonts, BrokenScriptsAreFatal) {
+TEST_F(BitmapFonts, BrokenScriptsAreErrors) {
     const char* scripts[] = {
-        "DATA/fonts/font.png\n1\nDATA/fonts/chars.txt\n8\n",   // a line missing
-        "\n1\nDATA/fonts/chars.txt\n8\n4\n",                   // empty picture name
-        "DATA/fonts/font.png\nx\nDATA/fonts/chars.txt\n8\n4\n",  // not a number
-        "DATA/fonts/font.png\n1\n\t\n8\n4\n",                  // empty charset name
-        "DATA/fonts/font.png\n1\nDATA/fonts/chars.txt\n0\n4\n",  // frame width 0
+        "DATA/fonts/font.png\n1\nDATA/fonts/chars.txt\n8\n",      // a line missing
+        "\n1\nDATA/fonts/chars.txt\n8\n4\n",                      // empty picture name
+        "DATA/fonts/font.png\nx\nDATA/fonts/chars.txt\n8\n4\n",   // not a number
+        "DATA/fonts/font.png\n1\n\t\n8\n4\n",                     // empty charset name
+        "DATA/fonts/font.png\n1\nDATA/fonts/chars.txt\n0\n4\n",   // frame width 0
         "DATA/fonts/font.png\n1\nDATA/fonts/chars.txt\n8\n-1\n",  // space advance below 1
     };
     for (const char* text : scripts) {
         writeFile("font.bmf", text);
-        EXPECT_EXIT(load(), ::testing::ExitedWithCode(1), "Bitmap font script error !") << text;
+        EXPECT_EQ(loadError(), "Bitmap font script error !") << text;
     }
 }
 
-TEST_F(BitmapFonts, MissingPartsAreFatalAMissingScriptIsNull) {
+TEST_F(BitmapFonts, MissingPartsAreErrorsAMissingScriptIsNull) {
     EXPECT_EQ(load(), nullptr);
     script("1");
+    const int liveBefore = debugLiveBlocks();
     writeFile("chars.txt", "");
-    EXPECT_EXIT(load(), ::testing::ExitedWithCode(1), "Internal error !");
+    EXPECT_EQ(loadError(), "Internal error !");
     writeFile("chars.txt", "iAxy");  // four frames need 32 columns
-    EXPECT_EXIT(load(), ::testing::ExitedWithCode(1), "BitmapFont image is too small for current data !");
+    EXPECT_EQ(loadError(), "BitmapFont image is too small for current data !");
     std::remove("chars.txt");
-    EXPECT_EXIT(load(), ::testing::ExitedWithCode(1), "Cannot open charset file !");
+    EXPECT_EQ(loadError(), "Cannot open charset file !");
+    writeFile("chars.txt", "iAx");
+    std::remove("font.png");
+    EXPECT_EQ(loadError(), "Cannot load [DATA/fonts/font.png] !");
+    EXPECT_EQ(debugLiveBlocks(), liveBefore);  // the picture and the strips of every failed load are gone
 }

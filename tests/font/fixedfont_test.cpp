@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "font_support.h"
 #include "font/FixedFont.h"
+#include "font_support.h"
 #include "resfs/ResourceFile.h"
 
 namespace {
@@ -34,20 +34,20 @@ TEST_F(FixedFontTest, LoadReversesTheBitsOfEveryRow) {
     bytes[16 * 'A'] = (char)0x80;
     bytes[16 * 'A' + 1] = (char)0x31;
     writeFile("fixed.fnt", bytes);
-    font.load("DATA/fonts/fixed.fnt");
+    ASSERT_TRUE(font.load("DATA/fonts/fixed.fnt").ok());
     EXPECT_EQ(font.glyphs[16 * 'A'], 0x01);
     EXPECT_EQ(font.glyphs[16 * 'A' + 1], 0x8c);
 }
 
-TEST_F(FixedFontTest, MissingOrShortFilesAreFatal) {
-    EXPECT_EXIT(font.load("DATA/fonts/fixed.fnt"), ::testing::ExitedWithCode(1), "Cannot open \\*.FNT file !");
+TEST_F(FixedFontTest, MissingOrShortFilesAreErrors) {
+    EXPECT_EQ(errorOf(font.load("DATA/fonts/fixed.fnt")), "Cannot open *.FNT file !");
     writeFile("fixed.fnt", std::string(4095, '\0'));
-    EXPECT_EXIT(font.load("DATA/fonts/fixed.fnt"), ::testing::ExitedWithCode(1), "Internal error !");
+    EXPECT_EQ(errorOf(font.load("DATA/fonts/fixed.fnt")), "Internal error !");
 }
 
 TEST_F(FixedFontTest, DrawsEveryCharacterButTheSpaceInEightPixelCells) {
     writeFile("fixed.fnt", fontFile());
-    font.load("DATA/fonts/fixed.fnt");
+    ASSERT_TRUE(font.load("DATA/fonts/fixed.fnt").ok());
     Canvas canvas(40, 20);
     EXPECT_EQ(font.drawText("a \xff", 0, 14, INK, canvas.pix, 0), 24);
     EXPECT_EQ(canvas.at(0, 2), INK);   // first row of the cell: 12 rows above y
@@ -63,10 +63,11 @@ TEST_F(FixedFontTest, DrawsEveryCharacterButTheSpaceInEightPixelCells) {
 
 TEST_F(FixedFontTest, CellsAreClippedOrSkippedWhole) {
     writeFile("fixed.fnt", fontFile());
-    font.load("DATA/fonts/fixed.fnt");
+    ASSERT_TRUE(font.load("DATA/fonts/fixed.fnt").ok());
     struct Case {
         int x, y, whole, pixels;
-    } cases[] = {{-8, 14, 0, 0}, {-4, 14, 0, 4}, {36, 14, 0, 5}, {0, 5, 1, 0}, {0, 5, 0, 8}, {0, 18, 1, 0}, {0, 18, 0, 1}};
+    } cases[] = {{-8, 14, 0, 0}, {-4, 14, 0, 4}, {36, 14, 0, 5}, {0, 5, 1, 0},
+                 {0, 5, 0, 8},   {0, 18, 1, 0},  {0, 18, 0, 1}};
     for (const Case& c : cases) {
         Canvas canvas(40, 20);
         font.drawChar(INK, 'a', c.x, c.y, canvas.pix, c.whole);
@@ -76,7 +77,7 @@ TEST_F(FixedFontTest, CellsAreClippedOrSkippedWhole) {
 
 TEST_F(FixedFontTest, TextPlacedAtTheEndsOfTheIntegerRangeIsOffThePicture) {
     writeFile("fixed.fnt", fontFile());
-    font.load("DATA/fonts/fixed.fnt");
+    ASSERT_TRUE(font.load("DATA/fonts/fixed.fnt").ok());
     const int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
     for (auto [x, y] : {std::pair{big, 14}, {big - 4, 14}, {small, 14}, {0, big}, {0, small}, {small, small}}) {
         Canvas canvas(40, 20);

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "font_support.h"
+#include "font/FixedFont.h"
 #include "font/FontPool.h"
 #include "font/TtfFont.h"
 #include "font/ttfEngine.h"
+#include "font_support.h"
+#include "resfs/ArchiveFixture.h"
 
 namespace {
 constexpr uint32_t WHITE = 0xffffff;
@@ -15,14 +17,14 @@ class GlyphSets : public FontFolder {
 protected:
     void SetUp() override {
         FontFolder::SetUp();
-        pool.addFont(SANS);
-        pool.addFont(SERIF);
+        ASSERT_TRUE(pool.addFont(SANS).ok());
+        ASSERT_TRUE(pool.addFont(SERIF).ok());
     }
     void TearDown() override {
         for (GlyphSet* s : made) FontPool::freeGlyphSet(s);
     }
     GlyphSet& make(const char* name, int w, int h, int bold = 0, int italic = 0, int underline = 0) {
-        GlyphSet* s = pool.makeGlyphSet(name, w, h, bold, italic, underline);
+        GlyphSet* s = orFatal(pool.makeGlyphSet(name, w, h, bold, italic, underline));
         EXPECT_NE(s, nullptr) << name;
         if (!s) std::abort();
         made.push_back(s);
@@ -59,8 +61,8 @@ TEST_F(GlyphSets, MetricsHoldForEveryCodeAndStyle) {
         EXPECT_EQ(s.stripPitch, running);
         EXPECT_EQ(s.glyphWidth[' '], 0);  // an empty outline: no box, nothing to draw
         EXPECT_EQ(s.bottom[' '], -240);
-        EXPECT_EQ(s.bottom['H'], -1);     // standing on the baseline; the box adds one row below
-        EXPECT_LT(s.bottom['g'], -1);     // a descender
+        EXPECT_EQ(s.bottom['H'], -1);  // standing on the baseline; the box adds one row below
+        EXPECT_LT(s.bottom['g'], -1);  // a descender
         EXPECT_GT(solidBits(s, 'H'), 0);
     }
 }
@@ -72,9 +74,9 @@ TEST_F(GlyphSets, LettersAreDrawnAboveTheBaselineAtTheRequestedSize) {
     int top, bottom, left, right;
     canvas.inkRows(0, top, bottom);
     canvas.inkColumns(0, left, right);
-    EXPECT_EQ(bottom, 29);            // the row above y
+    EXPECT_EQ(bottom, 29);                 // the row above y
     EXPECT_NEAR(bottom - top + 1, 12, 1);  // cap height of the face, about 0.73 em
-    EXPECT_EQ(left, 11);              // one blank column of the box, then the stem
+    EXPECT_EQ(left, 11);                   // one blank column of the box, then the stem
     EXPECT_GT(canvas.count(WHITE), 20);
     Canvas g(100, 40);
     pool.drawText("g", 10, 30, WHITE, &s, g.pix, 0, 1);
@@ -95,13 +97,13 @@ TEST_F(GlyphSets, DefaultPaletteGivesHalfToneEdgesMasksChooseLevels) {
     EXPECT_EQ(canvas.count(0x123456), 200 * 40);
 }
 
-TEST_F(GlyphSets, MaskMarkerWithoutDigitsIsPartOfTheNameBadDigitsAreFatal) {
-    EXPECT_EQ(pool.makeGlyphSet("DATA/fonts/LiberationSans-Regular.ttf:MSK:", 12, 12, 0, 0, 0), nullptr);
-    EXPECT_EQ(pool.makeGlyphSet("DATA/fonts/Other.ttf", 12, 12, 0, 0, 0), nullptr);
-    EXPECT_EXIT(pool.makeGlyphSet("DATA/fonts/LiberationSans-Regular.ttf:MSK:zz", 12, 12, 0, 0, 0),
-                ::testing::ExitedWithCode(1), "Bad vals !");
-    FontPool empty;
-    EXPECT_EQ(empty.makeGlyphSet(SANS, 12, 12, 0, 0, 0), nullptr);
+TEST_F(GlyphSets, MaskMarkerWithoutDigitsIsPartOfTheNameBadDigitsAreAnError) {
+    EXPECT_EQ(orFatal(pool.makeGlyphSet("DATA/fonts/LiberationSans-Regular.ttf:MSK:", 12, 12, 0, 0, 0)), nullptr);
+    EXPECT_EQ(orFatal(pool.makeGlyphSet("DATA/fonts/Other.ttf", 12, 12, 0, 0, 0)), nullptr);
+    EXPECT_EQ(errorOf(pool.makeGlyphSet("DATA/fonts/LiberationSans-Regular.ttf:MSK:zz", 12, 12, 0, 0, 0)),
+              "Bad vals !");
+    std::unique_ptr<FontPool> empty = orFatal(FontPool::open());
+    EXPECT_EQ(orFatal(empty->makeGlyphSet(SANS, 12, 12, 0, 0, 0)), nullptr);
 }
 
 TEST_F(GlyphSets, BoldWidensEverySolidRun) {
@@ -138,10 +140,10 @@ TEST_F(GlyphSets, SideFileSubstitutesGlyphIndices) {
     for (int i = 0; i < 18; ++i) lines += "a " + std::to_string(wIndex) + "\n";
     writeFile("LiberationSans-Regular.ttt", lines);
     FontPool other;
-    other.addFont(SANS);
+    ASSERT_TRUE(other.addFont(SANS).ok());
     EXPECT_EQ(other.fonts[0]->plSubst[17][0], 'a');
     EXPECT_TRUE(logContains("FreeType: plHack-Scaned [a][97][" + std::to_string(wIndex) + "] "));
-    GlyphSet* after = other.makeGlyphSet(SANS, 12, 12, 0, 0, 0);
+    GlyphSet* after = orFatal(other.makeGlyphSet(SANS, 12, 12, 0, 0, 0));
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->glyphWidth['a'], before.glyphWidth['W']);
     EXPECT_EQ(after->advance['a'], before.advance['W']);
@@ -155,27 +157,37 @@ TEST_F(GlyphSets, WithoutSideFileCodeZeroTakesGlyphZero) {
     EXPECT_EQ(pool.fonts[0]->glyphIndex(0), 0u);
 }
 
-TEST_F(GlyphSets, BrokenSideFilesAreFatal) {
+TEST_F(GlyphSets, BrokenSideFilesAreErrors) {
     std::string line = "a 36\n", seventeen;
     for (int i = 0; i < 17; ++i) seventeen += line;
     for (const std::string& file : {seventeen, line + "b\n" + seventeen, std::string()}) {
         writeFile("LiberationSans-Regular.ttt", file);
         FontPool other;
-        EXPECT_EXIT(other.addFont(SANS), ::testing::ExitedWithCode(1), "Error parsing \\*.TTT file !") << file;
+        EXPECT_EQ(errorOf(other.addFont(SANS)), "Error parsing *.TTT file !") << file;
+        EXPECT_TRUE(other.fonts.empty());
     }
 }
 
-TEST_F(GlyphSets, FacesThatCannotBeReadAreFatal) {
+TEST_F(GlyphSets, FacesThatCannotBeReadAreErrors) {
     writeFile("notafont.ttf", "this is not a font");
     for (const char* name : {"DATA/fonts/missing.ttf", "DATA/fonts/notafont.ttf"}) {
         FontPool other;
-        EXPECT_EXIT(other.addFont(name), ::testing::ExitedWithCode(1), "FreeType: Cannot read TTF !") << name;
+        EXPECT_EQ(errorOf(other.addFont(name)), "FreeType: Cannot read TTF !") << name;
     }
 }
 
-TEST_F(GlyphSets, GlyphsTooLargeForTheRasterAreFatal) {
-    EXPECT_EXIT(pool.makeGlyphSet(SANS, 600, 12, 0, 0, 0), ::testing::ExitedWithCode(1), "Glyph is too large \\(X\\)!");
-    EXPECT_EXIT(pool.makeGlyphSet(SANS, 12, 600, 0, 0, 0), ::testing::ExitedWithCode(1), "Glyph is too large \\(Y\\)!");
+TEST_F(GlyphSets, GlyphsTooLargeForTheRasterAreErrors) {
+    const int liveBefore = debugLiveBlocks();
+    EXPECT_EQ(errorOf(pool.makeGlyphSet(SANS, 600, 12, 0, 0, 0)), "Glyph is too large (X)!");
+    EXPECT_EQ(errorOf(pool.makeGlyphSet(SANS, 12, 600, 0, 0, 0)), "Glyph is too large (Y)!");
+    EXPECT_EQ(debugLiveBlocks(), liveBefore);  // the half-made sets are gone
+    // The pool goes on: the raster it renders in is clean for the next build.
+    GlyphSet& after = make(SANS, 12, 12);
+    FontPool fresh;
+    ASSERT_TRUE(fresh.addFont(SANS).ok());
+    GlyphSet* reference = orFatal(fresh.makeGlyphSet(SANS, 12, 12, 0, 0, 0));
+    EXPECT_EQ(glyphBits(after, after.bits, 'W'), glyphBits(*reference, reference->bits, 'W'));
+    FontPool::freeGlyphSet(reference);
 }
 
 // Sets from both faces, every style, a mask and glyphs too wide for ink rows (the large size).
@@ -183,7 +195,10 @@ TEST_F(GlyphSets, InkRowsDrawLikeTheStrips) {
     struct Case {
         const char* face;
         int size, bold, italic;
-    } cases[] = {{SANS, 7, 0, 0}, {SANS, 12, 1, 1}, {SERIF, 10, 0, 1}, {SERIF, 50, 1, 0},
+    } cases[] = {{SANS, 7, 0, 0},
+                 {SANS, 12, 1, 1},
+                 {SERIF, 10, 0, 1},
+                 {SERIF, 50, 1, 0},
                  {"DATA/fonts/LiberationSans-Regular.ttf:MSK:1E00", 9, 0, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.face) + " " + std::to_string(k.size));
@@ -219,22 +234,48 @@ struct PackFixture {
 
 TEST(PackGlyph, LevelsOneAndTwoAreHalfToneThreeUpSolidBoldGrowsRunsLeft) {
     PackFixture plain(0), bold(1);
-    packGlyph('x', 100, 10, 107, 11, plain.raster, plain.set, 1);
-    packGlyph('x', 100, 10, 107, 11, bold.raster, bold.set, 1);
+    EXPECT_EQ(packGlyph('x', 100, 10, 107, 11, plain.raster, plain.set, 1), GlyphFailure::NONE);
+    EXPECT_EQ(packGlyph('x', 100, 10, 107, 11, bold.raster, bold.set, 1), GlyphFailure::NONE);
     EXPECT_EQ(plain.solid[0], 0b00011000);  // levels 3 at columns 3-4
     EXPECT_EQ(plain.half[0], 0b01000100);   // levels 2 and 1 at columns 2 and 6
     EXPECT_EQ(bold.solid[0], 0b00011110);   // level 2 turns solid, and the run grows left by one
     EXPECT_EQ(bold.half[0], 0b01000100);
     PackFixture noHalf(0);
-    packGlyph('x', 100, 10, 107, 11, noHalf.raster, noHalf.set, 0);
+    EXPECT_EQ(packGlyph('x', 100, 10, 107, 11, noHalf.raster, noHalf.set, 0), GlyphFailure::NONE);
     EXPECT_EQ(noHalf.half[0], 0);
 }
 
-TEST(PackGlyph, BoxesBeyondTheLimitsAreFatal) {
+TEST(PackGlyph, BoxesBeyondTheLimitsAreErrors) {
     PackFixture f(0);
-    EXPECT_EXIT(packGlyph('x', 0, 10, 320, 11, f.raster, f.set, 1), ::testing::ExitedWithCode(1), "Glyph is too large \\(X\\)!");
-    EXPECT_EXIT(packGlyph('x', 100, 0, 107, 240, f.raster, f.set, 1), ::testing::ExitedWithCode(1), "Glyph is too large \\(Y\\)!");
-    EXPECT_EXIT(packGlyph('x', -1, 10, 6, 11, f.raster, f.set, 1), ::testing::ExitedWithCode(1), "Internal error !");
+    auto pack = [&](int xMin, int yMin, int xMax, int yMax) {
+        return glyphError(packGlyph('x', xMin, yMin, xMax, yMax, f.raster, f.set, 1)).message;
+    };
+    EXPECT_EQ(pack(0, 10, 320, 11), "Glyph is too large (X)!");
+    EXPECT_EQ(pack(100, 0, 107, 240), "Glyph is too large (Y)!");
+    EXPECT_EQ(pack(-1, 10, 6, 11), "Internal error !");
     f.set.offset['x'] = 2;  // would reach past the strip's row
-    EXPECT_EXIT(packGlyph('x', 100, 10, 107, 11, f.raster, f.set, 1), ::testing::ExitedWithCode(1), "Internal error !");
+    EXPECT_EQ(pack(100, 10, 107, 11), "Internal error !");
+    EXPECT_EQ(f.solid[0] | f.half[0], 0);  // nothing packed
+}
+
+// Loads from the archive work on temporary copies of its entries; a load that fails gives its copy
+// back on the way out, so nothing is left in the folder when the error reaches the caller.
+class ArchivedFonts : public FontFolder {};
+
+TEST_F(ArchivedFonts, FailedLoadsLeaveNoTemporaryFileBehind) {
+    writeFile("data.rs", archiveOf({{"DATA/configs/fonts.txt", "DATA/fonts/bad.ttf\n"},
+                                    {"DATA/fonts/bad.ttf", "not a font at all"},
+                                    {"DATA/fonts/short.fnt", std::string(100, 'x')}}));
+    auto temporaryFiles = [] {
+        int n = 0;
+        for (const std::string& name : listDir()) n += name.rfind("tmp_", 0) == 0;
+        return n;
+    };
+    FontPool pool;
+    EXPECT_EQ(errorOf(loadFontList(pool)), "FreeType: Cannot read TTF !");
+    EXPECT_TRUE(pool.fonts.empty());
+    EXPECT_EQ(temporaryFiles(), 0);
+    FixedFont fixed;
+    EXPECT_EQ(errorOf(fixed.load("DATA/fonts/short.fnt")), "Internal error !");
+    EXPECT_EQ(temporaryFiles(), 0);
 }

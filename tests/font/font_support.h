@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/debug.h"
 #include "font/FontPool.h"
 #include "font/GlyphSet.h"
 #include "gfx/gfx.h"
@@ -45,6 +46,13 @@ struct Canvas {
 
 // A temporary working folder laid out as a magazine: an empty data.rs (every DATA/ name is its bare
 // file name here), and the test faces copied in.
+// The message of a failed load, or "" when it succeeded.
+inline std::string errorOf(Status status) { return status.ok() ? std::string() : status.error().message; }
+template <class T>
+std::string errorOf(Expected<T> outcome) {
+    return errorOf(std::move(outcome).status());
+}
+
 class FontFolder : public InTempDir {
 protected:
     void SetUp() override;

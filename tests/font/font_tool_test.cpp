@@ -1,8 +1,8 @@
 // quillwort-tool text: previews of faces, bitmap fonts and the fixed font as PNG pictures.
 #include <string>
 
-#include "font_support.h"
 #include "font/FixedFont.h"
+#include "font_support.h"
 #include "gfx/pixload.h"
 
 namespace {
@@ -24,7 +24,7 @@ TEST_F(TextTool, RendersAFaceOfTheFontListInEveryStyle) {
     std::string out;
     ASSERT_EQ(run(std::string(SANS) + " 12 12 biua 'Jumpy fog' out.png", &out), 0) << out;
     Pix pic;
-    loadPix("out.png", &pic);
+    ASSERT_TRUE(loadPix("out.png", &pic).ok());
     EXPECT_GT(countColour(pic, 0xffffff), 50);
     EXPECT_GT(countColour(pic, 0x7f7f7f), 10);  // half-tone edges, half way from black to white
     int bottomInk = 0, rightInk = 0;
@@ -43,7 +43,7 @@ TEST_F(TextTool, RendersTheFixedFontAndBitmapFonts) {
     std::string out;
     ASSERT_EQ(run(":FIXED 0 0 - 'a a' out.png", &out), 0) << out;
     Pix pic;
-    loadPix("out.png", &pic);
+    ASSERT_TRUE(loadPix("out.png", &pic).ok());
     EXPECT_EQ(pic.width, 24);
     EXPECT_EQ(pic.height, 16);
     EXPECT_EQ(countColour(pic, 0xffffff), 16);
@@ -53,7 +53,7 @@ TEST_F(TextTool, RendersTheFixedFontAndBitmapFonts) {
     writeFile("chars.txt", "x");
     writeFile("font.bmf", "DATA/fonts/font.png\n1\nDATA/fonts/chars.txt\n2\n5\n");
     ASSERT_EQ(run("DATA/fonts/font.bmf 9 9 - 'x x' out.png", &out), 0) << out;
-    loadPix("out.png", &pic);
+    ASSERT_TRUE(loadPix("out.png", &pic).ok());
     EXPECT_EQ(pic.width, 11);  // the text's extent: 3 + 5 + 3
     EXPECT_EQ(pic.height, 3);
     EXPECT_EQ(countColour(pic, 0xffffff), 12);

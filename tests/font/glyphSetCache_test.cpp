@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "font_support.h"
+#include "base/debug.h"
 #include "font/FontPool.h"
 #include "font/GlyphSetCache.h"
-#include "base/debug.h"
+#include "font_support.h"
 
 namespace {
 
@@ -19,15 +19,16 @@ struct Request {
 };
 
 // Every part of the key changed once against the first request.
-const Request kRequests[] = {
-    {SANS, 12, 12, 0, 0, 0},  {SANS, 12, 12, 1, 0, 0},  {SANS, 12, 12, 0, 1, 0},
-    {SANS, 12, 12, 0, 0, 1},  {SANS, 14, 12, 0, 0, 0},  {SANS, 12, 14, 0, 0, 0},
+const Request REQUESTS[] = {
+    {SANS, 12, 12, 0, 0, 0},  {SANS, 12, 12, 1, 0, 0},
+    {SANS, 12, 12, 0, 1, 0},  {SANS, 12, 12, 0, 0, 1},
+    {SANS, 14, 12, 0, 0, 0},  {SANS, 12, 14, 0, 0, 0},
     {SERIF, 12, 12, 0, 0, 0}, {"DATA/fonts/LiberationSans-Regular.ttf:MSK:1E00", 12, 12, 0, 0, 0},
 };
 
 std::string describe(const Request& r) {
-    return std::string(r.face) + " " + std::to_string(r.w) + "x" + std::to_string(r.h) + " b" +
-           std::to_string(r.bold) + " i" + std::to_string(r.italic) + " u" + std::to_string(r.underline);
+    return std::string(r.face) + " " + std::to_string(r.w) + "x" + std::to_string(r.h) + " b" + std::to_string(r.bold) +
+           " i" + std::to_string(r.italic) + " u" + std::to_string(r.underline);
 }
 
 // Same fields, tables and strip bytes; each with strips of its own.
@@ -64,12 +65,12 @@ protected:
     void TearDown() override { pool.reset(); }
     static std::unique_ptr<FontPool> newPool() {
         auto p = std::make_unique<FontPool>();
-        p->addFont(SANS);
-        p->addFont(SERIF);
+        EXPECT_TRUE(p->addFont(SANS).ok());
+        EXPECT_TRUE(p->addFont(SERIF).ok());
         return p;
     }
     static GlyphSet* make(FontPool& p, const Request& r) {
-        GlyphSet* s = p.makeGlyphSet(r.face, r.w, r.h, r.bold, r.italic, r.underline);
+        GlyphSet* s = orFatal(p.makeGlyphSet(r.face, r.w, r.h, r.bold, r.italic, r.underline));
         EXPECT_NE(s, nullptr) << describe(r);
         if (!s) std::abort();
         return s;
@@ -86,9 +87,9 @@ protected:
 };
 
 TEST_F(CachedGlyphSets, CopiesFromTheCacheEqualFreshBuildsForEveryPartOfTheKey) {
-    for (const Request& r : kRequests) FontPool::freeGlyphSet(make(*pool, r));
-    EXPECT_EQ(pool->glyphCache.count(), (int)std::size(kRequests));
-    for (const Request& r : kRequests) {
+    for (const Request& r : REQUESTS) FontPool::freeGlyphSet(make(*pool, r));
+    EXPECT_EQ(pool->glyphCache.count(), (int)std::size(REQUESTS));
+    for (const Request& r : REQUESTS) {
         SCOPED_TRACE(describe(r));
         GlyphSet* reference = fresh(r);
         GlyphSet* first = make(*pool, r);
@@ -100,15 +101,15 @@ TEST_F(CachedGlyphSets, CopiesFromTheCacheEqualFreshBuildsForEveryPartOfTheKey) 
         FontPool::freeGlyphSet(second);
         FontPool::freeGlyphSet(reference);
     }
-    EXPECT_EQ(pool->glyphCache.count(), (int)std::size(kRequests));
+    EXPECT_EQ(pool->glyphCache.count(), (int)std::size(REQUESTS));
 }
 
 TEST_F(CachedGlyphSets, FreeingACopyLeavesTheCacheIntactAndTheLogUnchanged) {
-    const Request r = kRequests[1];
+    const Request r = REQUESTS[1];
     GlyphSet* built = make(*pool, r);
     std::vector<uint32_t> picture = drawn(built);
-    std::string wasted = "WASTED: " + std::to_string(2 * built->stripPitch * built->stripHeight) +
-                         " memory for antialiased glyphs.";
+    std::string wasted =
+        "WASTED: " + std::to_string(2 * built->stripPitch * built->stripHeight) + " memory for antialiased glyphs.";
     FontPool::freeGlyphSet(built);
     GlyphSet* copy = make(*pool, r);
     EXPECT_EQ(drawn(copy), picture);
@@ -124,7 +125,7 @@ TEST_F(CachedGlyphSets, DestroyingThePoolFreesEveryKeptSet) {
     int before = debugLiveBlocks();
     {
         std::unique_ptr<FontPool> other = newPool();
-        for (int i = 0; i < 3; ++i) FontPool::freeGlyphSet(make(*other, kRequests[i]));
+        for (int i = 0; i < 3; ++i) FontPool::freeGlyphSet(make(*other, REQUESTS[i]));
         EXPECT_EQ(other->glyphCache.count(), 3);
         EXPECT_GE(debugLiveBlocks(), before + 3 * 3);  // record and two strips each
     }

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/debug.h"
 #include "gfx/gifload.h"
 #include "pictureFixtures.h"
-#include "base/debug.h"
 #include "support/TestDir.h"
 
 namespace {
@@ -43,15 +43,14 @@ TEST_F(GifDecoding, AgreesWithTheReferenceEncoder) {
         bool noisy;
     };
     const Case cases[] = {
-        {1, 1, 2, false},     {7, 5, 4, true},       {33, 17, 2, true},  {64, 48, 16, true},
-        {300, 200, 256, true},  // fills the table: the encoder clears it again and again
-        {640, 12, 256, false},  // long runs: long strings at twelve-bit codes
+        {1, 1, 2, false},      {7, 5, 4, true},       {33, 17, 2, true},
+        {64, 48, 16, true},    {300, 200, 256, true},  // fills the table: the encoder clears it again and again
+        {640, 12, 256, false},                         // long runs: long strings at twelve-bit codes
     };
     for (const Case& c : cases) {
         FixtureRandom random(uint32_t(c.width * 31 + c.colours));
         std::vector<uint8_t> want(size_t(c.width) * c.height);
-        for (size_t i = 0; i < want.size(); ++i)
-            want[i] = uint8_t((c.noisy ? random.next() : i / 97) % c.colours);
+        for (size_t i = 0; i < want.size(); ++i) want[i] = uint8_t((c.noisy ? random.next() : i / 97) % c.colours);
         std::string file = encodeGifReference(c.width, c.height, c.colours, want);
         std::memset(palette, 0xaa, sizeof palette);
         ASSERT_EQ(decode(file), 1) << c.width << "x" << c.height;
@@ -113,14 +112,18 @@ TEST_F(GifDecoding, CodeStreamsFollowTheClearAndTableRules) {
         {"the code being defined: previous string and its first byte", {{4, 3}, {1, 3}, {6, 3}, {5, 3}}, 3, {1, 1, 1}},
         // 1, 2 -> slot 6 = "1 2"; 6 -> "1 2", slot 7 = "2 1", codes grow to 4 bits; 7 -> "2 1",
         // slot 8 = "1 2 2"; 8 -> "1 2 2".
-        {"strings from the table, then wider codes", {{4, 3}, {1, 3}, {2, 3}, {6, 3}, {7, 4}, {8, 4}, {5, 4}}, 9,
+        {"strings from the table, then wider codes",
+         {{4, 3}, {1, 3}, {2, 3}, {6, 3}, {7, 4}, {8, 4}, {5, 4}},
+         9,
          {1, 2, 1, 2, 2, 1, 1, 2, 2}},
         {"a stream without clear code starts from the empty table", {{2, 3}, {3, 3}, {5, 3}}, 2, {2, 3}},
         {"decoded data past the last pixel is dropped", {{4, 3}, {1, 3}, {2, 3}, {3, 3}, {6, 3}, {5, 3}}, 2, {1, 2}},
         {"data that ends before the end code", {{4, 3}, {1, 3}, {2, 3}}, 4, {1, 2, 0, 0}},
         // 7 is past the table: it refers to itself from now on (slot 7 gets prefix 7); reading it
         // later would loop forever, so the decoding ends there.
-        {"a prefix chain that loops ends the decoding", {{4, 3}, {1, 3}, {7, 3}, {2, 3}, {7, 4}, {1, 4}, {5, 4}}, 8,
+        {"a prefix chain that loops ends the decoding",
+         {{4, 3}, {1, 3}, {7, 3}, {2, 3}, {7, 4}, {1, 4}, {5, 4}},
+         8,
          {1, 1, 1, 2, 0, 0, 0, 0}},
         // m = 8: 258 = "a a", 259 = "a a a"; 270 is far past the table, taken as the code being
         // defined (slot 260 = "a a a a"), and becomes the prefix of slot 261 = 270 + 'b'. Slot 270
@@ -178,6 +181,24 @@ TEST_F(GifDecoding, BadHeadersFailAndFreeThePicture) {
     EXPECT_TRUE(logContains("Cannot open [missing.gif]"));
 }
 
+TEST_F(GifDecoding, BytesInMemoryDecodeAsTheFileDoes) {
+    GifCodes g = twoBitStream({{4, 3}, {1, 3}, {2, 3}, {6, 3}, {5, 3}}, 4, 1);
+    const std::string bytes = buildGif(g);
+    ASSERT_EQ(decode(bytes), 1);
+    const std::vector<uint8_t> fromFile = indices();
+    uint8_t filePalette[768];
+    std::memcpy(filePalette, palette, sizeof palette);
+    freePix8(pix);
+    std::memset(palette, 0xee, sizeof palette);
+    ASSERT_EQ(decodeGif(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &pix, palette), 1);
+    EXPECT_EQ(indices(), fromFile);
+    EXPECT_EQ(std::memcmp(palette, filePalette, sizeof palette), 0);
+    const int before = debugLiveBlocks();
+    EXPECT_EQ(decodeGif(reinterpret_cast<const uint8_t*>(bytes.data()), 5, &pix, palette), 0);
+    EXPECT_EQ(debugLiveBlocks(), before - 1);  // the picture held on entry went with the failure
+    EXPECT_EQ(pix.raw, nullptr);
+}
+
 TEST_F(GifDecoding, ZeroSizeIsFatal) {
     GifCodes g = twoBitStream({{4, 3}, {5, 3}}, 0, 1);
     EXPECT_EXIT(decode(buildGif(g)), ::testing::ExitedWithCode(1), "Internal error !");
@@ -185,9 +206,19 @@ TEST_F(GifDecoding, ZeroSizeIsFatal) {
 
 TEST_F(GifDecoding, ExtensionsAndLocalTablesBeforeTheImageAreRead) {
     GifCodes g = twoBitStream({{4, 3}, {1, 3}, {2, 3}, {5, 3}}, 2, 1);
-    g.beforeImage = std::string("\x21\xf9\x04\x01\x00\x00\x00\x00", 8) +      // graphic control
-                    std::string("\x21\xfe\x03" "abc" "\x02" "xy" "\x00", 10) +           // comment, two sub-blocks
-                    std::string("\x21\xff\x0b" "NETSCAPE2.0" "\x03\x01\x00\x00\x00", 19);  // application
+    g.beforeImage = std::string("\x21\xf9\x04\x01\x00\x00\x00\x00", 8) +  // graphic control
+                    std::string(
+                        "\x21\xfe\x03"
+                        "abc"
+                        "\x02"
+                        "xy"
+                        "\x00",
+                        10) +  // comment, two sub-blocks
+                    std::string(
+                        "\x21\xff\x0b"
+                        "NETSCAPE2.0"
+                        "\x03\x01\x00\x00\x00",
+                        19);  // application
     ASSERT_EQ(decode(buildGif(g)), 1);
     EXPECT_EQ(indices(), (std::vector<uint8_t>{1, 2}));
     freePix8(pix);

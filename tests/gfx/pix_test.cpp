@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/debug.h"
 #include "gfx/gfx.h"
 #include "input/SetupSettings.h"
-#include "base/debug.h"
 #include "support/TestDir.h"
 
 namespace {
@@ -75,14 +75,14 @@ TEST_F(Pictures, OpaqueBlitClipsAtEveryEdge) {
         int srcCol0, srcRow0;
     };
     const Case cases[] = {
-        {-30, -10, 0, 69, 0, 39, 30, 10},     // the top-left corner cut off
-        {600, 450, 600, 639, 450, 479, 0, 0}, // the bottom-right corner cut off
-        {0, 0, 0, 99, 0, 49, 0, 0},           // fast path
-        {5, -49, 5, 104, 0, 0, 0, 49},        // only the last source row lands
-        {640, 0, 0, -1, 0, -1, 0, 0},         // x = DW
-        {0, 480, 0, -1, 0, -1, 0, 0},         // y = DH
-        {-100, 0, 0, -1, 0, -1, 0, 0},        // x = -W
-        {0, -50, 0, -1, 0, -1, 0, 0},         // y = -H
+        {-30, -10, 0, 69, 0, 39, 30, 10},      // the top-left corner cut off
+        {600, 450, 600, 639, 450, 479, 0, 0},  // the bottom-right corner cut off
+        {0, 0, 0, 99, 0, 49, 0, 0},            // fast path
+        {5, -49, 5, 104, 0, 0, 0, 49},         // only the last source row lands
+        {640, 0, 0, -1, 0, -1, 0, 0},          // x = DW
+        {0, 480, 0, -1, 0, -1, 0, 0},          // y = DH
+        {-100, 0, 0, -1, 0, -1, 0, 0},         // x = -W
+        {0, -50, 0, -1, 0, -1, 0, 0},          // y = -H
     };
     Pix src = patterned(100, 50);
     for (const Case& c : cases) {
@@ -176,16 +176,16 @@ TEST_F(Pictures, BlendFollowsTheTruncatedTables) {
         uint32_t want;
     };
     const Case cases[] = {
-        {0x000000, 0xffffff, 0.5f, 0x7f7f7f},          // white over black: 0 + trunc(127.5)
-        {0xffffff, 0x000000, 0.5f, 0x7f7f7f},          // black over white: trunc(127.5) + 0
-        {0xff000000u, 0x000000, 0.5f, 0x000000},       // the top byte becomes 0
-        {0x123456, 0xabcdef, 0.0f, 0x123456},          // alpha 0: nothing drawn
+        {0x000000, 0xffffff, 0.5f, 0x7f7f7f},     // white over black: 0 + trunc(127.5)
+        {0xffffff, 0x000000, 0.5f, 0x7f7f7f},     // black over white: trunc(127.5) + 0
+        {0xff000000u, 0x000000, 0.5f, 0x000000},  // the top byte becomes 0
+        {0x123456, 0xabcdef, 0.0f, 0x123456},     // alpha 0: nothing drawn
         {0x123456, 0xabcdef, -1.0f, 0x123456},
-        {0x123456, 0xabcdef, NAN, 0x123456},           // no alpha at all: nothing drawn
-        {0x123456, 0xffabcdef, 1.0f, 0xffabcdef},      // alpha 1: opaque, top byte copied
+        {0x123456, 0xabcdef, NAN, 0x123456},       // no alpha at all: nothing drawn
+        {0x123456, 0xffabcdef, 1.0f, 0xffabcdef},  // alpha 1: opaque, top byte copied
         {0x123456, 0xffabcdef, 2.5f, 0xffabcdef},
         {0x102030, 0x000000, 0.0f, 0x102030},
-        {0xc8c8c8, 0x646464, 0.25f, 0xafafaf},         // trunc(200 * 0.75) + trunc(100 * 0.25)
+        {0xc8c8c8, 0x646464, 0.25f, 0xafafaf},  // trunc(200 * 0.75) + trunc(100 * 0.25)
     };
     for (const Case& c : cases) {
         Pix dst = filled(1, 1, c.dst), src = filled(1, 1, c.src);
@@ -200,8 +200,8 @@ TEST_F(Pictures, BlendFollowsTheTruncatedTables) {
 
 TEST_F(Pictures, UnknownTypesAreLoggedAndIgnored) {
     Pix dst = filled(2, 2, 5), src = filled(2, 2, 9);
-    blit(src, 0, 0, dst, 4, 0.5f);
-    clearRect(0, 0, 0, 2, 2, dst, 2, 0.5f);
+    blit(src, 0, 0, dst, BlitType(4), 0.5f);
+    clearRect(0, 0, 0, 2, 2, dst, ClearType(2), 0.5f);
     EXPECT_TRUE(logContains("Unsupported blit type [4]"));
     EXPECT_TRUE(logContains("Unsupported clear type [2]"));
     EXPECT_EQ(at(dst, 1, 1), 5u);
@@ -253,7 +253,8 @@ TEST_F(Pictures, LinesFollowBresenhamFromTheLeftEnd) {
             for (int y = 5; y >= 0; --y)
                 if (at(dst, x, y)) got.push_back({x, y});
         std::vector<std::pair<int, int>> want = c.plotted;
-        std::sort(want.begin(), want.end(), [](auto a, auto b) { return a.first != b.first ? a.first < b.first : a.second > b.second; });
+        std::sort(want.begin(), want.end(),
+                  [](auto a, auto b) { return a.first != b.first ? a.first < b.first : a.second > b.second; });
         EXPECT_EQ(got, want) << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
         EXPECT_EQ(at(dst, c.plotted[0].first, c.plotted[0].second), 0xff00ff00u);  // colour unchanged
         freePix(dst);

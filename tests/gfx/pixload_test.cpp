@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/debug.h"
+#include "gfx/pictureDecoders.h"
 #include "gfx/pixload.h"
 #include "pictureFixtures.h"
 #include "resfs/ResourceFile.h"
@@ -29,10 +31,14 @@ struct PngCase {
 
 int channelsOf(int colourType) {
     switch (colourType) {
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-    case PNG_COLOR_TYPE_RGB: return 3;
-    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
-    default: return 1;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return 2;
+        case PNG_COLOR_TYPE_RGB:
+            return 3;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            return 4;
+        default:
+            return 1;
     }
 }
 
@@ -76,9 +82,12 @@ PngImage makePng(const PngCase& c, int w, int h, std::vector<uint32_t>& expected
             }
             uint32_t p;
             if (c.colourType == PNG_COLOR_TYPE_PALETTE)
-                p = uint32_t(im.palette[3 * eight[0]] << 16 | im.palette[3 * eight[0] + 1] << 8 | im.palette[3 * eight[0] + 2]);
-            else if (channels <= 2) p = grey(eight[0]);
-            else p = eight[0] << 16 | eight[1] << 8 | eight[2];
+                p = uint32_t(im.palette[3 * eight[0]] << 16 | im.palette[3 * eight[0] + 1] << 8 |
+                             im.palette[3 * eight[0] + 2]);
+            else if (channels <= 2)
+                p = grey(eight[0]);
+            else
+                p = eight[0] << 16 | eight[1] << 8 | eight[2];
             expected.push_back(p);
         }
     return im;
@@ -101,20 +110,20 @@ std::vector<uint8_t> smoothSamples(int w, int h, int components) {
 
 TEST_F(PictureLoading, PngOfEveryColourTypeAndDepthGivesKnownPixels) {
     const PngCase cases[] = {
-        {PNG_COLOR_TYPE_GRAY, 1, false},       {PNG_COLOR_TYPE_GRAY, 2, false},
-        {PNG_COLOR_TYPE_GRAY, 4, true},        {PNG_COLOR_TYPE_GRAY, 8, false},
-        {PNG_COLOR_TYPE_GRAY, 16, true},       {PNG_COLOR_TYPE_GRAY_ALPHA, 8, false},
+        {PNG_COLOR_TYPE_GRAY, 1, false},        {PNG_COLOR_TYPE_GRAY, 2, false},
+        {PNG_COLOR_TYPE_GRAY, 4, true},         {PNG_COLOR_TYPE_GRAY, 8, false},
+        {PNG_COLOR_TYPE_GRAY, 16, true},        {PNG_COLOR_TYPE_GRAY_ALPHA, 8, false},
         {PNG_COLOR_TYPE_GRAY_ALPHA, 16, false}, {PNG_COLOR_TYPE_RGB, 8, false},
-        {PNG_COLOR_TYPE_RGB, 8, true},         {PNG_COLOR_TYPE_RGB, 16, false},
-        {PNG_COLOR_TYPE_RGB_ALPHA, 8, false},  {PNG_COLOR_TYPE_RGB_ALPHA, 16, true},
-        {PNG_COLOR_TYPE_PALETTE, 1, false},    {PNG_COLOR_TYPE_PALETTE, 2, true},
-        {PNG_COLOR_TYPE_PALETTE, 4, false},    {PNG_COLOR_TYPE_PALETTE, 8, false},
+        {PNG_COLOR_TYPE_RGB, 8, true},          {PNG_COLOR_TYPE_RGB, 16, false},
+        {PNG_COLOR_TYPE_RGB_ALPHA, 8, false},   {PNG_COLOR_TYPE_RGB_ALPHA, 16, true},
+        {PNG_COLOR_TYPE_PALETTE, 1, false},     {PNG_COLOR_TYPE_PALETTE, 2, true},
+        {PNG_COLOR_TYPE_PALETTE, 4, false},     {PNG_COLOR_TYPE_PALETTE, 8, false},
     };
     for (const PngCase& c : cases) {
         std::vector<uint32_t> want;
         writeFile("p.png", encodePng(makePng(c, 13, 9, want)));
         Pix pix;
-        loadPixFromPath("p.png", "p.png", &pix);
+        ASSERT_TRUE(loadPixFromPath("p.png", "p.png", &pix).ok());
         std::string what = "type " + std::to_string(c.colourType) + " depth " + std::to_string(c.bitDepth) +
                            (c.interlaced ? " interlaced" : "");
         EXPECT_EQ(pix.width, 13) << what;
@@ -133,7 +142,7 @@ TEST_F(PictureLoading, AlphaIsDroppedAndBlackStaysTheKeyInPng) {
     EXPECT_EQ(block[1] & 0xffffff, 0x0a141eu);  // the layer's own block: red in bits 16-23
     kwFreePicture(block);
     Pix pix;
-    loadPixFromPath("a.png", "DATA/panels/begcover.png", &pix);
+    ASSERT_TRUE(loadPixFromPath("a.png", "DATA/panels/begcover.png", &pix).ok());
     EXPECT_EQ(pix.pixels[0], COLOUR_KEY);
     EXPECT_EQ(pix.pixels[1], 0x000a141eu);
     freePix(pix);
@@ -148,7 +157,7 @@ TEST_F(PictureLoading, JpegDecodesColourGreyAndProgressive) {
         std::vector<uint8_t> samples = smoothSamples(40, 24, c.components);
         writeFile("p.png", encodeJpeg(40, 24, c.components, samples, 98, c.progressive));  // told by content
         Pix pix;
-        loadPixFromPath("p.png", "p.png", &pix);
+        ASSERT_TRUE(loadPixFromPath("p.png", "p.png", &pix).ok());
         ASSERT_EQ(pix.width, 40);
         ASSERT_EQ(pix.height, 24);
         for (int i = 0; i < 40 * 24; ++i) {
@@ -170,11 +179,11 @@ TEST_F(PictureLoading, JpgNamesForceTheLowestBlueBit) {
         const char* name;
         uint32_t black;
     };
-    const Case cases[] = {{"DATA/panels/endcover.jpg", 1},  {"COVER.JPG", 1},   {"x.Jpg", 1},
+    const Case cases[] = {{"DATA/panels/endcover.jpg", 1}, {"COVER.JPG", 1},  {"x.Jpg", 1},
                           {"DATA/panels/begcover.png", 0}, {"photo.jpeg", 0}, {"jpg", 0}};
     for (const Case& c : cases) {
         Pix pix;
-        loadPixFromPath("black.bin", c.name, &pix);
+        ASSERT_TRUE(loadPixFromPath("black.bin", c.name, &pix).ok());
         for (int i = 0; i < 256; ++i) ASSERT_EQ(pix.pixels[i], c.black) << c.name;
         freePix(pix);
     }
@@ -185,13 +194,33 @@ TEST_F(PictureLoading, LoadPixGoesThroughTheFileLayer) {
     PngImage im{1, 1, PNG_COLOR_TYPE_RGB, 8, false, {1, 2, 3}, {}, {}};
     writeFile("cursor.png", encodePng(im));
     Pix pix;
-    loadPix("DATA/panels/cursor.png", &pix);
+    ASSERT_TRUE(loadPix("DATA/panels/cursor.png", &pix).ok());
     EXPECT_TRUE(logContains("PIX: DATA/panels/cursor.png "));
     EXPECT_EQ(pix.pixels[0], 0x010203u);
     freePix(pix);
     writeFile("broken.png", "\x89PNG\r\n\x1a\nnot really");
-    EXPECT_EXIT(loadPix("DATA/panels/broken.png", &pix), ::testing::ExitedWithCode(1),
-                "Cannot load \\[DATA/panels/broken.png\\] !");
+    Status broken = loadPix("DATA/panels/broken.png", &pix);
+    ASSERT_FALSE(broken.ok());
+    EXPECT_EQ(broken.error().message, "Cannot load [DATA/panels/broken.png] !");
+}
+
+// A failed load hands its error back with nothing left behind: no block and the picture untouched.
+TEST_F(PictureLoading, AFailedLoadLeavesNothingLockedOrAllocated) {
+    writeFile("data.rs", "");
+    writeFile("broken.png", "\x89PNG\r\n\x1a\nnot really");
+    const int liveBefore = debugLiveBlocks();
+    Pix pix;
+    Status missing = loadPix("DATA/panels/missing.png", &pix);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(pix.raw, nullptr);
+    Status broken = loadPix("DATA/panels/broken.png", &pix);
+    ASSERT_FALSE(broken.ok());
+    EXPECT_EQ(pix.raw, nullptr);
+    EXPECT_EQ(debugLiveBlocks(), liveBefore);
+    Status empty = adoptLoadedPicture("x.png", 1, 0, 5, allocatePictureBlock(1, 5), &pix);
+    ASSERT_FALSE(empty.ok());
+    EXPECT_EQ(empty.error().message, "Internal error !");
+    EXPECT_EQ(debugLiveBlocks(), liveBefore);
 }
 
 TEST_F(PictureLoading, BrokenAndHostileFilesFailWithoutHarm) {
@@ -203,9 +232,10 @@ TEST_F(PictureLoading, BrokenAndHostileFilesFailWithoutHarm) {
         return pngChunk("IHDR", be32(w) + be32(h) + char(depth) + char(type) + std::string(3, '\0'));
     };
     // A baseline frame header claiming 60000 x 60000, then nothing worth decoding.
-    std::string hugeJpeg = std::string("\xff\xd8\xff\xc0\x00\x11\x08\xea\x60\xea\x60\x03"
-                                       "\x01\x22\x00\x02\x11\x01\x03\x11\x01\xff\xd9",
-                                       23);
+    std::string hugeJpeg = std::string(
+        "\xff\xd8\xff\xc0\x00\x11\x08\xea\x60\xea\x60\x03"
+        "\x01\x22\x00\x02\x11\x01\x03\x11\x01\xff\xd9",
+        23);
     std::string flipped = png;
     flipped[png.size() / 2] ^= 0x55;
     struct Case {

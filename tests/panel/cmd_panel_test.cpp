@@ -1,4 +1,5 @@
 // quillwort-tool panel: one frame of a panel file as a PNG.
+#include "base/debug.h"
 #include "gfx/pixload.h"
 #include "panelFixture.h"
 
@@ -35,7 +36,7 @@ protected:
         const int status = runCommand(binPath("quillwort-tool") + " panel DATA/panels/p.pan out.png " + arguments, text);
         if (status == 0) {
             kwPixLoaderInit();
-            loadPix("out.png", &out);
+            orFatal(loadPix("out.png", &out));
         }
         return status;
     }

@@ -20,6 +20,7 @@
 #include "support/TestDir.h"
 #include "support/literal.h"
 #include "support/fixturePictures.h"
+#include "base/debug.h"
 
 // The search's files: the box at (10, 20), the query at (30, 40), and three listed articles: a's
 // title, author and keywords all hold "river"; b's title is an escaped "Hello"; c's title is
@@ -49,7 +50,7 @@ protected:
         for (int c = 0; c < 256; ++c) glyphs.replace(size_t(c) * 16, 16, 16, char(c));
         writeFile("code.fnt", glyphs);
         fixedFont = new FixedFont;
-        fixedFont->load("DATA/fonts/code.fnt");
+        orFatal(fixedFont->load("DATA/fonts/code.fnt"));
         createPix(screen, 640, 480);
     }
     void TearDown() override {

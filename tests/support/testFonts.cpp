@@ -6,15 +6,16 @@
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
 #include "support/TestDir.h"
+#include "base/debug.h"
 
 void startTestFonts() {
     writeFile("fixed.fnt", std::string(4096, '\xff'));
     fixedFont = new FixedFont;
-    fixedFont->load("DATA/fonts/fixed.fnt");
+    orFatal(fixedFont->load("DATA/fonts/fixed.fnt"));
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "sans.ttf",
                                std::filesystem::copy_options::overwrite_existing);
     fontPool = new FontPool;
-    fontPool->addFont("DATA/fonts/sans.ttf");
+    orFatal(fontPool->addFont("DATA/fonts/sans.ttf"));
 }
 
 void stopTestFonts() {

@@ -1,16 +1,18 @@
 // The picture-loader layer: tells PNG from JPEG by the file's signature and hands out blocks
 // that kwFreePicture releases.
+#include "gfx/pictureLoader.h"
+
 #include <sys/stat.h>
 
 #include <cstring>
 
-#include "gfx/pictureDecoders.h"
-#include "gfx/pixload.h"
 #include "base/debug.h"
+#include "gfx/pictureDecoders.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 
-constexpr const char* kPixAccount = "include/gfx";
+constexpr const char* PIX_ACCOUNT = "include/gfx";
 
 bool isPng(const uint8_t* d, size_t n) { return n >= 8 && std::memcmp(d, "\x89PNG\r\n\x1a\n", 8) == 0; }
 bool isJpeg(const uint8_t* d, size_t n) { return n >= 3 && d[0] == 0xff && d[1] == 0xd8 && d[2] == 0xff; }
@@ -38,11 +40,11 @@ uint32_t* decodeFile(FILE* f, int* width, int* height) {
 
 uint32_t* allocatePictureBlock(int width, int height) {
     // Debug blocks start on 16-byte boundaries, so the first pixel is the block's start.
-    return static_cast<uint32_t*>(mallocDebug(int(int64_t(width) * height * 4 + 32), __LINE__, kPixAccount));
+    return static_cast<uint32_t*>(mallocDebug(int(int64_t(width) * height * 4 + 32), __LINE__, PIX_ACCOUNT));
 }
 
 void freePictureBlock(uint32_t* block) {
-    if (block) freeDebug(block, __LINE__, kPixAccount);
+    if (block) freeDebug(block, __LINE__, PIX_ACCOUNT);
 }
 
 void kwPixLoaderInit() {}
@@ -50,11 +52,12 @@ void kwPixLoaderDeInit() {}
 
 int kwLoadPicture(const char* path, int* width, int* height, uint32_t** pixels, int, int, int) {
     *pixels = nullptr;
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f) return 0;
+    if (!path) return 0;
+    FileHandle file = FileHandle::open(path, "rb");
+    if (!file) return 0;
     int w = 0, h = 0;
-    uint32_t* block = decodeFile(f, &w, &h);
-    std::fclose(f);
+    uint32_t* block = decodeFile(file.get(), &w, &h);
+    file.close();
     if (!block) return 0;
     *width = w;
     *height = h;
