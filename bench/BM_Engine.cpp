@@ -10,6 +10,7 @@
 #include "benchDir.h"
 #include "base/debug.h"
 #include "base/newCount.h"
+#include "base/debug.h"
 #include "engine/EngineState.h"
 #include "engine/engine.h"
 #include "engine/panelSet.h"
@@ -99,13 +100,13 @@ void BM_TransitionPicture(benchmark::State& state) {
     long before = totalNewCount();
     for (auto _ : state) {
         switch (theEngine.transitionStyle) {
-        case STYLE_DISSOLVE: panel.plasmaDissolve(0.5f, back, theEngine.plasmaMap); break;
+        case STYLE_DISSOLVE: orFatal(panel.plasmaDissolve(0.5f, back, theEngine.plasmaMap)); break;
         case STYLE_CROSSFADE: panel.crossFade(0.5f, back); break;
-        case STYLE_PAGETURN: panel.pageTurn(0.5f, back, 0); break;
-        default: panel.slideLeftFull(&article, 0, oldA, oldB, a, b, 0.5f, back); break;
+        case STYLE_PAGETURN: orFatal(panel.pageTurn(0.5f, back, 0)); break;
+        default: orFatal(panel.slideLeftFull(&article, 0, oldA, oldB, a, b, 0.5f, back)); break;
         }
         panel.setMouse(theMouse->x, theMouse->y);
-        panel.draw(&article, back, 1, 0.5f, 0.0f, article.position());
+        orFatal(panel.draw(&article, back, 1, 0.5f, 0.0f, article.position()));
         orFatal(presentAnimationPicture());
     }
     reportAllocations(state, before);

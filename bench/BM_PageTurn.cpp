@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "panel/Panel.h"
+#include "base/debug.h"
 #include "panelBench.h"
 
 static void BM_PageTurn(benchmark::State& state) {
@@ -9,7 +10,7 @@ static void BM_PageTurn(benchmark::State& state) {
     if (!bench) return;
     PanelBench& b = *bench;
     for (auto _ : state) {
-        b.panel->pageTurn(0.5f, b.screen, 0);
+        orFatal(b.panel->pageTurn(0.5f, b.screen, 0));
         benchmark::ClobberMemory();
     }
 }

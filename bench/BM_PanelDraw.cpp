@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "panel/Panel.h"
+#include "base/debug.h"
 #include "panelBench.h"
 
 static void BM_PanelDraw(benchmark::State& state) {
@@ -10,7 +11,7 @@ static void BM_PanelDraw(benchmark::State& state) {
     if (!bench) return;
     PanelBench& b = *bench;
     for (auto _ : state) {
-        b.panel->draw(b.article, b.screen, 0, 0.0f, 0.0f, 0.0f);
+        orFatal(b.panel->draw(b.article, b.screen, 0, 0.0f, 0.0f, 0.0f));
         benchmark::ClobberMemory();
     }
 }

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "panel/Panel.h"
+#include "base/debug.h"
 #include "panelBench.h"
 
 static void BM_PlasmaDissolve(benchmark::State& state) {
@@ -9,7 +10,7 @@ static void BM_PlasmaDissolve(benchmark::State& state) {
     if (!bench) return;
     PanelBench& b = *bench;
     for (auto _ : state) {
-        b.panel->plasmaDissolve(0.5f, b.screen, b.plasma);
+        orFatal(b.panel->plasmaDissolve(0.5f, b.screen, b.plasma));
         benchmark::ClobberMemory();
     }
 }

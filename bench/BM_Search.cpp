@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/debug.h"
 #include "benchDir.h"
 #include "resfs/ResourceFile.h"
 #include "search/Search.h"
@@ -62,7 +63,7 @@ const BenchDir& searchFolder() {
 void BM_SearchIndex(benchmark::State& state) {
     if (!searchFolder().enter(state)) return;
     for (auto _ : state) {
-        Search::buildIndex();
+        orFatal(Search::buildIndex());
         benchmark::DoNotOptimize(searchState().entries);
         Search::freeIndex();
     }
@@ -107,7 +108,7 @@ BENCHMARK(BM_SearchIndex_Reference)->Unit(benchmark::kMicrosecond);
 
 void BM_SearchQuery(benchmark::State& state) {
     if (!searchFolder().enter(state)) return;
-    Search::buildIndex();
+    orFatal(Search::buildIndex());
     std::vector<char> buffer(1 << 20);
     FILE* out = fmemopen(buffer.data(), buffer.size(), "wb");
     if (!out) {

@@ -4,6 +4,7 @@
 
 #include "article/Article.h"
 #include "panel/Panel.h"
+#include "base/debug.h"
 #include "panelBench.h"
 
 static void BM_SlideLeftFull(benchmark::State& state) {
@@ -11,7 +12,7 @@ static void BM_SlideLeftFull(benchmark::State& state) {
     if (!bench) return;
     PanelBench& b = *bench;
     for (auto _ : state) {
-        b.panel->slideLeftFull(b.article, 0, 0, NO_PAGE, b.pageTwoTop, NO_PAGE, 0.5f, b.screen);
+        orFatal(b.panel->slideLeftFull(b.article, 0, 0, NO_PAGE, b.pageTwoTop, NO_PAGE, 0.5f, b.screen));
         benchmark::ClobberMemory();
     }
 }

@@ -41,7 +41,7 @@ void addButton(Panel& panel, int x, uint8_t colour, uint32_t picture) {
     button->x = x;
     button->y = 4;
     button->colour = colour;
-    button->action = colour;
+    button->action = ButtonAction(colour);
     fillPix(button->image, 64, 32, picture);
     button->next = panel.buttons;
     panel.buttons = button;
@@ -50,7 +50,7 @@ void addButton(Panel& panel, int x, uint8_t colour, uint32_t picture) {
 Panel* makePanel() {
     Pix background;
     fillPix(background, 640, 480, 0x203040);
-    auto* panel = new Panel(background, 40, 440);
+    auto* panel = orFatal(Panel::fromPicture(background, 40, 440)).release();
     panel->setTextOrigin(20);
     panel->hasMask = 1;
     createPix8(panel->mask, 640, 480);
@@ -66,7 +66,7 @@ Panel* makePanel() {
     chain->frameTime = 100;
     chain->x = 560;
     chain->y = 2;
-    chain->frames = new Pix[4];
+    chain->frames.reset(new Pix[4]);
     for (int i = 0; i < 4; ++i) fillPix(chain->frames[i], 36, 36, 0x101010 * uint32_t(i + 1));
     panel->aniChains = chain;
 
@@ -74,7 +74,7 @@ Panel* makePanel() {
     panel->progressX = 20;
     panel->progressY = 450;
     fillPix(panel->progressPix, 201, 12, 0x00c000);
-    panel->setAltBox(250, 444, 300, 30);
+    orFatal(panel->setAltBox(250, 444, 300, 30));
     panel->hasScrollbar = 1;
     panel->scrollX = 620;
     panel->scrollY = 60;
@@ -109,9 +109,9 @@ PanelBench* panelBench(benchmark::State& state) {
             seed = seed * 1103515245u + 12345u;
             b->plasma.pixels[i] = uint8_t(seed >> 16);
         }
-        b->panel->renderToA(b->article, 0);
+        orFatal(b->panel->renderToA(b->article, 0));
         b->article->pageDown();
-        b->panel->renderToB(b->article, 0);
+        orFatal(b->panel->renderToB(b->article, 0));
         b->article->home();
         return b;
     }();

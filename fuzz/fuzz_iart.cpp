@@ -7,6 +7,7 @@
 
 #include "base/debug.h"
 #include "harness.h"
+#include "base/debug.h"
 #include "input/Keyboard.h"
 #include "input/keyState.h"
 #include "search/IdealPage.h"
@@ -34,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Pix view = gArea;
     view.height = 64 + data[0] * 8;
-    IdealPage::start(int8_t(data[1]) * 8);
+    orFatal(IdealPage::start(int8_t(data[1]) * 8));
     for (size_t i = 0; i < size && i < 400; ++i) {
         setScriptedKey(SDLK_LSHIFT, data[i] & 1);
         theKeyboard->handleKeyCode(data[i], 1);
-        IdealPage::frame(view);
+        orFatal(IdealPage::frame(view));
     }
     return 0;
 }

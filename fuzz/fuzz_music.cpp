@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "base/debug.h"
 #include "input/SetupSettings.h"
 #include "music/Music.h"
 #include "music/musicController.h"
@@ -18,16 +19,16 @@ namespace {
 MusicBackEnd gSilent;
 
 void readList() {
-    Music::start();
-    Music::select(int(musicState().tuneNames.size()) + 1);
-    Music::play("+PLIST", 0);
-    Music::tick();
-    Music::previous();
+    orFatal(Music::start());
+    orFatal(Music::select(int(musicState().tuneNames.size()) + 1));
+    orFatal(Music::play("+PLIST", 0));
+    orFatal(Music::tick());
+    orFatal(Music::previous());
     Music::stop();
 }
 
 void playTune(int player, int quality) {
-    auto tune = loadTuneFor(player, "DATA/msx/f.mod", 0, tuneSettingsFor(player, quality));
+    auto tune = orFatal(loadTuneFor(player, "DATA/msx/f.mod", 0, tuneSettingsFor(player, quality)));
     std::vector<int16_t> block(2 * 2048);
     for (int i = 0; i < 8 && !tune->finished(); i++) tune->render(block.data(), 2048);
 }
@@ -36,8 +37,8 @@ void playTune(int player, int quality) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzStart();
-    gSilent.start = [] {};
-    gSilent.play = [](const char*, int) {};
+    gSilent.start = [] { return Status(); };
+    gSilent.play = [](const char*, int) { return Status(); };
     gSilent.pause = [] {};
     gSilent.resume = [] {};
     gSilent.finished = [] { return 1; };

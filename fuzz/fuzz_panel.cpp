@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "harness.h"
+#include "base/debug.h"
 #include "panel/Panel.h"
 #include "panel/panelFile.h"
 
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzFreeLeftBlocks();
         return 0;
     }
-    loadPanelFile("DATA/panels/p.pan", gPanel);
+    orFatal(loadPanelFile("DATA/panels/p.pan", gPanel));
     Panel& panel = *gPanel;
     for (int y = 0; y < 48; y += 7) {
         for (int x = 0; x < 64; x += 9) {
@@ -51,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     panel.setMouse(0, 0);
-    panel.draw(nullptr, gScreen, 1, 0.5f, 0.0f, 1.0f);
+    orFatal(panel.draw(nullptr, gScreen, 1, 0.5f, 0.0f, 1.0f));
     panel.dragKnob();
     panel.releaseKnob(1);
-    panel.drawArticle(nullptr, 0, gScreen);
+    orFatal(panel.drawArticle(nullptr, 0, gScreen));
     dropPanel();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "harness.h"
+#include "base/debug.h"
 #include "input/keyState.h"
 #include "search/Search.h"
 
@@ -31,12 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzCleanUpAfterEscape();
         return 0;
     }
-    Search::start();
+    orFatal(Search::start());
     char path[1024] = {};
     int searchMode = 1;
-    Search::frame(path, searchMode, gScreen);
+    orFatal(Search::frame(path, searchMode, gScreen));
     setScriptedKey('w', 1);
-    Search::frame(path, searchMode, gScreen);
+    orFatal(Search::frame(path, searchMode, gScreen));
     Search::stop();
     return 0;
 }

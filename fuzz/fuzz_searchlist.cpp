@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "harness.h"
+#include "base/debug.h"
 #include "search/Search.h"
 #include "search/searchIndex.h"
 
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzCleanUpAfterEscape();
         return 0;
     }
-    Search::buildIndex();
+    orFatal(Search::buildIndex());
     if (gSink) {
         Search::writeResults(gSink, "river");
         Search::writeResults(gSink, "t:\\<#a");

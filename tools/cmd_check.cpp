@@ -324,20 +324,20 @@ void Checker::checkPanel(const std::string& name, const Where& listed) {
     if (!readDataFile(name, bytes)) {
         listMissing(listed, [&] {
             Panel* panel = nullptr;
-            loadPanelFile(name.c_str(), panel);
+            orFatal(loadPanelFile(name.c_str(), panel));
         });
         return;
     }
     if (!walkPanel(name, bytes)) return;
     // Every item passed on its own: now the panel as the reader builds it, and one frame of it.
     Panel* panel = nullptr;
-    if (!step({name, 0}, {name}, [&] { loadPanelFile(name.c_str(), panel); })) return;
+    if (!step({name, 0}, {name}, [&] { orFatal(loadPanelFile(name.c_str(), panel)); })) return;
     Pix screen;
     createPix(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
     bool drawn = step({name, 0}, [&] {
         panel->setMouse(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
-        panel->drawArticle(nullptr, 1, screen);
-        panel->draw(nullptr, screen, 0, 0, 0, 0);
+        orFatal(panel->drawArticle(nullptr, 1, screen));
+        orFatal(panel->draw(nullptr, screen, 0, 0, 0, 0));
     });
     freePix(screen);
     if (!drawn) return;
@@ -384,7 +384,7 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
 
     Panel* panel = nullptr;
     StepFailure failure;
-    if (!runStep([&] { panel = new Panel(background.c_str(), topHeight, bottomStart, hasMask ? maskName.c_str() : nullptr); },
+    if (!runStep([&] { panel = orFatal(Panel::open(background.c_str(), topHeight, bottomStart, hasMask ? maskName.c_str() : nullptr)).release(); },
                  {}, failure)) {
         const std::string& m = failure.message;
         int line = backgroundLine;
@@ -394,12 +394,12 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
         // A plain stand-in carries the rest of the items.
         Pix stand;
         createPix(stand, SCREEN_WIDTH, SCREEN_HEIGHT);
-        panel = new Panel(stand, 0, 0);
+        panel = orFatal(Panel::fromPicture(stand, 0, 0)).release();
     }
     panel->setTextOrigin(textX);
     if (hasProgress)
-        step({name, progressLine}, [&] { panel->setProgressBar(progressPicture.c_str(), progressX, progressY, slider, travel); });
-    if (hasAlt) step({name, altLine}, [&] { panel->setAltBox(alt[0], alt[1], alt[2], alt[3]); });
+        step({name, progressLine}, [&] { orFatal(panel->setProgressBar(progressPicture.c_str(), progressX, progressY, slider, travel)); });
+    if (hasAlt) step({name, altLine}, [&] { orFatal(panel->setAltBox(alt[0], alt[1], alt[2], alt[3])); });
     if (hasMask) {
         int count = 0;
         if (!in.number(count)) return parseError();
@@ -411,7 +411,7 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
             if (!in.number(x) || !in.number(y) || !in.number(colour) || !in.number(action)) return parseError();
             if (action == ACTION_MAIN_MENU) mainMenuButton_ = true;
             step({name, pictureLine}, {picture},
-                 [&] { panel->addButton(picture.c_str(), x, y, uint8_t(colour), action); });
+                 [&] { orFatal(panel->addButton(picture.c_str(), x, y, uint8_t(colour), ButtonAction(action))); });
         }
     }
     int flag = 0;
@@ -422,7 +422,7 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
         for (int i = 0; i < count; ++i) {
             std::string chain;
             if (!in.text(chain)) return parseError();
-            step({name, in.line()}, {chain}, [&] { panel->addAniChain(chain.c_str()); });
+            step({name, in.line()}, {chain}, [&] { orFatal(panel->addAniChain(chain.c_str())); });
         }
     }
     if (!in.number(flag)) return parseError();
@@ -432,7 +432,7 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
         if (!in.number(x) || !in.number(y) || !in.text(track)) return parseError();
         const int trackLine = in.line();
         if (!in.text(knob)) return parseError();
-        step({name, trackLine}, [&] { panel->setScrollbar(track.c_str(), knob.c_str(), x, y); });
+        step({name, trackLine}, [&] { orFatal(panel->setScrollbar(track.c_str(), knob.c_str(), x, y)); });
     }
     if (!in.number(flag)) return parseError();
     if (flag) {
@@ -484,12 +484,12 @@ void Checker::checkSearch() {
         // What it says outside an open file is about the configuration, unless the list is missing.
         Where where{exists(SEARCH_CONFIG) && !listRead ? SEARCH_LIST : SEARCH_CONFIG, 0};
         step(where, subjects, [] {
-            Search::start();
+            orFatal(Search::start());
             Search::stop();
         });
     } else {
         step({SEARCH_LIST, 0}, subjects, [] {
-            Search::buildIndex();
+            orFatal(Search::buildIndex());
             Search::freeIndex();
         });
     }
@@ -498,7 +498,7 @@ void Checker::checkSearch() {
         SearchEntry entry;
         entry.name = Search::copyIndexText(l.text.c_str(), l.text.size());
         const Where where{SEARCH_LIST, l.line};
-        if (step(where, {l.text}, [&] { Search::indexArticle(entry); })) {
+        if (step(where, {l.text}, [&] { orFatal(Search::indexArticle(entry)); })) {
             if (!entry.author) warn(where, "the search finds no AUTHOR in " + l.text);
             if (!entry.title) warn(where, "the search finds no TITLE in " + l.text);
             if (!entry.keywords) warn(where, "the search finds no KEYWORDS in " + l.text);
@@ -509,7 +509,7 @@ void Checker::checkSearch() {
 }
 
 const MusicBackEnd& silentBackEnd() {
-    static const MusicBackEnd silent{[] {}, [](const char*, int) {}, [] {}, [] {}, [] { return 0; }, [] {}};
+    static const MusicBackEnd silent{[] { return Status(); }, [](const char*, int) { return Status(); }, [] {}, [] {}, [] { return 0; }, [] {}};
     return silent;
 }
 
@@ -519,7 +519,7 @@ void Checker::checkMusic() {
     theSetup.msxOn = 1;
     setMusicBackEndForTests(&silentBackEnd());
     std::vector<std::string> names;
-    if (step({MODULE_LIST, 0}, {MODULE_LIST}, [] { Music::start(); }))
+    if (step({MODULE_LIST, 0}, {MODULE_LIST}, [] { orFatal(Music::start()); }))
         for (const auto& name : musicState().tuneNames) names.push_back(name.data());
     Music::stop();
     setMusicBackEndForTests(nullptr);
@@ -534,9 +534,9 @@ void Checker::checkTune(const std::string& name, const Where& where) {
     auto known = tunes_.find(name);
     if (known != tunes_.end() && known->second) return;
     const TuneSettings settings = tuneSettingsFor(theSetup.player, theSetup.msxQuality);
-    bool ok = step(where, [&] { loadTuneFor(theSetup.player, name.c_str(), 0, settings); });
+    bool ok = step(where, [&] { orFatal(loadTuneFor(theSetup.player, name.c_str(), 0, settings)); });
     if (ok && theSetup.player != PLAYER_FMOD && isMo3Name(name.c_str()))
-        ok = step(where, [&] { loadTuneFor(PLAYER_FMOD, name.c_str(), 0, settings); });
+        ok = step(where, [&] { orFatal(loadTuneFor(PLAYER_FMOD, name.c_str(), 0, settings)); });
     tunes_[name] = ok;
 }
 
@@ -652,14 +652,14 @@ void Checker::checkIdealPage() {
     createPix(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
     for (size_t i = 0; i < panels_.size(); ++i) {
         Panel* panel = panels_[i];
-        if (!step(where, {IDEAL_CONFIG}, [&] { IdealPage::start(panel->textX); })) break;
+        if (!step(where, {IDEAL_CONFIG}, [&] { orFatal(IdealPage::start(panel->textX)); })) break;
         step({panelNames_[i], 0}, [&] {
             Pix view;
-            panel->articleView(view, screen);
-            IdealPage::frame(view);
+            orFatal(panel->articleView(view, screen));
+            orFatal(IdealPage::frame(view));
         });
     }
-    if (panels_.empty()) step(where, {IDEAL_CONFIG}, [] { IdealPage::start(0); });
+    if (panels_.empty()) step(where, {IDEAL_CONFIG}, [] { orFatal(IdealPage::start(0)); });
     freePix(screen);
 }
 

@@ -80,7 +80,7 @@ int runMusic(int argc, char** argv) {
     MusicOptions options;
     if (argc < 2 || !parseOptions(argc, argv, options)) return usageError("music");
     const TuneSettings settings = tuneSettingsFor(options.player, options.quality);
-    auto tune = loadTuneFor(options.player, argv[0], /*external=*/0, settings);
+    auto tune = orFatal(loadTuneFor(options.player, argv[0], /*external=*/0, settings));
 
     FILE* out = std::fopen(argv[1], "wb");
     if (!out) KW_FATAL("Cannot write [%s] !", argv[1]);

@@ -14,6 +14,7 @@
 #include "panel/panelTime.h"
 #include "input/SetupSettings.h"
 #include "base/clock.h"
+#include "base/debug.h"
 
 namespace {
 struct PanelPreview {
@@ -68,7 +69,7 @@ bool parseArguments(int argc, char** argv, PanelPreview& p) {
 
 void drawPreview(const PanelPreview& p, Pix& screen) {
     Panel* panel = nullptr;
-    loadPanelFile(p.file, panel);
+    orFatal(loadPanelFile(p.file, panel));
     Article* article = nullptr;
     if (p.article) {
         article = orFatal(Article::open(p.article, theSetup.oneColumn)).release();
@@ -79,8 +80,8 @@ void drawPreview(const PanelPreview& p, Pix& screen) {
     // them on (a rewind steps after drawing), and the one drawn again at that instant is written.
     for (uint32_t at : {BUILD_TICKS, BUILD_TICKS + p.elapsed, BUILD_TICKS + p.elapsed}) {
         previewNow = at;
-        panel->drawArticle(article, 1, screen);
-        panel->draw(article, screen, 0, 0, 0, 0);
+        orFatal(panel->drawArticle(article, 1, screen));
+        orFatal(panel->draw(article, screen, 0, 0, 0, 0));
     }
     delete article;
     delete panel;

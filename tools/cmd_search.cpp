@@ -17,7 +17,7 @@ int runSearch(int argc, char** argv) {
     char query[QUERY_LIMIT + 1] = {};
     std::strncpy(query, argv[0], QUERY_LIMIT);
 
-    Search::buildIndex();
+    orFatal(Search::buildIndex());
     FILE* out = argc == 2 ? std::fopen(argv[1], "wb") : stdout;
     if (!out) KW_FATAL("Cannot write [%s] !", argv[1]);
     Search::writeResults(out, query);

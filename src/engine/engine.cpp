@@ -119,8 +119,8 @@ Status startEngine() {
     openFirstArticle(e);
     KW_TRY(loadPlasmaMap(e));
     sortPlasmaMap(e);
-    Search::start();
-    Music::start();
+    KW_TRY(Search::start());
+    KW_TRY(Music::start());
     return {};
 }
 
@@ -129,8 +129,8 @@ Status startEngine() {
 // The music of the opening cover: the external file when the settings name one, else the
 // starting tune of the list.
 void startCoverMusic() {
-    if (theSetup.externalMsxFile[0] != 0) Music::play(theSetup.externalMsxFile, 1);
-    else Music::select(theSetup.startTune);
+    if (theSetup.externalMsxFile[0] != 0) orFatal(Music::play(theSetup.externalMsxFile, 1));
+    else orFatal(Music::select(theSetup.startTune));
 }
 
 Status openingCoverFrame(EngineState& e) {
@@ -163,18 +163,18 @@ Pix handOverView(EngineState& e, Panel& panel) {
     panel.setMouse(theMouse->x, theMouse->y);
     e.currentArticle->clearHover();
     Pix view;
-    panel.articleView(view, e.backBuffer);
+    orFatal(panel.articleView(view, e.backBuffer));
     return view;
 }
 
-int leftButtonOnPanelAction(Panel& panel) { return (theMouse->buttons & LEFT_BUTTON) && panel.buttonAction() == 1; }
+int leftButtonOnPanelAction(Panel& panel) { return (theMouse->buttons & LEFT_BUTTON) && panel.buttonAction() == ACTION_EXIT; }
 
 void effectFrame(EngineState& e) {
     Panel& panel = currentPanel();
     Pix view = handOverView(e, panel);
     effectUpdate();
     effectDraw(view);
-    panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0);
+    orFatal(panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0));
     presentFrame();
     if (leftButtonOnPanelAction(panel)) {
         changeMode(ReaderEvent::EFFECT_STOPPED);
@@ -190,8 +190,8 @@ void effectFrame(EngineState& e) {
 void idealFrame(EngineState& e) {
     Panel& panel = currentPanel();
     Pix view = handOverView(e, panel);
-    IdealPage::frame(view);
-    panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0);
+    orFatal(IdealPage::frame(view));
+    orFatal(panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0));
     presentFrame();
     if (leftButtonOnPanelAction(panel) || IdealPage::finished() != 0) {
         changeMode(ReaderEvent::IDEAL_PAGE_CLOSED);
@@ -300,7 +300,7 @@ Status engineStart() { return startEngine(); }
 
 Status engineFrame() {
     KW_TRY(frameDriver());
-    Music::tick();
+    KW_TRY(Music::tick());
     return {};
 }
 

@@ -19,7 +19,7 @@ Status loadPanelSet(PanelSet& set) {
         if (!list) return KW_ERROR("Cannot open configs/panels.txt file !");
         char name[CONFIG_LINE_SIZE];
         while (readCutLine(list.get(), name)) {
-            loadPanelFile(name, set.panelTable[set.panelCount]);
+            KW_TRY(loadPanelFile(name, set.panelTable[set.panelCount]));
             if (++set.panelCount >= PANEL_SLOTS) return KW_ERROR("MAX panels limit !");
         }
     }  // the list is closed and unlocked before the count is judged

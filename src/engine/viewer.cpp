@@ -95,7 +95,7 @@ Status backStep(EngineState& e) {
 
 bool isCurrent(const EngineState& e, const char* name) { return std::strcmp(e.currentArticlePath, name) == 0; }
 
-bool buttonHeld(int action) { return leftHeld() && currentPanel().buttonAction() == action; }
+bool buttonHeld(ButtonAction action) { return leftHeld() && currentPanel().buttonAction() == action; }
 
 Status fixedArticles(EngineState& e) {
     int help = theKeyboard->takeHelp() || buttonHeld(ACTION_HELP);
@@ -175,7 +175,7 @@ void searchStep(EngineState& e) {
     if (theKeyboard->takeSearch() && e.searchMode == 0) e.searchMode = 1;
     if (e.searchMode == 1) {
         e.busy = 1;
-        Search::frame(e.pendingArticle, e.searchMode, e.backBuffer);
+        orFatal(Search::frame(e.pendingArticle, e.searchMode, e.backBuffer));
     }
 }
 

@@ -42,7 +42,7 @@ Status panelLink(EngineState& e) {
 
 void musicLink(EngineState& e) {
     e.currentArticle->registerUsedLink(e.hoverText);
-    Music::play(extractLinkParam(), 0);
+    orFatal(Music::play(extractLinkParam(), 0));
     theMouse->buttons &= ~LEFT_BUTTON;
 }
 
@@ -52,7 +52,7 @@ void executeLink(EngineState& e) {
     if (std::strcmp(param, "SUPERUNKNOWN") == 0) {
         changeMode(ReaderEvent::EFFECT_STARTED);
     } else if (std::strcmp(param, "GREATEST_TEXT_ON_THE_WORLD") == 0) {
-        IdealPage::start(currentPanel().textX);
+        orFatal(IdealPage::start(currentPanel().textX));
         changeMode(ReaderEvent::IDEAL_PAGE_OPENED);
     } else {
         openDocument(param);
@@ -75,16 +75,16 @@ void pictureLink(EngineState& e) {
 void panelButtonActions() {
     EngineState& e = theEngine;
     if (!(theMouse->buttons & LEFT_BUTTON) || e.searchMode != 0) return;
-    int action = currentPanel().buttonAction();
+    ButtonAction action = currentPanel().buttonAction();
     switch (action) {
     case ACTION_EXIT: theKeyboard->postEscape(); break;
-    case ACTION_NEXT_TUNE: Music::next(); break;
-    case ACTION_PREVIOUS_TUNE: Music::previous(); break;
-    case ACTION_SILENCE: Music::play("+SILENCE", 0); break;
-    case ACTION_PLAY_LIST: Music::play("+PLIST", 0); break;
+    case ACTION_NEXT_TUNE: orFatal(Music::next()); break;
+    case ACTION_PREVIOUS_TUNE: orFatal(Music::previous()); break;
+    case ACTION_SILENCE: orFatal(Music::play("+SILENCE", 0)); break;
+    case ACTION_PLAY_LIST: orFatal(Music::play("+PLIST", 0)); break;
     default:
         if (action >= ACTION_TUNE_0 && action <= ACTION_TUNE_3) {
-            Music::select(action - ACTION_TUNE_0);
+            orFatal(Music::select(action - ACTION_TUNE_0));
             break;
         }
         return;
@@ -94,10 +94,10 @@ void panelButtonActions() {
 
 void musicKeysAndSave() {
     Keyboard& k = *theKeyboard;
-    if (k.takeSilence()) Music::play("+SILENCE", 0);
-    if (k.takePlayList()) Music::play("+PLIST", 0);
-    if (k.takePrevTune()) Music::previous();
-    if (k.takeNextTune()) Music::next();
+    if (k.takeSilence()) orFatal(Music::play("+SILENCE", 0));
+    if (k.takePlayList()) orFatal(Music::play("+PLIST", 0));
+    if (k.takePrevTune()) orFatal(Music::previous());
+    if (k.takeNextTune()) orFatal(Music::next());
     if (k.takePause()) Music::togglePause();
     if (k.takeSave()) orFatal(theEngine.currentArticle->saveAsText(theEngine.exportCounter));
 }

@@ -102,7 +102,7 @@ Expected<bool> finishAnimationPicture(EngineState& e, float t, float oldPosition
     Panel& panel = currentPanel();
     panel.setMouse(theMouse->x, theMouse->y);
     float position = e.currentArticle->position();
-    panel.draw(e.currentArticle, e.backBuffer, 1, t, oldPosition, position);
+    orFatal(panel.draw(e.currentArticle, e.backBuffer, 1, t, oldPosition, position));
     return presentAnimationPicture();
 }
 
@@ -145,25 +145,25 @@ void drawTransitionFrame(EngineState& e, const TransitionPlan& plan, float t, in
     Article* article = e.currentArticle;
     switch (plan.frame) {
         case Frame::DISSOLVE:
-            panel.plasmaDissolve(t, e.backBuffer, e.plasmaMap);
+            orFatal(panel.plasmaDissolve(t, e.backBuffer, e.plasmaMap));
             break;
         case Frame::CROSSFADE:
             panel.crossFade(t, e.backBuffer);
             break;
         case Frame::PAGE_TURN:
-            panel.pageTurn(t, e.backBuffer, plan.direction);
+            orFatal(panel.pageTurn(t, e.backBuffer, plan.direction));
             break;
         case Frame::SLIDE_LEFT_HALF:
-            panel.slideLeftHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer);
+            orFatal(panel.slideLeftHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer));
             break;
         case Frame::SLIDE_RIGHT_HALF:
-            panel.slideRightHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer);
+            orFatal(panel.slideRightHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer));
             break;
         case Frame::SLIDE_LEFT_FULL:
-            panel.slideLeftFull(article, 0, oldA, oldB, a, b, t, e.backBuffer);
+            orFatal(panel.slideLeftFull(article, 0, oldA, oldB, a, b, t, e.backBuffer));
             break;
         case Frame::SLIDE_RIGHT_FULL:
-            panel.slideRightFull(article, 0, oldA, oldB, a, b, t, e.backBuffer);
+            orFatal(panel.slideRightFull(article, 0, oldA, oldB, a, b, t, e.backBuffer));
             break;
     }
 }
@@ -268,14 +268,14 @@ void composeFrame(LinkMode linkMode, FrameTarget target) {
     }
     switch (target) {
         case FrameTarget::SCREEN:
-            panel.drawArticle(&article, hoverMode, e.backBuffer);
-            panel.draw(&article, e.backBuffer, 0, 0, 0, 0);
+            orFatal(panel.drawArticle(&article, hoverMode, e.backBuffer));
+            orFatal(panel.draw(&article, e.backBuffer, 0, 0, 0, 0));
             break;
         case FrameTarget::AREA_A:
-            panel.renderToA(&article, hoverMode);
+            orFatal(panel.renderToA(&article, hoverMode));
             break;
         case FrameTarget::AREA_B:
-            panel.renderToB(&article, hoverMode);
+            orFatal(panel.renderToB(&article, hoverMode));
             break;
     }
 }

@@ -21,29 +21,33 @@ constexpr const char* PLAYLIST_NAME = "+PLIST";
 
 static_assert(MUSIC_NAME_SIZE == CONFIG_LINE_SIZE, "tune names are read as list lines");
 
-void readModuleList() {
-    LockedPath path(MODULE_LIST_NAME);
-    FileHandle list(std::fopen(path.path(), "rb"));
-    if (!list) KW_FATAL("Cannot open modules list !");
+void freeTuneNames() { std::vector<std::array<char, MUSIC_NAME_SIZE>>().swap(gMusic.tuneNames); }
+
+Status readModuleList() {
+    Expected<LockedPath> path = LockedPath::lock(MODULE_LIST_NAME);
+    if (!path.ok()) return path.takeError();
+    FileHandle list = FileHandle::open(path->path(), "rb");
+    if (!list) return KW_ERROR("Cannot open modules list !");
     char line[MUSIC_NAME_SIZE];
     int count = 0;
-    if (!readCutLine(list.get(), line) || std::sscanf(line, "%i", &count) != 1) KW_FATAL("Internal error !");
-    if (count <= 0 || count > MUSIC_MAX_TUNES) KW_FATAL("MSX range error !");
+    if (!readCutLine(list.get(), line) || std::sscanf(line, "%i", &count) != 1) return KW_ERROR("Internal error !");
+    if (count <= 0 || count > MUSIC_MAX_TUNES) return KW_ERROR("MSX range error !");
     gMusic.tuneNames.resize(size_t(count));
     for (auto& name : gMusic.tuneNames) {
-        if (!readCutLine(list.get(), name.data())) KW_FATAL("Internal error !");
+        if (!readCutLine(list.get(), name.data())) return KW_ERROR("Internal error !");
         // "+PLIST" as tune 0 would make the play list start itself for ever.
-        if (std::strcmp(name.data(), PLAYLIST_NAME) == 0) KW_FATAL("Modules list holds +PLIST as a tune !");
+        if (std::strcmp(name.data(), PLAYLIST_NAME) == 0) return KW_ERROR("Modules list holds +PLIST as a tune !");
     }
     // Given back before the count is logged, so that a warning from the unlock comes first.
     list.reset();
-    path.release();
+    path->release();
     KW_LOG("Defaults MSXNUms [%i]", count);
+    return {};
 }
 
-void playNumber(int i) {
+Status playNumber(int i) {
     gMusic.currentTune = i;
-    Music::play(gMusic.tuneNames[size_t(i)].data(), 0);
+    return Music::play(gMusic.tuneNames[size_t(i)].data(), 0);
 }
 
 int tuneCount() { return int(gMusic.tuneNames.size()); }
@@ -56,11 +60,14 @@ void setMusicBackEndForTests(const MusicBackEnd* backEnd) { gTestBackEnd = backE
 
 namespace Music {
 
-void start() {
+Status start() {
     gMusic.musicActive = 0;
-    if (!theSetup.msxOn) return;
+    if (!theSetup.msxOn) return {};
     gMusic = MusicState{};
-    readModuleList();
+    if (Status read = readModuleList(); !read.ok()) {
+        freeTuneNames();
+        return read;
+    }
     gMusic.musicActive = 1;
     if (gTestBackEnd) {
         gBackEnd = gTestBackEnd;
@@ -70,56 +77,63 @@ void start() {
     } else {
         gBackEnd = &fmodBackEnd();
     }
-    gBackEnd->start();
+    if (Status started = gBackEnd->start(); !started.ok()) {
+        // A back-end that fails to start leaves no device open: nothing is left to stop.
+        gMusic.musicActive = 0;
+        gBackEnd = nullptr;
+        freeTuneNames();
+        return started;
+    }
     gMusic.currentTune = theSetup.startTune;
+    return {};
 }
 
 void stop() {
-    std::vector<std::array<char, MUSIC_NAME_SIZE>>().swap(gMusic.tuneNames);
+    freeTuneNames();
     if (!gMusic.musicActive) return;
     gMusic.musicActive = 0;
     gBackEnd->shutDown();
     gBackEnd = nullptr;
 }
 
-void play(const char* name, int external) {
-    if (!gMusic.musicActive) return;
+Status play(const char* name, int external) {
+    if (!gMusic.musicActive) return {};
     KW_LOG("Wanna play: [%s]", name);
     if (std::strcmp(name, PLAYLIST_NAME) == 0) {
-        playNumber(0);
+        KW_TRY(playNumber(0));
         KW_LOG("Entering playListMode");
         gMusic.tuneFinished = 0;
         gMusic.playListMode = 1;
-        return;
+        return {};
     }
     gMusic.playListMode = 0;
     gMusic.tuneFinished = 0;
     KW_LOG("Normal mode");
-    if (fnamecmp(name, gMusic.currentName) == 0) return;
+    if (fnamecmp(name, gMusic.currentName) == 0) return {};
     std::snprintf(gMusic.currentName, sizeof gMusic.currentName, "%s", name);
-    gBackEnd->play(gMusic.currentName, external);
+    return gBackEnd->play(gMusic.currentName, external);
 }
 
-void select(int n) {
-    if (!gMusic.musicActive) return;
+Status select(int n) {
+    if (!gMusic.musicActive) return {};
     int i = n % tuneCount();  // truncating: the remainder has the sign of n
     if (i < 0) i = -i;
-    playNumber(i);
+    return playNumber(i);
 }
 
-void next() {
-    if (!gMusic.musicActive) return;
+Status next() {
+    if (!gMusic.musicActive) return {};
     int i = gMusic.currentTune + 1;
     // Before the first choice by number the tune is the setup's startTune, which may lie anywhere.
     if (i >= tuneCount() || i < 0) i = 0;
-    playNumber(i);
+    return playNumber(i);
 }
 
-void previous() {
-    if (!gMusic.musicActive) return;
+Status previous() {
+    if (!gMusic.musicActive) return {};
     int i = gMusic.currentTune - 1;
     if (i < 0 || i >= tuneCount()) i = tuneCount() - 1;
-    playNumber(i);
+    return playNumber(i);
 }
 
 void togglePause() {
@@ -133,13 +147,19 @@ void togglePause() {
     }
 }
 
-void tick() {
-    if (!gMusic.musicActive || !gMusic.playListMode) return;
+Status tick() {
+    if (!gMusic.musicActive || !gMusic.playListMode) return {};
     gMusic.tuneFinished = gBackEnd->finished();
-    if (gMusic.tuneFinished != 1) return;
+    if (gMusic.tuneFinished != 1) return {};
     KW_LOG("PLAYLIST_MODE:Next msx");
-    next();
+    KW_TRY(next());
     gMusic.playListMode = 1;
+    return {};
 }
 
 }  // namespace Music
+
+Expected<MusicScope> MusicScope::start() {
+    KW_TRY(Music::start());
+    return MusicScope();
+}

@@ -3,13 +3,16 @@
 #pragma once
 #include <functional>
 
+#include "base/Error.h"
+
 struct MusicBackEnd {
-    // Afterwards tunes can be played (the BASS back-end may instead stay silent for good).
-    std::function<void()> start;
+    // Afterwards tunes can be played (the BASS back-end may instead stay silent for good); the
+    // error the reader stops with when the back-end cannot start.
+    std::function<Status()> start;
     // "+SILENCE" frees the current tune; any other name frees it, loads the named module (a
     // DATA/ name unless external) and plays it from its start at full volume. A tune that does
-    // not load is fatal.
-    std::function<void(const char* name, int external)> play;
+    // not load hands back the back-end's load error.
+    std::function<Status(const char* name, int external)> play;
     // The tune stops sounding.
     std::function<void()> pause;
     // The current tune plays again from its start.
@@ -20,9 +23,10 @@ struct MusicBackEnd {
     std::function<void()> shutDown;
 };
 
-// player 0: prints its version and driver, and stops the program when the device does not start.
+// player 0: prints its version and driver; the device open error when the device does not start.
 const MusicBackEnd& fmodBackEnd();
-// player 1: logs "Cannot init BASS" and stays silent when the device does not start.
+// player 1: "BASS version 1.2 was not loaded !" for a wrong library version; logs "Cannot init
+// BASS" and stays silent when the device does not start.
 const MusicBackEnd& bassBackEnd();
 
 // The version numbers our layer answers for the two libraries it stands in for.

@@ -2,6 +2,8 @@
 // they replace were driven.
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "base/debug.h"
 #include "input/SetupSettings.h"
@@ -29,12 +31,15 @@ bool openDevice(int quality) {
 
 // Both players free the tune they hold before anything else (one module at most in memory), stay
 // quiet for "+SILENCE", and play a new tune at full volume (255 of 255, 100 of 100).
-void playTune(int player, int quality, const char* name, int external) {
+::Status playTune(int player, int quality, const char* name, int external) {
     AudioDevice::setTune(nullptr);
-    if (isSilence(name)) return;
-    AudioDevice::setTune(loadTuneFor(player, name, external, tuneSettingsFor(player, quality)));
+    if (isSilence(name)) return {};
+    Expected<std::unique_ptr<ModuleTune>> tune = loadTuneFor(player, name, external, tuneSettingsFor(player, quality));
+    if (!tune.ok()) return tune.takeError();
+    AudioDevice::setTune(std::move(*tune));
     AudioDevice::play();
     AudioDevice::setVolume(1.0);
+    return {};
 }
 
 // --- FMOD (player 0) ---------------------------------------------------------------------------
@@ -44,7 +49,7 @@ struct FmodState {
 };
 FmodState gFmod;
 
-void fmodStart() {
+::Status fmodStart() {
     gFmod = FmodState{};
     gFmod.quality = theSetup.msxQuality;
     std::printf("\n FMOD version %f [compiled witch version: %f] \n\n", double(fmodVersion()), FMOD_COMPILED_VERSION);
@@ -52,13 +57,14 @@ void fmodStart() {
     // The library was set to its DirectSound output (2), the first driver (0), the quality mixer (4)
     // and 40 software channels. Our device has one output and libopenmpt mixes every channel of a
     // module, so only the rate is left to choose.
-    if (!openDevice(gFmod.quality)) KW_FATAL("%s", fmodErrorText(FMOD_ERR_INIT));
+    if (!openDevice(gFmod.quality)) return KW_ERROR("%s", fmodErrorText(FMOD_ERR_INIT));
     std::printf("\n DriverName = %s ", AudioDevice::driverName());
     KW_LOG("FMOD: DriverName = %s ", AudioDevice::driverName());
     std::fflush(stdout);
+    return {};
 }
 
-void fmodPlay(const char* name, int external) { playTune(PLAYER_FMOD, gFmod.quality, name, external); }
+::Status fmodPlay(const char* name, int external) { return playTune(PLAYER_FMOD, gFmod.quality, name, external); }
 
 void fmodPause() { AudioDevice::stop(); }
 void fmodResume() { AudioDevice::play(); }
@@ -79,20 +85,22 @@ struct BassState {
 };
 BassState gBass;
 
-void bassStart() {
+::Status bassStart() {
     gBass = BassState{};
-    if (bassVersion() != BASS_EXPECTED_VERSION) KW_FATAL("BASS version 1.2 was not loaded !");
+    if (bassVersion() != BASS_EXPECTED_VERSION) return KW_ERROR("BASS version 1.2 was not loaded !");
     gBass.quality = theSetup.msxQuality;
     // The poor quality asked the library for 8-bit output; our device stays 16-bit at every rate.
     if (!openDevice(gBass.quality)) {
         KW_LOG("Cannot init BASS");
-        return;
+        return {};
     }
     gBass.bassReady = 1;
+    return {};
 }
 
-void bassPlay(const char* name, int external) {
-    if (gBass.bassReady) playTune(PLAYER_BASS, gBass.quality, name, external);
+::Status bassPlay(const char* name, int external) {
+    if (!gBass.bassReady) return {};
+    return playTune(PLAYER_BASS, gBass.quality, name, external);
 }
 
 void bassPause() {

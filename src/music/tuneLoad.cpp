@@ -1,11 +1,12 @@
 #include "music/tuneLoad.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
+#include <utility>
 #include <vector>
 
-#include "base/debug.h"
+#include "base/Error.h"
 #include "resfs/LockedPath.h"
 
 namespace {
@@ -37,12 +38,12 @@ constexpr int FMOD_ERROR_COUNT = int(sizeof FMOD_ERROR_TEXTS / sizeof FMOD_ERROR
 constexpr int BASS_MUSIC_RAMP_BITS = 3;  // normal and sensitive ramping
 
 // Reads a whole file; the error number says what went wrong (FMOD_ERR_FILE_NOTFOUND or
-// FMOD_ERR_FILE_BAD), 0 when it was read.
-int readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
-    FileHandle file(std::fopen(path, "rb"));
+// FMOD_ERR_FILE_BAD), FMOD_OK when it was read.
+FmodError readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
+    FileHandle file = FileHandle::open(path, "rb");
     if (!file) return FMOD_ERR_FILE_NOTFOUND;
     constexpr size_t CHUNK = 1 << 16;
-    int result = 0;
+    FmodError result = FMOD_OK;
     for (;;) {
         const size_t had = bytes.size();
         bytes.resize(had + CHUNK);
@@ -57,7 +58,7 @@ int readWholeFile(const char* path, std::vector<unsigned char>& bytes) {
 }
 
 // Reads and decodes; on failure returns null with the error number in `error`.
-std::unique_ptr<ModuleTune> loadFromPath(const char* path, const TuneSettings& settings, int& error) {
+std::unique_ptr<ModuleTune> loadFromPath(const char* path, const TuneSettings& settings, FmodError& error) {
     std::vector<unsigned char> bytes;
     error = readWholeFile(path, bytes);
     if (error) return nullptr;
@@ -68,9 +69,11 @@ std::unique_ptr<ModuleTune> loadFromPath(const char* path, const TuneSettings& s
 }
 
 // The decoder keeps the whole module in memory: the file goes back as soon as it is read.
-std::unique_ptr<ModuleTune> loadFromResource(const char* name, const TuneSettings& settings, int& error) {
-    LockedPath path(name);
-    return loadFromPath(path.path(), settings, error);
+Expected<std::unique_ptr<ModuleTune>> loadFromResource(const char* name, const TuneSettings& settings,
+                                                       FmodError& error) {
+    Expected<LockedPath> path = LockedPath::lock(name);
+    if (!path.ok()) return path.takeError();
+    return loadFromPath(path->path(), settings, error);
 }
 
 }  // namespace
@@ -100,13 +103,21 @@ bool isMo3Name(const char* name) {
     return length >= 3 && strcasecmp(name + length - 3, "mo3") == 0;
 }
 
-std::unique_ptr<ModuleTune> loadTuneFor(int player, const char* name, int external, const TuneSettings& settings) {
-    if (player == PLAYER_FMOD && isMo3Name(name)) KW_FATAL("FMOD: MO3 format not supported !");
-    int error = 0;
-    auto tune = external ? loadFromPath(name, settings, error) : loadFromResource(name, settings, error);
+Expected<std::unique_ptr<ModuleTune>> loadTuneFor(int player, const char* name, int external,
+                                                  const TuneSettings& settings) {
+    if (player == PLAYER_FMOD && isMo3Name(name)) return KW_ERROR("FMOD: MO3 format not supported !");
+    FmodError error = FMOD_OK;
+    std::unique_ptr<ModuleTune> tune;
+    if (external) {
+        tune = loadFromPath(name, settings, error);
+    } else {
+        Expected<std::unique_ptr<ModuleTune>> loaded = loadFromResource(name, settings, error);
+        if (!loaded.ok()) return loaded.takeError();
+        tune = std::move(*loaded);
+    }
     if (!tune) {
-        if (player == PLAYER_FMOD) KW_FATAL("%s", fmodErrorText(error));
-        KW_FATAL("Can't play the file - open/load/format error (BASS)!");
+        if (player == PLAYER_FMOD) return KW_ERROR("%s", fmodErrorText(error));
+        return KW_ERROR("Can't play the file - open/load/format error (BASS)!");
     }
     return tune;
 }

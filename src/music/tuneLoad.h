@@ -1,9 +1,10 @@
 // How each player back-end loads a tune: the mixing settings of a quality, the file read whole
-// into memory and handed to the decoder, and the back-end's own fatal messages. No sound device
+// into memory and handed to the decoder, and the back-end's own error messages. No sound device
 // is involved, so the editors' tool loads tunes exactly as the reader does.
 #pragma once
 #include <memory>
 
+#include "base/Error.h"
 #include "music/ModuleTune.h"
 
 // The `player` setting: 0 chooses the FMOD back-end, anything else the BASS one.
@@ -24,8 +25,9 @@ int bassMusicFlags(int quality);
 TuneSettings tuneSettingsFor(int player, int quality);
 
 // The FMOD back-end's error numbers that a failed load or start turns into a fatal message.
-enum FmodError {
-    FMOD_ERR_INIT = 3,           // the output device did not start
+enum FmodError : int {
+    FMOD_OK = 0,
+    FMOD_ERR_INIT = 3,  // the output device did not start
     FMOD_ERR_FILE_NOTFOUND = 9,
     FMOD_ERR_FILE_FORMAT = 10,
     FMOD_ERR_FILE_BAD = 11,
@@ -41,5 +43,7 @@ bool isMo3Name(const char* name);
 // file-access layer and unlocked right after the load, an external one (external = 1) is opened
 // as it is. The FMOD back-end refuses a name ending in mo3 before opening anything ("FMOD: MO3
 // format not supported !") and reports a failed load with its error text; the BASS back-end with
-// "Can't play the file - open/load/format error (BASS)!". Every failure is fatal.
-std::unique_ptr<ModuleTune> loadTuneFor(int player, const char* name, int external, const TuneSettings& settings);
+// "Can't play the file - open/load/format error (BASS)!". A name the file-access layer cannot lock
+// hands back its error.
+Expected<std::unique_ptr<ModuleTune>> loadTuneFor(int player, const char* name, int external,
+                                                  const TuneSettings& settings);

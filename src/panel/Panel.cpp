@@ -8,11 +8,11 @@
 #include <initializer_list>
 
 #include "article/Article.h"
+#include "base/Error.h"
+#include "base/clock.h"
 #include "gfx/gifload.h"
 #include "gfx/pixload.h"
-#include "resfs/ResourceFile.h"
-#include "base/clock.h"
-#include "base/debug.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 // A new picture holding `rows` rows of the background from row `firstRow` on.
@@ -22,42 +22,51 @@ void cutRows(const Pix& background, int firstRow, int rows, Pix& part) {
 }
 }  // namespace
 
-Panel::Panel(const char* background, int topHeight, int bottomStart, const char* maskName) {
-    if (!background) KW_FATAL("Internal error !");
-    createdAt = kwTicks();
-    Pix picture;
-    orFatal(loadPix(background, &picture));
-    const int width = picture.width, height = picture.height;
-    cutBackground(picture, topHeight, bottomStart);
-    if (maskName) loadMask(maskName, width, height);
-    createPix(bufferB, middle.width, middle.height);
+Expected<std::unique_ptr<Panel>> Panel::open(const char* background, int topHeight, int bottomStart,
+                                             const char* maskName) {
+    if (!background) return KW_ERROR("Internal error !");
+    std::unique_ptr<Panel> panel(new Panel);
+    panel->createdAt = kwTicks();
+    PixHolder picture;
+    KW_TRY(loadPix(background, &picture.pix));
+    const int width = picture.pix.width, height = picture.pix.height;
+    KW_TRY(panel->cutBackground(picture.pix, topHeight, bottomStart));
+    if (maskName) KW_TRY(panel->loadMask(maskName, width, height));
+    createPix(panel->bufferB, panel->middle.width, panel->middle.height);
+    return panel;
 }
 
-Panel::Panel(Pix& background, int topHeight, int bottomStart) {
-    createdAt = kwTicks();
-    cutBackground(background, topHeight, bottomStart);
-    createPix(bufferB, middle.width, middle.height);
+Expected<std::unique_ptr<Panel>> Panel::fromPicture(Pix& background, int topHeight, int bottomStart) {
+    std::unique_ptr<Panel> panel(new Panel);
+    panel->createdAt = kwTicks();
+    KW_TRY(panel->cutBackground(background, topHeight, bottomStart));
+    createPix(panel->bufferB, panel->middle.width, panel->middle.height);
+    return panel;
 }
 
-void Panel::loadMask(const char* maskName, int width, int height) {
+Status Panel::loadMask(const char* maskName, int width, int height) {
     hasMask = 1;
-    const char* path = orFatal(ResourceFile::lock(maskName));
-    const int ok = loadGif(path, &mask, nullptr);
-    ResourceFile::unlock(path);
-    if (!ok) KW_FATAL("Pix loader error ![GIF]");
-    if (mask.width != width || mask.height != height) KW_FATAL("Buttonmask have wrong size !");
+    int ok = 0;
+    {
+        Expected<LockedPath> path = LockedPath::lock(maskName);
+        if (!path.ok()) return path.takeError();
+        ok = loadGif(path->path(), &mask, nullptr);
+    }
+    if (!ok) return KW_ERROR("Pix loader error ![GIF]");
+    if (mask.width != width || mask.height != height) return KW_ERROR("Buttonmask have wrong size !");
+    return {};
 }
 
 // Top band, article area and bottom band. Every band must hold at least one row; they are
 // checked before any is made so that lying heights never size a picture beyond the background.
-void Panel::cutBackground(Pix& picture, int topHeight, int bottomStart) {
+Status Panel::cutBackground(Pix& picture, int topHeight, int bottomStart) {
     const int height = picture.height;
     if (topHeight < 1 && bottomStart < 1) {
         middle = picture;  // the whole background is the article area
         picture = Pix();
     } else {
-        if (topHeight >= 1 && (long long)bottomStart - topHeight < 1) KW_FATAL("Internal error !");
-        if ((long long)height - bottomStart < 1) KW_FATAL("Internal error !");
+        if (topHeight >= 1 && (long long)bottomStart - topHeight < 1) return KW_ERROR("Internal error !");
+        if ((long long)height - bottomStart < 1) return KW_ERROR("Internal error !");
         const int firstMiddleRow = topHeight < 1 ? 0 : topHeight;
         if (topHeight >= 1) {
             cutRows(picture, 0, topHeight, top);
@@ -70,6 +79,7 @@ void Panel::cutBackground(Pix& picture, int topHeight, int bottomStart) {
     }
     createPix(bufferA, middle.width, middle.height);
     blit(middle, 0, 0, bufferA, BLIT_OPAQUE, 1.0f);
+    return {};
 }
 
 Panel::~Panel() {
@@ -79,38 +89,38 @@ Panel::~Panel() {
         buttons = b->next;
         freePix(b->image);
         for (int i = 0; i < b->frameCount; ++i) freePix(b->frames[i]);
-        delete[] b->frames;
         delete b;
     }
     while (AniChain* c = aniChains) {
         aniChains = c->next;
         for (int i = 0; i < c->frameCount; ++i) freePix(c->frames[i]);
-        delete[] c->frames;
         delete c;
     }
 }
 
 void Panel::setTextOrigin(int x) { textX = x; }
 
-void Panel::setAltBox(int x, int y, int width, int height) {
-    if (width < 1 || height < 1) KW_FATAL("Internal error !");
+Status Panel::setAltBox(int x, int y, int width, int height) {
+    if (width < 1 || height < 1) return KW_ERROR("Internal error !");
     hasAltBox = 1;
     altX = x;
     altY = y;
     createPix(altBox, width, height);
+    return {};
 }
 
-void Panel::addButton(const char* picture, int x, int y, uint8_t colour, int action) {
+Status Panel::addButton(const char* picture, int x, int y, uint8_t colour, ButtonAction action) {
     auto* button = new PanelButton;
     button->x = x;
     button->y = y;
     button->colour = colour;
     button->action = action;
-    const size_t length = std::strlen(picture);
-    if (length > 4 && strcasecmp(picture + length - 4, ".ani") == 0) loadButtonAnimation(*button, picture);
-    else orFatal(loadPix(picture, &button->image));
+    // In the list before its pictures load, so that the panel frees whatever a failed load left.
     button->next = buttons;
     buttons = button;
+    const size_t length = std::strlen(picture);
+    if (length > 4 && strcasecmp(picture + length - 4, ".ani") == 0) return loadButtonAnimation(*button, picture);
+    return loadPix(picture, &button->image);
 }
 
 void Panel::setMouse(int x, int y) {
@@ -123,22 +133,24 @@ int Panel::colourUnderMouse() const {
     return mask.pixels[size_t(mouseY) * mask.width + mouseX];
 }
 
-int Panel::buttonAction() const {
+ButtonAction Panel::buttonAction() const {
     if (!buttons || hasMask != 1 || mouseX < 0 || mouseX >= mask.width || mouseY < 0 || mouseY >= mask.height)
-        return 0;
+        return ACTION_NONE;
     const int colour = colourUnderMouse();
     for (const PanelButton* b = buttons; b; b = b->next)
         if (b->colour == colour) return b->action;
-    return 0;
+    return ACTION_NONE;
 }
 
-void Panel::drawArticle(Article* article, int mode, Pix& screen) {
-    Pix view = screenView(screen);
+Status Panel::drawArticle(Article* article, int mode, Pix& screen) {
+    Expected<Pix> view = screenView(screen);
+    if (!view.ok()) return view.takeError();
     blit(middle, 0, top.height, screen, BLIT_OPAQUE, 1.0f);
-    if (!article) return;
+    if (!article) return {};
     articleMouse(article, middle.height);
-    orFatal(article->setWindow(view));
+    KW_TRY(article->setWindow(*view));
     article->draw(textX, mode, 1, 1);
+    return {};
 }
 
 namespace {
@@ -150,29 +162,33 @@ float shownFraction(Article* article, int interpolate, float t, float a, float b
 }
 }  // namespace
 
-void Panel::draw(Article* article, Pix& screen, int interpolate, float t, float a, float b) {
+Status Panel::draw(Article* article, Pix& screen, int interpolate, float t, float a, float b) {
     const float fraction = shownFraction(article, interpolate, t, a, b);
     const uint32_t now = kwTicks();
     if (hasTop) blit(top, 0, 0, screen, BLIT_OPAQUE, 1.0f);
     if (hasBottom) blit(bottom, 0, top.height + middle.height, screen, BLIT_OPAQUE, 1.0f);
     drawChains(screen, now);
     if (hasMask == 1) drawButtons(screen, now);
-    if (hasProgress) drawProgress(screen, fraction);
-    if (hasAltBox) drawAltBox(article, screen);
+    if (hasProgress) KW_TRY(drawProgress(screen, fraction));
+    if (hasAltBox) KW_TRY(drawAltBox(article, screen));
     if (hasScrollbar) drawScrollbar(screen, fraction);
     if (hasClock) drawClock(screen);
+    return {};
 }
 
 void Panel::drawButtons(Pix& screen, uint32_t now) {
     const int colour = colourUnderMouse();
     for (PanelButton* b = buttons; b; b = b->next) {
-        if (b->animated) b->drawAnimated(b->colour == colour, now, screen);
-        else if (b->colour == colour) blit(b->image, b->x, b->y, screen, BLIT_KEYED, 1.0f);
+        if (b->animated)
+            b->drawAnimated(b->colour == colour, now, screen);
+        else if (b->colour == colour)
+            blit(b->image, b->x, b->y, screen, BLIT_KEYED, 1.0f);
     }
 }
 
-void Panel::drawAltBox(Article* article, Pix& screen) {
+Status Panel::drawAltBox(Article* article, Pix& screen) {
     std::memset(altBox.pixels, 0, size_t(altBox.width) * altBox.height * 4);
-    if (article) orFatal(article->drawAlt(0, 0, &altBox));
+    if (article) KW_TRY(article->drawAlt(0, 0, &altBox));
     blit(altBox, altX, altY, screen, BLIT_KEYED, 1.0f);
+    return {};
 }

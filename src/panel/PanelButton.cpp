@@ -1,30 +1,32 @@
 // Animated buttons: played forward one frame every 120 ms while hovered, rewound from the highest
 // frame reached after the mouse has left.
 #include <cstdio>
+#include <memory>
 
+#include "base/debug.h"
 #include "gfx/pixload.h"
 #include "panel/Panel.h"
+#include "resfs/LockedPath.h"
 #include "resfs/lineFile.h"
-#include "resfs/ResourceFile.h"
-#include "base/debug.h"
 
 namespace {
 constexpr uint32_t FRAME_MS = 120;
 }
 
-void loadButtonAnimation(PanelButton& button, const char* name) {
+Status loadButtonAnimation(PanelButton& button, const char* name) {
     button.animated = 1;
     button.hoverStart = 0;
     KW_LOG("Animated button found!: [%s] ", name);
-    const char* path = orFatal(ResourceFile::lock(name));
-    FILE* file = std::fopen(path, "rb");
-    if (!file) KW_FATAL("Cannot open button animation file !");
-    const int count = countRemainingLines(file);
-    button.frames = new Pix[count > 0 ? count : 1];
+    Expected<LockedPath> path = LockedPath::lock(name);
+    if (!path.ok()) return path.takeError();
+    FileHandle file = FileHandle::open(path->path(), "rb");
+    if (!file) return KW_ERROR("Cannot open button animation file !");
+    const int count = countRemainingLines(file.get());
+    button.frames = std::make_unique<Pix[]>(count > 0 ? count : 1);
     char line[CONFIG_LINE_SIZE];
-    while (button.frameCount < count && readCutLine(file, line)) orFatal(loadPix(line, &button.frames[button.frameCount++]));
-    std::fclose(file);
-    ResourceFile::unlock(path);
+    while (button.frameCount < count && readCutLine(file.get(), line))
+        KW_TRY(loadPix(line, &button.frames[button.frameCount++]));
+    return {};
 }
 
 void PanelButton::drawAnimated(bool hovered, uint32_t now, Pix& screen) {

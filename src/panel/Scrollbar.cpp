@@ -2,18 +2,19 @@
 // dragged; releasing it leaves a scroll request for the engine.
 #include <climits>
 
+#include "base/Error.h"
 #include "gfx/pixload.h"
 #include "panel/Panel.h"
-#include "base/debug.h"
 
-void Panel::setScrollbar(const char* trackName, const char* knobName, int x, int y) {
+Status Panel::setScrollbar(const char* trackName, const char* knobName, int x, int y) {
     hasScrollbar = 1;
     scrollX = x;
     scrollY = y;
-    orFatal(loadPix(trackName, &track));
-    orFatal(loadPix(knobName, &knob));
-    if (track.width != knob.width) KW_FATAL("Interactive scrollbar picture dimensions are wrong (x) !");
-    if (knob.height >= track.height) KW_FATAL("Interactive scrollbar picture dimensions are wrong (y) !");
+    KW_TRY(loadPix(trackName, &track));
+    KW_TRY(loadPix(knobName, &knob));
+    if (track.width != knob.width) return KW_ERROR("Interactive scrollbar picture dimensions are wrong (x) !");
+    if (knob.height >= track.height) return KW_ERROR("Interactive scrollbar picture dimensions are wrong (y) !");
+    return {};
 }
 
 int Panel::knobTop() const {

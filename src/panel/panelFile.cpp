@@ -1,30 +1,30 @@
 #include "panel/panelFile.h"
 
 #include <cstring>
+#include <memory>
 
+#include "base/Error.h"
 #include "panel/Panel.h"
+#include "resfs/LockedPath.h"
 #include "resfs/lineFile.h"
-#include "resfs/ResourceFile.h"
-#include "base/debug.h"
 
 namespace {
 class ItemReader {
 public:
     explicit ItemReader(FILE* file) : file_(file) {}
 
-    // A text item, valid until the next read.
-    const char* text() {
-        if (!readCutLine(file_, line_)) KW_FATAL("Parse error !");
-        return line_;
-    }
     // A text item kept in `out` (CONFIG_LINE_SIZE bytes).
-    void text(char* out) { std::strcpy(out, text()); }
+    Status text(char* out) {
+        if (!readCutLine(file_, line_)) return KW_ERROR("Parse error !");
+        std::strcpy(out, line_);
+        return {};
+    }
 
-    int number() {
-        int value = 0;
+    Status number(int& value) {
+        value = 0;
         if (!std::fgets(line_, CONFIG_LINE_SIZE, file_) || std::sscanf(line_, "%i", &value) != 1)
-            KW_FATAL("Parse error !");
-        return value;
+            return KW_ERROR("Parse error !");
+        return {};
     }
 
 private:
@@ -32,81 +32,107 @@ private:
     char line_[CONFIG_LINE_SIZE];
 };
 
-void readButtons(ItemReader& in, Panel& panel) {
-    const int count = in.number();
+Status readButtons(ItemReader& in, Panel& panel) {
+    int count = 0;
+    KW_TRY(in.number(count));
     char picture[CONFIG_LINE_SIZE];
     for (int i = 0; i < count; ++i) {
-        in.text(picture);
-        const int x = in.number(), y = in.number();
-        const int colour = in.number(), action = in.number();
-        panel.addButton(picture, x, y, uint8_t(colour), action);
+        int x = 0, y = 0, colour = 0, action = 0;
+        KW_TRY(in.text(picture));
+        KW_TRY(in.number(x));
+        KW_TRY(in.number(y));
+        KW_TRY(in.number(colour));
+        KW_TRY(in.number(action));
+        KW_TRY(panel.addButton(picture, x, y, uint8_t(colour), ButtonAction(action)));
     }
+    return {};
 }
 
-void readChains(ItemReader& in, Panel& panel) {
-    if (!in.number()) return;
-    const int count = in.number();
+Status readChains(ItemReader& in, Panel& panel) {
+    int present = 0, count = 0;
+    KW_TRY(in.number(present));
+    if (!present) return {};
+    KW_TRY(in.number(count));
     char name[CONFIG_LINE_SIZE];
     for (int i = 0; i < count; ++i) {
-        in.text(name);
-        panel.addAniChain(name);
+        KW_TRY(in.text(name));
+        KW_TRY(panel.addAniChain(name));
     }
+    return {};
 }
 
-void readScrollbar(ItemReader& in, Panel& panel) {
-    if (!in.number()) return;
-    const int x = in.number(), y = in.number();
+Status readScrollbar(ItemReader& in, Panel& panel) {
+    int present = 0, x = 0, y = 0;
+    KW_TRY(in.number(present));
+    if (!present) return {};
+    KW_TRY(in.number(x));
+    KW_TRY(in.number(y));
     char trackName[CONFIG_LINE_SIZE], knobName[CONFIG_LINE_SIZE];
-    in.text(trackName);
-    in.text(knobName);
-    panel.setScrollbar(trackName, knobName, x, y);
+    KW_TRY(in.text(trackName));
+    KW_TRY(in.text(knobName));
+    return panel.setScrollbar(trackName, knobName, x, y);
 }
 
-void readClock(ItemReader& in, Panel& panel) {
-    if (!in.number()) return;
-    const int x = in.number(), y = in.number();
+Status readClock(ItemReader& in, Panel& panel) {
+    int present = 0, x = 0, y = 0;
+    KW_TRY(in.number(present));
+    if (!present) return {};
+    KW_TRY(in.number(x));
+    KW_TRY(in.number(y));
     panel.setClock(x, y);
+    return {};
 }
 }  // namespace
 
-void readPanelFile(FILE* file, Panel*& slot) {
+Status readPanelFile(FILE* file, Panel*& slot) {
     ItemReader in(file);
     char background[CONFIG_LINE_SIZE], progressPicture[CONFIG_LINE_SIZE], maskName[CONFIG_LINE_SIZE];
-    in.text(background);
-    const int topHeight = in.number(), bottomStart = in.number(), textX = in.number();
+    int topHeight = 0, bottomStart = 0, textX = 0;
+    KW_TRY(in.text(background));
+    KW_TRY(in.number(topHeight));
+    KW_TRY(in.number(bottomStart));
+    KW_TRY(in.number(textX));
 
-    const int hasProgress = in.number();
+    int hasProgress = 0;
+    KW_TRY(in.number(hasProgress));
     int progressX = 0, progressY = 0, slider = 0, travel = 0;
     if (hasProgress) {
-        in.text(progressPicture);
-        progressX = in.number();
-        progressY = in.number();
-        slider = in.number();
-        if (slider) travel = in.number();
+        KW_TRY(in.text(progressPicture));
+        KW_TRY(in.number(progressX));
+        KW_TRY(in.number(progressY));
+        KW_TRY(in.number(slider));
+        if (slider) KW_TRY(in.number(travel));
     }
-    const int hasAlt = in.number();
+    int hasAlt = 0;
+    KW_TRY(in.number(hasAlt));
     int alt[4] = {};
     if (hasAlt)
-        for (int& v : alt) v = in.number();
-    const int hasMask = in.number();
-    if (hasMask) in.text(maskName);
+        for (int& v : alt) KW_TRY(in.number(v));
+    int hasMask = 0;
+    KW_TRY(in.number(hasMask));
+    if (hasMask) KW_TRY(in.text(maskName));
 
-    slot = new Panel(background, topHeight, bottomStart, hasMask ? maskName : nullptr);
+    Expected<std::unique_ptr<Panel>> made =
+        Panel::open(background, topHeight, bottomStart, hasMask ? maskName : nullptr);
+    if (!made.ok()) return made.takeError();
+    slot = made->release();
     Panel& panel = *slot;
     panel.setTextOrigin(textX);
-    if (hasProgress) panel.setProgressBar(progressPicture, progressX, progressY, slider, travel);
-    if (hasAlt) panel.setAltBox(alt[0], alt[1], alt[2], alt[3]);
-    if (hasMask) readButtons(in, panel);
-    readChains(in, panel);
-    readScrollbar(in, panel);
-    readClock(in, panel);
+    if (hasProgress) KW_TRY(panel.setProgressBar(progressPicture, progressX, progressY, slider, travel));
+    if (hasAlt) KW_TRY(panel.setAltBox(alt[0], alt[1], alt[2], alt[3]));
+    if (hasMask) KW_TRY(readButtons(in, panel));
+    KW_TRY(readChains(in, panel));
+    KW_TRY(readScrollbar(in, panel));
+    KW_TRY(readClock(in, panel));
+    return {};
 }
 
-void loadPanelFile(const char* name, Panel*& slot) {
-    const char* path = orFatal(ResourceFile::lock(name));
-    FILE* file = std::fopen(path, "rb");
-    if (!file) KW_FATAL("Cannot open panel file !");
-    readPanelFile(file, slot);
-    std::fclose(file);
-    ResourceFile::unlock(path);
+Status loadPanelFile(const char* name, Panel*& slot) {
+    Expected<LockedPath> path = LockedPath::lock(name);
+    if (!path.ok()) return path.takeError();
+    FileHandle file = FileHandle::open(path->path(), "rb");
+    if (!file) return KW_ERROR("Cannot open panel file !");
+    KW_TRY(readPanelFile(file.get(), slot));
+    file.close();
+    return {};
 }

@@ -3,11 +3,15 @@
 #pragma once
 #include <cstdio>
 
+#include "base/Error.h"
+
 class Panel;
 
-// Builds the panel described by the open panel file into `slot` (set as soon as the panel exists).
-// Every missing line or number stops the program with "Parse error !".
-void readPanelFile(FILE* file, Panel*& slot);
+// Builds the panel described by the open panel file into `slot` (set as soon as the panel exists,
+// so that the slot's owner frees a panel left half-built by an error). Every missing line or
+// number is "Parse error !"; the panel's own set-up errors come back as they are.
+Status readPanelFile(FILE* file, Panel*& slot);
 
 // Locks and opens the panel file `name`, reads it into `slot`, closes and unlocks it.
-void loadPanelFile(const char* name, Panel*& slot);
+// "Cannot open panel file !" when it cannot be opened.
+Status loadPanelFile(const char* name, Panel*& slot);

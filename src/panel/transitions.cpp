@@ -9,16 +9,16 @@
 #endif
 
 #include "article/Article.h"
+#include "base/Error.h"
 #include "gfx/lineWalk.h"
 #include "panel/Panel.h"
 #include "panel/fadeBlend.h"
-#include "base/debug.h"
 
-Pix articleRowsOf(Pix& screen, int topRows, int width, int height) {
+Expected<Pix> articleRowsOf(Pix& screen, int topRows, int width, int height) {
     // The view borrows the screen's rows with the area's width as pitch, so it is only a view of
     // the screen when both are equally wide and the area ends inside it.
     if (!screen.pixels || width != screen.width || topRows < 0 || height < 0 || height > screen.height - topRows)
-        KW_FATAL("Internal !");
+        return KW_ERROR("Internal !");
     Pix view;
     view.pixels = screen.pixels + size_t(topRows) * size_t(width);
     view.width = width;
@@ -26,11 +26,16 @@ Pix articleRowsOf(Pix& screen, int topRows, int width, int height) {
     return view;
 }
 
-Pix Panel::screenView(Pix& screen) const { return articleRowsOf(screen, top.height, middle.width, middle.height); }
+Expected<Pix> Panel::screenView(Pix& screen) const {
+    return articleRowsOf(screen, top.height, middle.width, middle.height);
+}
 
-void Panel::articleView(Pix& view, Pix& screen) {
+Status Panel::articleView(Pix& view, Pix& screen) {
     blit(middle, 0, top.height, screen, BLIT_OPAQUE, 1.0f);
-    view = screenView(screen);
+    Expected<Pix> rows = screenView(screen);
+    if (!rows.ok()) return rows.takeError();
+    view = *rows;
+    return {};
 }
 
 // Hands the mouse to the article in area coordinates; x = -1 when it lies above or below the area.
@@ -48,16 +53,17 @@ void Panel::articleMouse(Article* article, int areaHeight) const {
     article->setMouse(u, int(v));
 }
 
-void Panel::renderTo(Pix& buffer, Article* article, int mode) {
+Status Panel::renderTo(Pix& buffer, Article* article, int mode) {
     blit(middle, 0, 0, buffer, BLIT_OPAQUE, 1.0f);
-    if (!article) return;
+    if (!article) return {};
     articleMouse(article, bufferA.height);
-    orFatal(article->setWindow(buffer));
+    KW_TRY(article->setWindow(buffer));
     article->draw(textX, mode, 1, 1);
+    return {};
 }
 
-void Panel::renderToA(Article* article, int mode) { renderTo(bufferA, article, mode); }
-void Panel::renderToB(Article* article, int mode) { renderTo(bufferB, article, mode); }
+Status Panel::renderToA(Article* article, int mode) { return renderTo(bufferA, article, mode); }
+Status Panel::renderToB(Article* article, int mode) { return renderTo(bufferB, article, mode); }
 
 // --- slides ---------------------------------------------------------------------------------
 
@@ -83,39 +89,41 @@ SlidePlacement slideRightFullPlacement(int textX, int areaWidth, float t) {
 
 // Draws the outgoing page (scroll pair a1, b1) and the incoming one (a2, b2) side by side straight
 // into the article rows of the screen, then puts the article's own scroll pair back.
-void Panel::slide(Article* article, int mode, int a1, int b1, int a2, int b2, int x1, int flags1, int x2,
-                  int flags2, Pix& screen) {
+Status Panel::slide(Article* article, int mode, int a1, int b1, int a2, int b2, int x1, int flags1, int x2, int flags2,
+                    Pix& screen) {
     blit(middle, 0, top.height, screen, BLIT_OPAQUE, 1.0f);
-    Pix view = screenView(screen);
-    if (!article) return;
+    Expected<Pix> view = screenView(screen);
+    if (!view.ok()) return view.takeError();
+    if (!article) return {};
     int keptA = 0, keptB = 0;
     article->getScroll(&keptA, &keptB);
-    orFatal(article->setWindow(view));
+    KW_TRY(article->setWindow(*view));
     article->setScroll(a1, b1);
     article->draw(x1, mode, 1, flags1);
     article->setScroll(a2, b2);
     article->draw(x2, mode, 1, flags2);
     article->setScroll(keptA, keptB);
+    return {};
 }
 
-void Panel::slideRightHalf(Article* article, int mode, int a1, int b1, int a2, int b2, float t, Pix& screen) {
+Status Panel::slideRightHalf(Article* article, int mode, int a1, int b1, int a2, int b2, float t, Pix& screen) {
     SlidePlacement p = slideRightHalfPlacement(textX, middle.width, t);
-    slide(article, mode, a1, b1, a2, b2, p.x1, 1, p.x2, 0, screen);
+    return slide(article, mode, a1, b1, a2, b2, p.x1, 1, p.x2, 0, screen);
 }
 
-void Panel::slideLeftHalf(Article* article, int mode, int a1, int b1, int a2, int b2, float t, Pix& screen) {
+Status Panel::slideLeftHalf(Article* article, int mode, int a1, int b1, int a2, int b2, float t, Pix& screen) {
     SlidePlacement p = slideLeftHalfPlacement(textX, middle.width, t);
-    slide(article, mode, a1, b1, a2, b2, p.x1, 0, p.x2, 1, screen);
+    return slide(article, mode, a1, b1, a2, b2, p.x1, 0, p.x2, 1, screen);
 }
 
-void Panel::slideLeftFull(Article* article, int mode, int a1, int b1, int a2, int b2, float t, Pix& screen) {
+Status Panel::slideLeftFull(Article* article, int mode, int a1, int b1, int a2, int b2, float t, Pix& screen) {
     SlidePlacement p = slideLeftFullPlacement(textX, middle.width, t);
-    slide(article, mode, a1, b1, a2, b2, p.x1, 1, p.x2, 1, screen);
+    return slide(article, mode, a1, b1, a2, b2, p.x1, 1, p.x2, 1, screen);
 }
 
-void Panel::slideRightFull(Article* article, int mode, int a1, int b1, int a2, int b2, float t, Pix& screen) {
+Status Panel::slideRightFull(Article* article, int mode, int a1, int b1, int a2, int b2, float t, Pix& screen) {
     SlidePlacement p = slideRightFullPlacement(textX, middle.width, t);
-    slide(article, mode, a1, b1, a2, b2, p.x1, 1, p.x2, 1, screen);
+    return slide(article, mode, a1, b1, a2, b2, p.x1, 1, p.x2, 1, screen);
 }
 
 // --- dissolve and cross-fade -------------------------------------------------------------------
@@ -147,9 +155,9 @@ void dissolveRow(uint32_t* a, const uint32_t* b, const uint8_t* map, uint32_t* o
                 const int at = x + half * 8 + quarter * 4;
                 auto* pa = reinterpret_cast<__m128i*>(a + at);
                 const __m128i m = masks[quarter];
-                const __m128i v = _mm_or_si128(
-                    _mm_and_si128(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at))),
-                    _mm_andnot_si128(m, _mm_loadu_si128(pa)));
+                const __m128i v =
+                    _mm_or_si128(_mm_and_si128(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at))),
+                                 _mm_andnot_si128(m, _mm_loadu_si128(pa)));
                 _mm_storeu_si128(pa, v);
                 if (out) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), v);
             }
@@ -163,9 +171,10 @@ void dissolveRow(uint32_t* a, const uint32_t* b, const uint8_t* map, uint32_t* o
 }
 }  // namespace
 
-void Panel::plasmaDissolve(float t, Pix& screen, const Pix8& plasma) {
-    if (!(t > 0.0f && t < 1.0f)) return;
-    if (!plasma.pixels || plasma.width < bufferA.width || plasma.height < bufferA.height) KW_FATAL("Bad plasma !");
+Status Panel::plasmaDissolve(float t, Pix& screen, const Pix8& plasma) {
+    if (!(t > 0.0f && t < 1.0f)) return {};
+    if (!plasma.pixels || plasma.width < bufferA.width || plasma.height < bufferA.height)
+        return KW_ERROR("Bad plasma !");
     const uint8_t threshold = uint8_t(plasmaThreshold(t));
     const int w = bufferA.width;
     // When the area lies wholly on the screen, its rows go there in the same pass.
@@ -176,6 +185,7 @@ void Panel::plasmaDissolve(float t, Pix& screen, const Pix8& plasma) {
                     plasma.pixels + size_t(y) * plasma.width, out, w, threshold);
     }
     if (!direct) blit(bufferA, 0, top.height, screen, BLIT_OPAQUE, 1.0f);
+    return {};
 }
 
 void Panel::crossFade(float t, Pix& screen) {
@@ -225,16 +235,19 @@ void foldColumn(int x, int y, Pix& dst, const Pix& second) {
 }
 }  // namespace
 
-void drawWipeLine(int x0, int y0, int x1, int y1, Pix& dst, const Pix& first, const Pix& second, int mode) {
+Status drawWipeLine(int x0, int y0, int x1, int y1, Pix& dst, const Pix& first, const Pix& second, WipePass pass) {
     // Both sources are read with the destination's pitch and rows.
     if (!dst.pixels || !first.pixels || !second.pixels || first.width != dst.width || second.width != dst.width ||
         first.height < dst.height || second.height < dst.height)
-        KW_FATAL("Internal !");
+        return KW_ERROR("Internal !");
     walkLine(x0, y0, x1, y1, [&](int x, int y) {
         if (y < 0 || y >= dst.height) return;
-        if (mode == 0) splitRow(x, y, dst, first, second);
-        else foldColumn(x, y, dst, second);
+        if (pass == WIPE_SPLIT)
+            splitRow(x, y, dst, first, second);
+        else
+            foldColumn(x, y, dst, second);
     });
+    return {};
 }
 
 namespace {
@@ -272,13 +285,15 @@ void foldColumns(const FoldColumn* columns, int count, Pix& dst, const Pix& seco
         }
         for (int c = 0; c < count; ++c) {
             const FoldColumn& col = columns[c];
-            if (r > col.yLow && r <= col.yHigh) out[col.x] = second.pixels[size_t(r) * w + col.x];
-            else if (r <= col.yLow && r >= foldTop[c]) out[col.x] = second.pixels[folded[c] - r];
+            if (r > col.yLow && r <= col.yHigh)
+                out[col.x] = second.pixels[size_t(r) * w + col.x];
+            else if (r <= col.yLow && r >= foldTop[c])
+                out[col.x] = second.pixels[folded[c] - r];
         }
     }
 }
 
-// The fold pass (drawWipeLine mode 1) of a line from (x0, y0) up to (x1, y1), x0 <= x1, y0 >= y1:
+// The fold pass (drawWipeLine WIPE_FOLD) of a line from (x0, y0) up to (x1, y1), x0 <= x1, y0 >= y1:
 // the same pixels, sixteen columns at a time.
 void foldWipe(int x0, int y0, int x1, int y1, Pix& dst, const Pix& second) {
     const int w = dst.width, h = dst.height;
@@ -321,17 +336,22 @@ void foldWipe(int x0, int y0, int x1, int y1, Pix& dst, const Pix& second) {
 }
 }  // namespace
 
-void Panel::pageTurn(float t, Pix& screen, int direction) {
-    if (!(t > 0.0f && t < 1.0f)) return;
+Status Panel::pageTurn(float t, Pix& screen, int direction) {
+    if (!(t > 0.0f && t < 1.0f)) return {};
     if (top.height < 0 || top.height + bufferB.height > screen.height || bufferB.width != screen.width)
-        KW_FATAL("Internal !");
+        return KW_ERROR("Internal !");
     const int w = bufferB.width, h = bufferB.height;
     WipeLine line = pageTurnLine(w, h, t, direction);
     const Pix& first = direction ? bufferB : bufferA;
     const Pix& second = direction ? bufferA : bufferB;
-    Pix view = articleRowsOf(screen, top.height, w, h);
-    drawWipeLine(line.xBottom, h, line.xTop, 0, view, first, second, 0);
+    Expected<Pix> rows = articleRowsOf(screen, top.height, w, h);
+    if (!rows.ok()) return rows.takeError();
+    Pix& view = *rows;
+    KW_TRY(drawWipeLine(line.xBottom, h, line.xTop, 0, view, first, second, WIPE_SPLIT));
     // The line's foot never lies right of its top, so the fold can be worked in column blocks.
-    if (line.xBottom <= line.xTop) foldWipe(line.xBottom, h, line.xTop, 0, view, second);
-    else drawWipeLine(line.xBottom, h, line.xTop, 0, view, first, second, 1);
+    if (line.xBottom <= line.xTop)
+        foldWipe(line.xBottom, h, line.xTop, 0, view, second);
+    else
+        KW_TRY(drawWipeLine(line.xBottom, h, line.xTop, 0, view, first, second, WIPE_FOLD));
+    return {};
 }

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/Error.h"
 #include "base/clock.h"
-#include "base/debug.h"
 #include "font/FixedFont.h"
 #include "input/Keyboard.h"
 #include "input/keyState.h"
@@ -53,15 +53,15 @@ struct ScanCodeTable {
 constexpr ScanCodeTable SCAN_CODES;
 
 struct IdealState {
-    int columns = 0;           // characters per line
-    uint32_t textColour = 0;   // of the typed text
-    int originX = 0;           // x of the text block in the article area
+    int columns = 0;          // characters per line
+    uint32_t textColour = 0;  // of the typed text
+    int originX = 0;          // x of the text block in the article area
     char pageText[PAGE_LINES][LINE_SIZE] = {};
     int cursorLine = 0;
-    int cursorColumn = 0;      // always the end of its line's text
-    int visibleLines = 0;      // the last line that shows, from the area's height
-    uint32_t startTicks = 0;   // for the cursor's blinking
-    int finished = 0;          // F1 was pressed
+    int cursorColumn = 0;     // always the end of its line's text
+    int visibleLines = 0;     // the last line that shows, from the area's height
+    uint32_t startTicks = 0;  // for the cursor's blinking
+    int finished = 0;         // F1 was pressed
 };
 IdealState gPage;
 
@@ -103,33 +103,35 @@ void draw(Pix& view, uint32_t now) {
 
 namespace IdealPage {
 
-void start(int textX) {
-    LockedPath path("DATA/configs/iart.cfg");
-    FileHandle f(std::fopen(path.path(), "rb"));
-    if (!f) KW_FATAL("Cannot open Ideal art configuration file !");
+Status start(int textX) {
+    Expected<LockedPath> path = LockedPath::lock("DATA/configs/iart.cfg");
+    if (!path.ok()) return path.takeError();
+    FileHandle f = FileHandle::open(path->path(), "rb");
+    if (!f) return KW_ERROR("Cannot open Ideal art configuration file !");
     int width = 0;
     unsigned colour = 0;
     int read = std::fscanf(f.get(), "%i %X", &width, &colour);
     f.reset();
-    path.release();
-    if (read != 2) KW_FATAL("Syntax error in Ideal art configuration file !");
-    if (width < 8 || width > 640) KW_FATAL("Invalid value in Ideal art configuration file !");
+    path->release();
+    if (read != 2) return KW_ERROR("Syntax error in Ideal art configuration file !");
+    if (width < 8 || width > 640) return KW_ERROR("Invalid value in Ideal art configuration file !");
 
     gPage = IdealState{};
     gPage.originX = textX;
     gPage.columns = width / CELL;
-    if (gPage.columns >= PAGE_LINES) KW_FATAL("Internal error !");
+    if (gPage.columns >= PAGE_LINES) return KW_ERROR("Internal error !");
     gPage.textColour = colour;
     gPage.startTicks = kwTicks();
     // Typing must not reach the viewer's key actions while the page is up.
     if (theKeyboard) theKeyboard->keyCaptureOn();
     clearAllKeyStates();
+    return {};
 }
 
-void frame(Pix& view) {
+Status frame(Pix& view) {
     const uint32_t now = kwTicks();
     const int visible = view.height / LINE_HEIGHT - 4;
-    if (visible < 1 || visible > MAX_VISIBLE_LINES) KW_FATAL("Internal error !");
+    if (visible < 1 || visible > MAX_VISIBLE_LINES) return KW_ERROR("Internal error !");
     gPage.visibleLines = visible;
 
     const int code = theKeyboard ? theKeyboard->takeCapturedKey() : -1;
@@ -138,22 +140,23 @@ void frame(Pix& view) {
     const bool shift = keys[SDLK_LSHIFT] || keys[SDLK_RSHIFT];
 
     switch (code) {
-    case KEY_BACKSPACE:
-        backspace();
-        break;
-    case KEY_ENTER:
-    case KEY_DOWN:
-        if (gPage.cursorLine < gPage.visibleLines) goToLine(gPage.cursorLine + 1);
-        break;
-    case KEY_UP:
-        if (gPage.cursorLine > 0) goToLine(gPage.cursorLine - 1);
-        break;
-    default:
-        if (code >= 0 && code < 256 && SCAN_CODES.chars[code]) typeChar(SCAN_CODES.chars[code], shift);
-        break;
+        case KEY_BACKSPACE:
+            backspace();
+            break;
+        case KEY_ENTER:
+        case KEY_DOWN:
+            if (gPage.cursorLine < gPage.visibleLines) goToLine(gPage.cursorLine + 1);
+            break;
+        case KEY_UP:
+            if (gPage.cursorLine > 0) goToLine(gPage.cursorLine - 1);
+            break;
+        default:
+            if (code >= 0 && code < 256 && SCAN_CODES.chars[code]) typeChar(SCAN_CODES.chars[code], shift);
+            break;
     }
 
     if (fixedFont) draw(view, now);
+    return {};
 }
 
 int finished() { return gPage.finished; }

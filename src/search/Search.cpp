@@ -28,12 +28,13 @@ bool startsWith(const char* text, const char (&tag)[N]) {
 }
 
 // The text from start up to the next "<#END#>" of the line goes into field (which stays unset when
-// the text is empty); returns the position after the "<#END#>". A line that ends first is broken.
+// the text is empty); returns the position after the "<#END#>", or null when the line ends first
+// (the article is broken).
 const char* takeText(const char* start, char*& field, bool isTitle) {
     const char* p = start;
     for (;;) {
         p += std::strcspn(p, "<\r\n");
-        if (*p != '<') KW_FATAL("Broken !");
+        if (*p != '<') return nullptr;
         if (startsWith(p, END_TAG)) break;
         ++p;
     }
@@ -45,12 +46,13 @@ const char* takeText(const char* start, char*& field, bool isTitle) {
     return p + sizeof END_TAG - 1;
 }
 
-// Scans one line up to its CR, LF or end for the three tags whose texts are still unset.
-void scanLine(const char* line, SearchEntry& entry) {
+// Scans one line up to its CR, LF or end for the three tags whose texts are still unset; false when
+// a tag's text runs past the line's end.
+bool scanLine(const char* line, SearchEntry& entry) {
     const char* p = line;
     for (;;) {
         p += std::strcspn(p, "<\r\n");
-        if (*p != '<') return;
+        if (*p != '<') return true;
         if (!entry.author && startsWith(p, AUTHOR_TAG)) {
             p = takeText(p + sizeof AUTHOR_TAG - 1, entry.author, false);
         } else if (!entry.title && startsWith(p, TITLE_TAG)) {
@@ -60,6 +62,7 @@ void scanLine(const char* line, SearchEntry& entry) {
         } else {
             ++p;
         }
+        if (!p) return false;
     }
 }
 
@@ -81,19 +84,27 @@ SearchState& searchState() { return gState; }
 
 namespace Search {
 
-void start() {
-    orFatal(loadPix("DATA/panels/search.png", &gState.box));
-
-    LockedPath path("DATA/configs/search.txt");
-    FileHandle f(std::fopen(path.path(), "rb"));
-    if (!f) KW_FATAL("Cannot open search config file !");
-    int read = std::fscanf(f.get(), "%i %i %i %i", &gState.searchBoxX, &gState.searchBoxY, &gState.queryX,
-                           &gState.queryY);
-    f.reset();
-    path.release();
-    if (read != 4) KW_FATAL("Error while scaning search config file !");
-
-    buildIndex();
+Status start() {
+    // The box goes to the state only once the search has started, so that a failed start holds nothing.
+    PixHolder box;
+    KW_TRY(loadPix("DATA/panels/search.png", &box.pix));
+    {
+        Expected<LockedPath> path = LockedPath::lock("DATA/configs/search.txt");
+        if (!path.ok()) return path.takeError();
+        FileHandle f = FileHandle::open(path->path(), "rb");
+        if (!f) return KW_ERROR("Cannot open search config file !");
+        int read =
+            std::fscanf(f.get(), "%i %i %i %i", &gState.searchBoxX, &gState.searchBoxY, &gState.queryX, &gState.queryY);
+        f.reset();
+        path->release();
+        if (read != 4) return KW_ERROR("Error while scaning search config file !");
+    }
+    if (Status built = buildIndex(); !built.ok()) {
+        freeIndex();
+        return built;
+    }
+    gState.box = box.release();
+    return {};
 }
 
 void stop() {
@@ -107,10 +118,11 @@ int contains(const char* text, const char* needle) {
     return containsLowered(text, lowerCase(needle).c_str());
 }
 
-void buildIndex() {
-    LockedPath path("DATA/configs/search.lst");
-    FileHandle list(std::fopen(path.path(), "rb"));
-    if (!list) KW_FATAL("Cannot open search list !");
+Status buildIndex() {
+    Expected<LockedPath> path = LockedPath::lock("DATA/configs/search.lst");
+    if (!path.ok()) return path.takeError();
+    FileHandle list = FileHandle::open(path->path(), "rb");
+    if (!list) return KW_ERROR("Cannot open search list !");
     char line[CONFIG_LINE_SIZE];
     while (readCutLine(list.get(), line)) {
         // On the list before it is indexed, so that whatever a broken article leaves is freed with it.
@@ -119,18 +131,21 @@ void buildIndex() {
         entry->next = gState.entries;
         gState.entries = entry;
         gState.indexedCount++;
-        indexArticle(*entry);
+        KW_TRY(indexArticle(*entry));
     }
+    return {};
 }
 
-void indexArticle(SearchEntry& entry) {
-    LockedPath path(entry.name);
-    FileHandle f(std::fopen(path.path(), "rb"));
-    if (!f) KW_FATAL("Cannot open artFile !");
+Status indexArticle(SearchEntry& entry) {
+    Expected<LockedPath> path = LockedPath::lock(entry.name);
+    if (!path.ok()) return path.takeError();
+    FileHandle f = FileHandle::open(path->path(), "rb");
+    if (!f) return KW_ERROR("Cannot open artFile !");
     char line[ARTICLE_LINE_SIZE];
     // Once all three texts are set, nothing further in the file can change or break the entry.
     while ((!entry.author || !entry.title || !entry.keywords) && std::fgets(line, sizeof line, f.get()))
-        scanLine(line, entry);
+        if (!scanLine(line, entry)) return KW_ERROR("Broken !");
+    return {};
 }
 
 void cleanTitle(char* title) {
@@ -201,29 +216,32 @@ int writeResults(FILE* out, const char* query) {
     return found;
 }
 
-void writeResultsArticle(const char* path, const char* query) {
-    LockedPath file(path);
-    FILE* out = std::fopen(file.path(), "wb");
+Status writeResultsArticle(const char* path, const char* query) {
+    Expected<LockedPath> file = LockedPath::lock(path);
+    if (!file.ok()) return file.takeError();
+    FileHandle out = FileHandle::open(file->path(), "wb");
+    const bool opened = bool(out);
     bool written = false;
-    if (out) {
-        writeResults(out, query);
-        written = !std::ferror(out);
+    if (opened) {
+        writeResults(out.get(), query);
+        written = !std::ferror(out.get());
         // A results article cut short would be opened as if whole.
-        if (std::fclose(out) != 0) written = false;
+        if (!out.close()) written = false;
     }
-    const std::string name = file.path();
-    file.release();
+    const std::string name = file->path();
+    file->release();
     if (!written) {
-        if (out) std::remove(name.c_str());  // nothing may open what was cut short
+        if (opened) std::remove(name.c_str());  // nothing may open what was cut short
         KW_LOG("Cannot scan [%s] for search engine!", path);
-        KW_FATAL("Internal error !");
+        return KW_ERROR("Internal error !");
     }
+    return {};
 }
 
 char shiftedChar(char c) {
-    static constexpr char PAIRS[][2] = {{'`', '~'}, {'1', '!'}, {'2', '@'}, {'3', '#'},  {'4', '$'}, {'5', '%'},
-                                        {'6', '^'}, {'7', '&'}, {'8', '*'}, {'9', '('},  {'0', ')'}, {'-', '_'},
-                                        {'=', '+'}, {'[', '{'}, {']', '}'}, {';', ':'},  {'\'', '"'}, {'\\', '|'},
+    static constexpr char PAIRS[][2] = {{'`', '~'}, {'1', '!'}, {'2', '@'}, {'3', '#'}, {'4', '$'},  {'5', '%'},
+                                        {'6', '^'}, {'7', '&'}, {'8', '*'}, {'9', '('}, {'0', ')'},  {'-', '_'},
+                                        {'=', '+'}, {'[', '{'}, {']', '}'}, {';', ':'}, {'\'', '"'}, {'\\', '|'},
                                         {',', '<'}, {'.', '>'}, {'/', '?'}};
     for (const auto& pair : PAIRS)
         if (pair[0] == c) return pair[1];
@@ -231,3 +249,8 @@ char shiftedChar(char c) {
 }
 
 }  // namespace Search
+
+Expected<SearchScope> SearchScope::start() {
+    KW_TRY(Search::start());
+    return SearchScope();
+}

@@ -40,7 +40,7 @@ char takeTypedKey() {
 
 namespace Search {
 
-void frame(char* articlePath, int& searchMode, Pix& screen) {
+Status frame(char* articlePath, int& searchMode, Pix& screen) {
     SearchState& s = searchState();
     if (!s.searchActive) {
         clearAllKeyStates();
@@ -68,11 +68,12 @@ void frame(char* articlePath, int& searchMode, Pix& screen) {
         gKeyCapture.reset();
         std::snprintf(articlePath, ARTICLE_NAME_SIZE, "DATA/search/search_%i.art", s.resultCounter);
         s.resultCounter++;
-        writeResultsArticle(articlePath, s.query);
+        KW_TRY(writeResultsArticle(articlePath, s.query));
     }
 
     blit(s.box, s.searchBoxX, s.searchBoxY, screen, BLIT_KEYED, 1.0f);
     if (fixedFont) fixedFont->drawText(s.query, s.queryX, s.queryY, QUERY_COLOUR, screen, /*wholeGlyphsOnly=*/0);
+    return {};
 }
 
 }  // namespace Search

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/Error.h"
 #include "gfx/gfx.h"
 
 constexpr int ARTICLE_NAME_SIZE = 1024;  // an article name holds 1023 characters at most
@@ -15,8 +16,8 @@ constexpr int QUERY_LIMIT = 60;          // characters the reader can type into 
 // together. A text that its article does not give (or gives empty) stays null.
 // Every text comes from copyIndexText.
 struct SearchEntry {
-    char* name = nullptr;               // DATA/ name from the search list, 1023 characters at most
-    char* title = nullptr;              // cleaned of its colour escapes
+    char* name = nullptr;   // DATA/ name from the search list, 1023 characters at most
+    char* title = nullptr;  // cleaned of its colour escapes
     char* author = nullptr;
     char* keywords = nullptr;
     SearchEntry* next = nullptr;
@@ -41,10 +42,11 @@ SearchState& searchState();
 
 namespace Search {
 // Reads DATA/configs/search.lst and indexes every listed article, each entry put at the head of
-// the list. Fatal "Cannot open search list !", "Cannot open artFile !" or "Broken !".
-void buildIndex();
-// Reads the AUTHOR, TITLE and KEYWORDS texts of entry.name into the entry; fatal as buildIndex.
-void indexArticle(SearchEntry& entry);
+// the list. Errors: "Cannot open search list !", "Cannot open artFile !" or "Broken !" (a tag's
+// text running past its line); the entries made so far stay on the list (freeIndex frees them).
+Status buildIndex();
+// Reads the AUTHOR, TITLE and KEYWORDS texts of entry.name into the entry; errors as buildIndex.
+Status indexArticle(SearchEntry& entry);
 // Removes the colour escapes from a title in place: "\\" is one backslash, a backslash before
 // anything else goes with everything up to and including the next blank.
 void cleanTitle(char* title);
@@ -56,8 +58,8 @@ void freeIndex();
 // as typed without opening a tag.
 int writeResults(FILE* out, const char* query);
 // Writes the results article to the file the file-access layer gives for path. When it cannot be
-// made: logs "Cannot scan [path] for search engine!" and stops with "Internal error !".
-void writeResultsArticle(const char* path, const char* query);
+// made: logs "Cannot scan [path] for search engine!" and hands back "Internal error !".
+Status writeResultsArticle(const char* path, const char* query);
 
 // The index's texts: a copy of length bytes of text, terminated and zero padded to whole 16-byte
 // blocks (freed with freeIndexText, which takes null too).

@@ -40,7 +40,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             Pix background;
             createPix(background, 640, 480);
-            set.panelTable[i] = new Panel(background, 0, 400);
+            set.panelTable[i] = orFatal(Panel::fromPicture(background, 0, 400)).release();
         }
         set.panelCount = count;
         set.currentPanel = set.panelTable[0];
@@ -143,7 +143,7 @@ TEST_F(PanelSetTest, SwitchingLaysTheArticleOutForTheNewAreaFromItsBeginning) {
     Pix background;
     createPix(background, 640, 480);
     delete set.panelTable[1];
-    set.panelTable[1] = new Panel(background, 100, 400);  // a 300-row area
+    set.panelTable[1] = orFatal(Panel::fromPicture(background, 100, 400)).release();  // a 300-row area
     startTestFonts();
     std::string text;
     for (int i = 0; i < 80; ++i) text += "line\n";

@@ -14,6 +14,7 @@
 #include "music/musicController.h"
 #include "music/tuneLoad.h"
 #include "musicFixture.h"
+#include "support/errorText.h"
 #include "support/literal.h"
 
 namespace {
@@ -36,8 +37,10 @@ public:
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -71,8 +74,8 @@ TEST_F(BackEnd, EachQualityOpensTheDeviceAtItsRateAndStopLeavesNothingBehind) {
         int player, quality, rate;
     };
     const Case cases[] = {
-        {"FMOD best", PLAYER_FMOD, 1, 44100},  {"FMOD normal", PLAYER_FMOD, 2, 22050},
-        {"FMOD poor", PLAYER_FMOD, 3, 11025},  {"BASS best", PLAYER_BASS, 1, 44100},
+        {"FMOD best", PLAYER_FMOD, 1, 44100},   {"FMOD normal", PLAYER_FMOD, 2, 22050},
+        {"FMOD poor", PLAYER_FMOD, 3, 11025},   {"BASS best", PLAYER_BASS, 1, 44100},
         {"BASS normal", PLAYER_BASS, 2, 22050}, {"BASS poor", PLAYER_BASS, 3, 11025},
     };
     for (const Case& c : cases) {
@@ -80,9 +83,9 @@ TEST_F(BackEnd, EachQualityOpensTheDeviceAtItsRateAndStopLeavesNothingBehind) {
         use(c.player, c.quality);
         testing::internal::CaptureStdout();
         const int blocksBefore = liveNewCount();
-        Music::start();
+        EXPECT_EQ(messageOf(Music::start()), "");
         EXPECT_EQ(AudioDevice::status().rate, c.rate);
-        Music::select(0);
+        EXPECT_EQ(messageOf(Music::select(0)), "");
         const AudioDevice::Status playing = AudioDevice::status();
         EXPECT_TRUE(playing.hasTune);
         EXPECT_TRUE(playing.playing);
@@ -108,8 +111,8 @@ TEST_F(BackEnd, PauseSilencesTheTuneAndResumeStartsItOver) {
     for (int player : PLAYERS) {
         SCOPED_TRACE(player);
         use(player);
-        Music::start();
-        Music::select(2);
+        EXPECT_EQ(messageOf(Music::start()), "");
+        EXPECT_EQ(messageOf(Music::select(2)), "");
         ASSERT_TRUE(waitFor([] { return AudioDevice::status().positionSeconds > 0.3; }));
         Music::togglePause();
         const AudioDevice::Status paused = AudioDevice::status();
@@ -128,15 +131,15 @@ TEST_F(BackEnd, SilenceFreesTheTuneAndIsHarmlessBeforeAnyTune) {
     for (int player : PLAYERS) {
         SCOPED_TRACE(player);
         use(player);
-        Music::start();
-        Music::play("+SILENCE", 0);
+        EXPECT_EQ(messageOf(Music::start()), "");
+        EXPECT_EQ(messageOf(Music::play("+SILENCE", 0)), "");
         EXPECT_FALSE(AudioDevice::status().hasTune);
-        Music::select(1);
+        EXPECT_EQ(messageOf(Music::select(1)), "");
         EXPECT_TRUE(AudioDevice::status().hasTune);
-        Music::play("+SILENCE", 0);
+        EXPECT_EQ(messageOf(Music::play("+SILENCE", 0)), "");
         EXPECT_FALSE(AudioDevice::status().hasTune);
         EXPECT_TRUE(AudioDevice::status().open);
-        Music::select(1);
+        EXPECT_EQ(messageOf(Music::select(1)), "");
         EXPECT_TRUE(AudioDevice::status().hasTune);
         Music::stop();
     }
@@ -146,11 +149,11 @@ TEST_F(BackEnd, ThePlayListWalksOnWhenTheAudioThreadReportsTheEnd) {
     for (int player : PLAYERS) {
         SCOPED_TRACE(player);
         use(player);
-        Music::start();
-        Music::play("+PLIST", 0);
+        EXPECT_EQ(messageOf(Music::start()), "");
+        EXPECT_EQ(messageOf(Music::play("+PLIST", 0)), "");
         EXPECT_EQ(musicState().currentTune, 0);
         ASSERT_TRUE(waitFor([] {
-            Music::tick();
+            EXPECT_EQ(messageOf(Music::tick()), "");
             return musicState().currentTune == 2;
         }));
         EXPECT_EQ(musicState().playListMode, 1);
@@ -163,11 +166,11 @@ TEST_F(BackEnd, WhenTheDeviceDoesNotStartBassStaysSilentAndFmodStops) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     writeModuleList("1", {"DATA/missing.xm"});
     use(PLAYER_BASS);
-    Music::start();
+    EXPECT_EQ(messageOf(Music::start()), "");
     EXPECT_TRUE(logContains("Cannot init BASS"));
     EXPECT_EQ(musicState().musicActive, 1);
-    Music::play("+PLIST", 0);  // the missing tune is not even looked for
-    Music::tick();
+    EXPECT_EQ(messageOf(Music::play("+PLIST", 0)), "");  // the missing tune is not even looked for
+    EXPECT_EQ(messageOf(Music::tick()), "");
     EXPECT_EQ(musicState().tuneFinished, 0);
     Music::togglePause();
     Music::togglePause();
@@ -175,7 +178,7 @@ TEST_F(BackEnd, WhenTheDeviceDoesNotStartBassStaysSilentAndFmodStops) {
     Music::stop();
 
     use(PLAYER_FMOD);
-    EXPECT_EXIT(Music::start(), testing::ExitedWithCode(1), literal("Error initializing output device."));
+    EXPECT_EQ(messageOf(Music::start()), "Error initializing output device.");
 }
 
 TEST_F(BackEnd, TheDeviceSoundsWhatTheRenderPathMakes) {
@@ -187,8 +190,8 @@ TEST_F(BackEnd, TheDeviceSoundsWhatTheRenderPathMakes) {
     for (int player : PLAYERS) {
         SCOPED_TRACE(player);
         use(player, 1);
-        Music::start();
-        Music::select(1);
+        EXPECT_EQ(messageOf(Music::start()), "");
+        EXPECT_EQ(messageOf(Music::select(1)), "");
         ASSERT_TRUE(waitFor([] { return AudioDevice::finished() == 1; }));
         Music::stop();
 

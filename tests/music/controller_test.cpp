@@ -8,6 +8,7 @@
 #include "music/Music.h"
 #include "music/musicController.h"
 #include "musicFixture.h"
+#include "support/errorText.h"
 #include "support/literal.h"
 
 namespace {
@@ -16,9 +17,13 @@ class Controller : public MusicTest {
 protected:
     void SetUp() override {
         MusicTest::SetUp();
-        fake.start = [this] { calls.push_back("start"); };
+        fake.start = [this] {
+            calls.push_back("start");
+            return Status();
+        };
         fake.play = [this](const char* name, int external) {
             calls.push_back("play " + std::string(name) + (external ? " external" : ""));
+            return Status();
         };
         fake.pause = [this] { calls.push_back("pause"); };
         fake.resume = [this] { calls.push_back("resume"); };
@@ -30,7 +35,7 @@ protected:
 
     // Starts the controller and forgets the start call.
     void start() {
-        Music::start();
+        EXPECT_EQ(messageOf(Music::start()), "");
         calls.clear();
     }
 
@@ -46,7 +51,7 @@ using Calls = std::vector<std::string>;
 TEST_F(Controller, StartReadsTheListAndStopFreesItAndShutsTheBackEndDown) {
     writeFile("msx.txt", "0x3\r\nDATA/msx/a.mod\tcomment\nDATA/msx/b.xm\nDATA/msx/c.s3m");
     theSetup.startTune = 2;
-    Music::start();
+    EXPECT_EQ(messageOf(Music::start()), "");
     EXPECT_EQ(calls, Calls{"start"});
     EXPECT_TRUE(logContains("Defaults MSXNUms [3]"));
     const MusicState& state = musicState();
@@ -60,7 +65,7 @@ TEST_F(Controller, StartReadsTheListAndStopFreesItAndShutsTheBackEndDown) {
     EXPECT_EQ(calls, (Calls{"start", "shutDown"}));
     EXPECT_EQ(state.musicActive, 0);
     EXPECT_TRUE(state.tuneNames.empty());
-    Music::select(1);
+    EXPECT_EQ(messageOf(Music::select(1)), "");
     Music::stop();
     EXPECT_EQ(calls.size(), 2u) << "nothing more after the stop";
 }
@@ -74,26 +79,41 @@ TEST_F(Controller, TunesChosenByNumberWrapAroundTheList) {
     };
     const std::string a = "play DATA/msx/a.mod", b = "play DATA/msx/b.xm", c = "play DATA/msx/c.s3m";
     const Case cases[] = {
-        {"select 7 takes the remainder 1", 0, [] { Music::select(7); }, {b}},
-        {"select -4 takes the remainder's size 1", 0, [] { Music::select(-4); }, {b}},
-        {"select 3 is tune 0", 0, [] { Music::select(3); }, {a}},
-        {"next after the last is the first", 0, [] {
-             Music::select(2);
-             Music::next();
-         }, {c, a}},
-        {"previous before the first is the last", 0, [] {
-             Music::select(0);
-             Music::previous();
-         }, {a, c}},
-        {"next and previous walk the list", 0, [] {
-             Music::next();
-             Music::next();
-             Music::previous();
-         }, {b, c, b}},
-        {"next from a startTune past the end is the first", 7, [] { Music::next(); }, {a}},
-        {"previous from a startTune past the end is the last", 7, [] { Music::previous(); }, {c}},
-        {"next from a negative startTune is the first", -4, [] { Music::next(); }, {a}},
-        {"previous from a negative startTune is the last", -4, [] { Music::previous(); }, {c}},
+        {"select 7 takes the remainder 1", 0, [] { EXPECT_EQ(messageOf(Music::select(7)), ""); }, {b}},
+        {"select -4 takes the remainder's size 1", 0, [] { EXPECT_EQ(messageOf(Music::select(-4)), ""); }, {b}},
+        {"select 3 is tune 0", 0, [] { EXPECT_EQ(messageOf(Music::select(3)), ""); }, {a}},
+        {"next after the last is the first",
+         0,
+         [] {
+             EXPECT_EQ(messageOf(Music::select(2)), "");
+             EXPECT_EQ(messageOf(Music::next()), "");
+         },
+         {c, a}},
+        {"previous before the first is the last",
+         0,
+         [] {
+             EXPECT_EQ(messageOf(Music::select(0)), "");
+             EXPECT_EQ(messageOf(Music::previous()), "");
+         },
+         {a, c}},
+        {"next and previous walk the list",
+         0,
+         [] {
+             EXPECT_EQ(messageOf(Music::next()), "");
+             EXPECT_EQ(messageOf(Music::next()), "");
+             EXPECT_EQ(messageOf(Music::previous()), "");
+         },
+         {b, c, b}},
+        {"next from a startTune past the end is the first", 7, [] { EXPECT_EQ(messageOf(Music::next()), ""); }, {a}},
+        {"previous from a startTune past the end is the last",
+         7,
+         [] { EXPECT_EQ(messageOf(Music::previous()), ""); },
+         {c}},
+        {"next from a negative startTune is the first", -4, [] { EXPECT_EQ(messageOf(Music::next()), ""); }, {a}},
+        {"previous from a negative startTune is the last",
+         -4,
+         [] { EXPECT_EQ(messageOf(Music::previous()), ""); },
+         {c}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,76 +127,77 @@ TEST_F(Controller, TunesChosenByNumberWrapAroundTheList) {
 
 TEST_F(Controller, TheSameFileIsNotRestartedButLeavesPlayListMode) {
     start();
-    Music::play("+PLIST", 0);
+    EXPECT_EQ(messageOf(Music::play("+PLIST", 0)), "");
     EXPECT_EQ(calls, Calls{"play DATA/msx/a.mod"});
     EXPECT_EQ(musicState().playListMode, 1);
 
-    Music::play("data\\MSX\\A.MOD", 0);
+    EXPECT_EQ(messageOf(Music::play("data\\MSX\\A.MOD", 0)), "");
     EXPECT_EQ(calls.size(), 1u) << "the same file by another spelling";
     EXPECT_EQ(musicState().playListMode, 0);
     finishedReport = 1;
-    Music::tick();
+    EXPECT_EQ(messageOf(Music::tick()), "");
     EXPECT_EQ(calls.size(), 1u) << "normal mode does not move on";
 
     const std::vector<std::string> log = logMessages();
     const std::vector<std::string> expected = {
-        "Wanna play: [+PLIST]", "Wanna play: [DATA/msx/a.mod]", "Normal mode", "Entering playListMode",
-        "Wanna play: [data\\MSX\\A.MOD]", "Normal mode"};
+        "Wanna play: [+PLIST]",  "Wanna play: [DATA/msx/a.mod]",   "Normal mode",
+        "Entering playListMode", "Wanna play: [data\\MSX\\A.MOD]", "Normal mode"};
     ASSERT_GE(log.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(log.end() - long(expected.size()), log.end()), expected);
 }
 
 TEST_F(Controller, PlayListModeMovesOnAtEachFinishedReport) {
     start();
-    Music::select(0);
-    Music::play("+PLIST", 0);
+    EXPECT_EQ(messageOf(Music::select(0)), "");
+    EXPECT_EQ(messageOf(Music::play("+PLIST", 0)), "");
     EXPECT_EQ(calls, Calls{"play DATA/msx/a.mod"}) << "tune 0 already plays: only the mode changes";
     EXPECT_TRUE(logContains("Entering playListMode"));
 
-    Music::tick();
+    EXPECT_EQ(messageOf(Music::tick()), "");
     EXPECT_EQ(calls.size(), 1u);
     for (int i = 0; i < 3; ++i) {
         finishedReport = 1;
-        Music::tick();
+        EXPECT_EQ(messageOf(Music::tick()), "");
         finishedReport = 0;
-        Music::tick();
+        EXPECT_EQ(messageOf(Music::tick()), "");
         EXPECT_EQ(musicState().playListMode, 1);
     }
-    EXPECT_EQ(calls, (Calls{"play DATA/msx/a.mod", "play DATA/msx/b.xm", "play DATA/msx/c.s3m", "play DATA/msx/a.mod"}));
+    EXPECT_EQ(calls,
+              (Calls{"play DATA/msx/a.mod", "play DATA/msx/b.xm", "play DATA/msx/c.s3m", "play DATA/msx/a.mod"}));
     int advances = 0;
     for (const std::string& line : logMessages()) advances += line == "PLAYLIST_MODE:Next msx";
     EXPECT_EQ(advances, 3);
 
-    Music::next();
+    EXPECT_EQ(messageOf(Music::next()), "");
     finishedReport = 1;
-    Music::tick();
+    EXPECT_EQ(messageOf(Music::tick()), "");
     EXPECT_EQ(calls.back(), "play DATA/msx/b.xm") << "a choice of the reader ends play-list mode";
 }
 
 TEST_F(Controller, SilenceExternalFilesAndPauseGoToTheBackEnd) {
     start();
-    Music::play("+SILENCE", 0);
-    Music::play("/home/reader/tune.xm", 1);
+    EXPECT_EQ(messageOf(Music::play("+SILENCE", 0)), "");
+    EXPECT_EQ(messageOf(Music::play("/home/reader/tune.xm", 1)), "");
     Music::togglePause();
-    Music::select(1);
+    EXPECT_EQ(messageOf(Music::select(1)), "");
     EXPECT_EQ(musicState().paused, 1) << "a tune change leaves the pause flag";
     Music::togglePause();
-    EXPECT_EQ(calls, (Calls{"play +SILENCE", "play /home/reader/tune.xm external", "pause", "play DATA/msx/b.xm",
-                            "resume"}));
-    Music::play(std::string(2000, 'x').c_str(), 1);
+    EXPECT_EQ(calls,
+              (Calls{"play +SILENCE", "play /home/reader/tune.xm external", "pause", "play DATA/msx/b.xm", "resume"}));
+    EXPECT_EQ(messageOf(Music::play(std::string(2000, 'x').c_str(), 1)), "");
     EXPECT_EQ(calls.back().size(), std::string("play  external").size() + 1023) << "names keep 1023 characters";
 }
 
 TEST_F(Controller, WithTheMusicSwitchOffNothingHappensAtAll) {
     theSetup.msxOn = 0;
     writeFile("msx.txt", "not even a number");
-    Music::start();
-    Music::select(1);
-    Music::next();
-    Music::previous();
-    Music::play("+PLIST", 0);
+    EXPECT_EQ(messageOf(Music::start()), "");
+    EXPECT_EQ(messageOf(Music::select(1)), "");
+    EXPECT_EQ(messageOf(Music::next()), "");
+    EXPECT_EQ(messageOf(Music::previous()), "");
+    EXPECT_EQ(messageOf(Music::play("+PLIST", 0)), "");
     Music::togglePause();
-    Music::tick();
+    EXPECT_EQ(messageOf(Music::tick()), "");
     Music::stop();
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(musicState().musicActive, 0);
@@ -201,8 +222,12 @@ TEST_F(Controller, BrokenListsStopTheProgram) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.list) writeFile("msx.txt", c.list);
-        else std::remove("msx.txt");
-        EXPECT_EXIT(Music::start(), testing::ExitedWithCode(1), literal(c.message));
+        if (c.list)
+            writeFile("msx.txt", c.list);
+        else
+            std::remove("msx.txt");
+        EXPECT_EQ(messageOf(Music::start()), c.message);
+        EXPECT_TRUE(musicState().tuneNames.empty()) << "a failed start holds nothing";
+        EXPECT_EQ(musicState().musicActive, 0);
     }
 }

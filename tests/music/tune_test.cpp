@@ -9,6 +9,7 @@
 #include "music/ModuleTune.h"
 #include "music/tuneLoad.h"
 #include "musicFixture.h"
+#include "support/errorText.h"
 #include "support/literal.h"
 
 namespace {
@@ -56,7 +57,8 @@ TEST_F(TuneTest, FinishedRisesOnceAtTheRealEndAndTheTuneGoesOnFromItsStart) {
             const size_t row = tuneFrames({1, shape.speed}, rate);
             const std::vector<int16_t> first(sound.begin() + long(2 * row), sound.begin() + long(2 * length));
             EXPECT_NE(std::count(first.begin(), first.end(), 0), long(first.size()));
-            const std::vector<int16_t> second(sound.begin() + long(2 * (length + row)), sound.begin() + long(4 * length));
+            const std::vector<int16_t> second(sound.begin() + long(2 * (length + row)),
+                                              sound.begin() + long(4 * length));
             EXPECT_EQ(first, second);
         }
 }
@@ -80,9 +82,12 @@ TEST_F(TuneTest, QualitiesChooseRateSeparationAndRamping) {
         int player, quality, rate, ramping;
     };
     const Case cases[] = {
-        {"FMOD best", PLAYER_FMOD, 1, 44100, 1},  {"FMOD normal", PLAYER_FMOD, 2, 22050, 1},
-        {"FMOD poor", PLAYER_FMOD, 3, 11025, 1},  {"BASS best", PLAYER_BASS, 1, 44100, 1},
-        {"BASS normal", PLAYER_BASS, 2, 22050, 1}, {"BASS poor", PLAYER_BASS, 3, 11025, 0},
+        {"FMOD best", PLAYER_FMOD, 1, 44100, 1},
+        {"FMOD normal", PLAYER_FMOD, 2, 22050, 1},
+        {"FMOD poor", PLAYER_FMOD, 3, 11025, 1},
+        {"BASS best", PLAYER_BASS, 1, 44100, 1},
+        {"BASS normal", PLAYER_BASS, 2, 22050, 1},
+        {"BASS poor", PLAYER_BASS, 3, 11025, 0},
         {"an unknown quality mixes at the best rate", PLAYER_BASS, 7, 44100, 1},
     };
     for (const Case& c : cases) {
@@ -120,7 +125,7 @@ TEST_F(TuneTest, LoadsUnlockTheFileAndRefuseWhatIsNoModule) {
     writeFile("a.mod", modBytes({}));
     for (int player : {PLAYER_FMOD, PLAYER_BASS}) {
         auto tune = loadTuneFor(player, "DATA/msx/a.mod", 0, tuneSettingsFor(player, 1));
-        EXPECT_TRUE(tune);
+        EXPECT_TRUE(tune.ok() && *tune);
         for (const std::string& line : logMessages()) EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;
     }
     writeFile("text.xm", "This is a text file, not a module.\n");
@@ -139,18 +144,11 @@ TEST_F(TuneTest, LoadsUnlockTheFileAndRefuseWhatIsNoModule) {
         {"BASS, a text", PLAYER_BASS, "DATA/text.xm", "Can't play the file - open/load/format error (BASS)!"},
         {"BASS, no file", PLAYER_BASS, "DATA/none.xm", "Can't play the file - open/load/format error (BASS)!"},
     };
-    debugSetFatalHook([](const char* message) { std::fprintf(stderr, "%s\n", message); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int external = c.name[0] == '/';
-        // The whole of standard error: the bare message (g++ 12 warns falsely about "^" + text here).
-        std::string whole = "^";
-        whole += literal(c.message);
-        whole += '\n';
-        EXPECT_EXIT(loadTuneFor(c.player, c.name, external, tuneSettingsFor(c.player, 1)),
-                    testing::ExitedWithCode(1), whole);
+        EXPECT_EQ(messageOf(loadTuneFor(c.player, c.name, external, tuneSettingsFor(c.player, 1))), c.message);
     }
-    debugSetFatalHook(nullptr);
     EXPECT_EQ(listDir(), (std::vector<std::string>{"a.mod", "data.rs", "debug.log", "text.xm"}));
 }
 

@@ -34,9 +34,9 @@ protected:
     int shownAt(Panel& panel, uint32_t time, bool hovered) {
         now = time;
         panel.setMouse(hovered ? 10 : 600, 10);
-        panel.draw(nullptr, screen, 0, 0, 0, 0);
+        EXPECT_EQ(messageOf(panel.draw(nullptr, screen, 0, 0, 0, 0)), "");
         clearScreen();
-        panel.draw(nullptr, screen, 0, 0, 0, 0);
+        EXPECT_EQ(messageOf(panel.draw(nullptr, screen, 0, 0, 0, 0)), "");
         for (int i = 0; i < 5; ++i)
             if (at(400, 400) == frameColour(i)) return i;
         return -1;
@@ -45,11 +45,14 @@ protected:
 }  // namespace
 
 TEST_F(AnimationTest, HoverPlaysForwardAndLeavingRewinds) {
-    Panel panel("bg.png", 0, 0, "mask.gif");
-    panel.addButton("b.ani", 400, 400, 1, 5);
+    Panel& panel = openPanel("bg.png", 0, 0, "mask.gif");
+    EXPECT_EQ(messageOf(panel.addButton("b.ani", 400, 400, 1, ButtonAction(5))), "");
     // 0-119 ms frame 0, 120-239 frame 1, ..., frame 4 from 480 ms on.
     const uint32_t t0 = 5000;
-    struct Step { uint32_t at; int frame; };
+    struct Step {
+        uint32_t at;
+        int frame;
+    };
     for (Step s : {Step{0, 0}, Step{119, 0}, Step{120, 1}, Step{479, 3}, Step{480, 4}, Step{1000, 4}})
         EXPECT_EQ(shownAt(panel, t0 + s.at, true), s.frame) << s.at;
     // The rewind shows the frame reached, then one frame less every 120 ms; 120 ms after frame 0
@@ -60,8 +63,8 @@ TEST_F(AnimationTest, HoverPlaysForwardAndLeavingRewinds) {
 }
 
 TEST_F(AnimationTest, RewindCatchesUpAndResumesFromTheHighestFrame) {
-    Panel panel("bg.png", 0, 0, "mask.gif");
-    panel.addButton("b.ani", 400, 400, 1, 5);
+    Panel& panel = openPanel("bg.png", 0, 0, "mask.gif");
+    EXPECT_EQ(messageOf(panel.addButton("b.ani", 400, 400, 1, ButtonAction(5))), "");
     shownAt(panel, 1000, true);
     EXPECT_EQ(shownAt(panel, 1600, true), 4);
     EXPECT_EQ(shownAt(panel, 2000, false), 4);
@@ -78,8 +81,8 @@ TEST_F(AnimationTest, RewindCatchesUpAndResumesFromTheHighestFrame) {
 }
 
 TEST_F(AnimationTest, TimesSurviveAWrappingTickCounter) {
-    Panel panel("bg.png", 0, 0, "mask.gif");
-    panel.addButton("b.ani", 400, 400, 1, 5);
+    Panel& panel = openPanel("bg.png", 0, 0, "mask.gif");
+    EXPECT_EQ(messageOf(panel.addButton("b.ani", 400, 400, 1, ButtonAction(5))), "");
     shownAt(panel, 0xffffff00u, true);
     EXPECT_EQ(shownAt(panel, 0x100u, true), 4);  // 512 ms later
     shownAt(panel, 0xfffffff0u, false);
@@ -88,43 +91,46 @@ TEST_F(AnimationTest, TimesSurviveAWrappingTickCounter) {
 
 TEST_F(AnimationTest, AnEmptyAnimationDrawsNothing) {
     writeFile("empty.ani", "");
-    Panel panel("bg.png", 0, 0, "mask.gif");
-    panel.addButton("empty.ani", 400, 400, 1, 5);
+    Panel& panel = openPanel("bg.png", 0, 0, "mask.gif");
+    EXPECT_EQ(messageOf(panel.addButton("empty.ani", 400, 400, 1, ButtonAction(5))), "");
     EXPECT_EQ(panel.buttons->frameCount, 0);
     EXPECT_EQ(shownAt(panel, 2000, true), -1);
     EXPECT_EQ(shownAt(panel, 3000, false), -1);
-    EXPECT_EXIT(panel.addButton("gone.ani", 0, 0, 1, 1), testing::ExitedWithCode(1),
-                "Cannot open button animation file !");
+    EXPECT_EQ(messageOf(panel.addButton("gone.ani", 0, 0, 1, ButtonAction(1))), "Cannot open button animation file !");
 }
 
 TEST_F(AnimationTest, ChainsLoopFromThePanelsCreation) {
     now = 10000;
     writeFile("chain.txt", "4 250 200 300\n" + frameList(4) + "ignored\n");
-    Panel panel("bg.png", 0, 0, nullptr);
-    panel.addAniChain("chain.txt");
+    Panel& panel = openPanel("bg.png", 0, 0, nullptr);
+    EXPECT_EQ(messageOf(panel.addAniChain("chain.txt")), "");
     const AniChain& chain = *panel.aniChains;
     EXPECT_EQ(chain.frameAt(300), 1);
     EXPECT_EQ(chain.frameAt(1000), 0);
     EXPECT_EQ(chain.frameAt(0xffffffffu), int((0xffffffffu / 250) % 4));
     for (auto [elapsed, frame] : {std::pair{0u, 0}, {300u, 1}, {749u, 2}, {1000u, 0}}) {
         now = 10000 + elapsed;
-        panel.draw(nullptr, screen, 0, 0, 0, 0);
+        EXPECT_EQ(messageOf(panel.draw(nullptr, screen, 0, 0, 0, 0)), "");
         EXPECT_EQ(at(200, 300), frameColour(frame)) << elapsed;
     }
 }
 
-TEST_F(AnimationTest, BrokenChainFilesAreFatal) {
-    Panel panel("bg.png", 0, 0, nullptr);
-    struct Case { const char* text; const char* message; };
+TEST_F(AnimationTest, BrokenChainFilesAreRefusedAndFreeTheFramesTheyLoaded) {
+    Panel& panel = openPanel("bg.png", 0, 0, nullptr);
+    const int liveBefore = debugLiveBlocks();
+    struct Case {
+        const char* text;
+        const char* message;
+    };
     for (Case c : {Case{"3 0 1 1\nf0.png\nf1.png\nf2.png\n", "Internal error !"},
-                   Case{"3 100 1 1\nf0.png\nf1.png\n", "Internal error !"},
-                   Case{"0 100 1 1\n", "Internal error !"},
-                   Case{"2 100 1\nf0.png\nf1.png\n", "Internal error !"},
-                   Case{"", "Internal error !"},
+                   Case{"3 100 1 1\nf0.png\nf1.png\n", "Internal error !"}, Case{"0 100 1 1\n", "Internal error !"},
+                   Case{"2 100 1\nf0.png\nf1.png\n", "Internal error !"}, Case{"", "Internal error !"},
                    Case{"2000000000 100 1 1\nf0.png\n", "Internal error !"}}) {
         SCOPED_TRACE(c.text);
         writeFile("bad.txt", c.text);
-        EXPECT_EXIT(panel.addAniChain("bad.txt"), testing::ExitedWithCode(1), c.message);
+        EXPECT_EQ(messageOf(panel.addAniChain("bad.txt")), c.message);
+        EXPECT_EQ(panel.aniChains, nullptr);
+        EXPECT_EQ(debugLiveBlocks(), liveBefore) << "the frames loaded before the error are freed";
     }
-    EXPECT_EXIT(panel.addAniChain("none.txt"), testing::ExitedWithCode(1), "Cannot open AniChain file !");
+    EXPECT_EQ(messageOf(panel.addAniChain("none.txt")), "Cannot open AniChain file !");
 }

@@ -20,7 +20,7 @@ protected:
         writeBackground();
         writeSolidPng("pic.png", 200, 20, PICTURE);
         writeFile("a.art", "<#TITLE#>Title<#END#><#PICTURE:DATA/pic.png#>\n");
-        panel = std::make_unique<Panel>("bg.png", 40, 440, nullptr);
+        panel = orFatal(Panel::open("bg.png", 40, 440, nullptr));
         panel->setTextOrigin(20);
         article = orFatal(Article::open("DATA/arts/a.art", 0));
         orFatal(article->setWindow(panel->bufferA));
@@ -39,10 +39,12 @@ protected:
 }  // namespace
 
 TEST_F(ArticleAreaTest, ArticleIsDrawnIntoTheAreaWithTheMouseInAreaCoordinates) {
-    struct Case { int mouseX, mouseY, articleX, articleY; };
+    struct Case {
+        int mouseX, mouseY, articleX, articleY;
+    };
     for (Case c : {Case{7, 100, 7, 60}, Case{7, 10, -1, 0}, Case{7, 470, -1, 400}, Case{-30, 440, -30, 400}}) {
         panel->setMouse(c.mouseX, c.mouseY);
-        panel->drawArticle(article.get(), 1, screen);
+        EXPECT_EQ(messageOf(panel->drawArticle(article.get(), 1, screen)), "");
         EXPECT_EQ(article->mouseX, c.articleX) << c.mouseY;
         EXPECT_EQ(article->mouseY, c.articleY) << c.mouseY;
     }
@@ -53,18 +55,19 @@ TEST_F(ArticleAreaTest, ArticleIsDrawnIntoTheAreaWithTheMouseInAreaCoordinates) 
     EXPECT_EQ(at(0, 39), 0u) << "the top band is Panel::draw's";
 
     panel->setMouse(5, 30);
-    panel->renderToB(article.get(), 1);
+    EXPECT_EQ(messageOf(panel->renderToB(article.get(), 1)), "");
     EXPECT_EQ(article->mouseX, -1);
     EXPECT_EQ(panel->bufferB.pixels[20], PICTURE);
     EXPECT_EQ(panel->bufferB.pixels[19], rowColour(40));
     EXPECT_EQ(panel->bufferA.pixels[20], rowColour(40)) << "bufferA keeps the plain area";
-    panel->renderToA(article.get(), 1);
+    EXPECT_EQ(messageOf(panel->renderToA(article.get(), 1)), "");
     EXPECT_EQ(panel->bufferA.pixels[20 + 640 * 19], PICTURE);
 }
 
 TEST_F(ArticleAreaTest, SlidesDrawBothPagesAndKeepTheScrollPosition) {
     article->setScroll(3, NO_PAGE);
-    panel->slideLeftFull(article.get(), 0, 0, NO_PAGE, 0, NO_PAGE, 0.25f, screen);  // pages at -140 and 500
+    EXPECT_EQ(messageOf(panel->slideLeftFull(article.get(), 0, 0, NO_PAGE, 0, NO_PAGE, 0.25f, screen)),
+              "");  // pages at -140 and 500
     EXPECT_EQ(at(59, 45), PICTURE);
     EXPECT_EQ(at(60, 45), rowColour(45));
     EXPECT_EQ(at(499, 45), rowColour(45));
@@ -75,7 +78,8 @@ TEST_F(ArticleAreaTest, SlidesDrawBothPagesAndKeepTheScrollPosition) {
     EXPECT_EQ(leftTop, 3);
 
     clearScreen();
-    panel->slideRightHalf(article.get(), 0, 0, NO_PAGE, 0, NO_PAGE, 0.5f, screen);  // pages at 180 and -140
+    EXPECT_EQ(messageOf(panel->slideRightHalf(article.get(), 0, 0, NO_PAGE, 0, NO_PAGE, 0.5f, screen)),
+              "");  // pages at 180 and -140
     EXPECT_EQ(at(59, 45), PICTURE) << "the incoming page ends at x = 59";
     EXPECT_EQ(at(60, 45), rowColour(45));
     EXPECT_EQ(at(179, 45), rowColour(45));
@@ -83,14 +87,14 @@ TEST_F(ArticleAreaTest, SlidesDrawBothPagesAndKeepTheScrollPosition) {
 }
 
 TEST_F(ArticleAreaTest, AltBoxShowsTheTitleAndIsClearedEachFrame) {
-    panel->setAltBox(300, 450, 120, 20);
-    panel->draw(article.get(), screen, 0, 0, 0, 0);
+    EXPECT_EQ(messageOf(panel->setAltBox(300, 450, 120, 20)), "");
+    EXPECT_EQ(messageOf(panel->draw(article.get(), screen, 0, 0, 0, 0)), "");
     int inked = 0;
     for (int y = 450; y < 470; ++y)
         for (int x = 300; x < 420; ++x) inked += at(x, y) != rowColour(y);
     EXPECT_GT(inked, 0);
     clearScreen();
-    panel->draw(nullptr, screen, 0, 0, 0, 0);
+    EXPECT_EQ(messageOf(panel->draw(nullptr, screen, 0, 0, 0, 0)), "");
     for (int y = 450; y < 470; ++y)
         for (int x = 300; x < 420; ++x) ASSERT_EQ(at(x, y), rowColour(y)) << "nothing drawn without an article";
 }

@@ -11,21 +11,22 @@ protected:
         PanelTest::SetUp();
         writeBackground();
     }
-    // Draws the panel showing fraction f (through the interpolation arguments).
-    void drawAt(Panel& panel, float f) {
+    // Draws the panel showing fraction f (through the interpolation arguments): the error's message,
+    // "" when it was drawn.
+    std::string drawAt(Panel& panel, float f) {
         clearScreen();
-        panel.draw(nullptr, screen, 1, 1.0f, 0.0f, f);
+        return messageOf(panel.draw(nullptr, screen, 1, 1.0f, 0.0f, f));
     }
 };
 }  // namespace
 
 TEST_F(ControlsTest, SliderTravelsWithTheFraction) {
     writeSolidPng("knob.png", 10, 10, KNOB);
-    Panel panel("bg.png", 0, 400, nullptr);
-    panel.setProgressBar("knob.png", 100, 440, 7, 200);
+    Panel& panel = openPanel("bg.png", 0, 400, nullptr);
+    EXPECT_EQ(messageOf(panel.setProgressBar("knob.png", 100, 440, 7, 200)), "");
     EXPECT_EQ(panel.progressSlider, 1);
     for (auto [f, x] : {std::pair{0.0f, 100}, {0.5f, 200}, {1.0f, 300}, {-3.0f, 100}, {7.0f, 300}}) {
-        drawAt(panel, f);
+        EXPECT_EQ(drawAt(panel, f), "");
         EXPECT_EQ(at(x, 440), KNOB) << f;
         EXPECT_NE(at(x - 1, 440), KNOB) << f;
     }
@@ -37,10 +38,10 @@ TEST_F(ControlsTest, RevealedBarShowsTheFullHalfUpToTheFraction) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 101; ++x) bar[y * 101 + x] = x < 50 ? FULL : (x < 100 ? EMPTY : KNOB);
     writePng("bar.png", 101, 4, bar);
-    Panel panel("bg.png", 0, 400, nullptr);
-    panel.setProgressBar("bar.png", 20, 450, 0, 0);
+    Panel& panel = openPanel("bg.png", 0, 400, nullptr);
+    EXPECT_EQ(messageOf(panel.setProgressBar("bar.png", 20, 450, 0, 0)), "");
     for (auto [f, fullColumns] : {std::pair{0.5f, 25}, {0.0f, 0}, {1.0f, 50}}) {
-        drawAt(panel, f);
+        EXPECT_EQ(drawAt(panel, f), "");
         for (int x = 0; x < 50; ++x) ASSERT_EQ(at(20 + x, 453), x < fullColumns ? FULL : EMPTY) << f << " " << x;
         EXPECT_EQ(at(70, 453), rowColour(453)) << "only half the picture is copied";
     }
@@ -49,9 +50,9 @@ TEST_F(ControlsTest, RevealedBarShowsTheFullHalfUpToTheFraction) {
 TEST_F(ControlsTest, RevealedBarMustLieInsideTheScreen) {
     writeSolidPng("bar.png", 100, 4, FULL);
     for (auto [x, y] : {std::pair{540, 450}, {-1, 450}, {10, 476}, {640, 0}}) {
-        Panel panel("bg.png", 0, 400, nullptr);
-        panel.setProgressBar("bar.png", x, y, 0, 0);
-        EXPECT_EXIT(drawAt(panel, 0.5f), testing::ExitedWithCode(1), "ProgressBar origin has bad values !");
+        Panel& panel = openPanel("bg.png", 0, 400, nullptr);
+        EXPECT_EQ(messageOf(panel.setProgressBar("bar.png", x, y, 0, 0)), "");
+        EXPECT_EQ(drawAt(panel, 0.5f), "ProgressBar origin has bad values !");
     }
 }
 
@@ -60,10 +61,10 @@ TEST_F(ControlsTest, ScrollbarKnobFollowsTheFractionAndTheDrag) {
     writeSolidPng("knob.png", 16, 40, KNOB);
     std::vector<uint8_t> mask(640 * 480, 0);
     writeGif("mask.gif", 640, 480, mask);
-    Panel panel("bg.png", 0, 0, "mask.gif");
-    panel.setScrollbar("track.png", "knob.png", 600, 100);
+    Panel& panel = openPanel("bg.png", 0, 0, "mask.gif");
+    EXPECT_EQ(messageOf(panel.setScrollbar("track.png", "knob.png", 600, 100)), "");
 
-    drawAt(panel, 0.5f);
+    EXPECT_EQ(drawAt(panel, 0.5f), "");
     EXPECT_EQ(panel.knobTop(), 180);
     EXPECT_EQ(at(600, 179), FULL);
     EXPECT_EQ(at(600, 180), KNOB);
@@ -76,7 +77,7 @@ TEST_F(ControlsTest, ScrollbarKnobFollowsTheFractionAndTheDrag) {
     panel.setMouse(605, 190);  // 90 below the track's top: (90 - 10) / (200 - 20)
     panel.dragKnob();
     EXPECT_FLOAT_EQ(panel.knobFraction, 80.0f / 180.0f);
-    drawAt(panel, 0.9f);
+    EXPECT_EQ(drawAt(panel, 0.9f), "");
     EXPECT_FLOAT_EQ(panel.knobFraction, 80.0f / 180.0f) << "a drag keeps its own fraction";
     for (auto [y, f] : {std::pair{0, 0.0f}, {479, 1.0f}}) {
         panel.setMouse(605, y);
@@ -105,14 +106,14 @@ TEST_F(ControlsTest, ScrollbarNeedsAMaskAndMatchingPictures) {
     writeSolidPng("knob.png", 16, 40, KNOB);
     writeSolidPng("wide.png", 17, 40, KNOB);
     writeSolidPng("tall.png", 16, 200, KNOB);
-    Panel panel("bg.png", 0, 0, nullptr);
-    panel.setScrollbar("track.png", "knob.png", 600, 100);
+    Panel& panel = openPanel("bg.png", 0, 0, nullptr);
+    EXPECT_EQ(messageOf(panel.setScrollbar("track.png", "knob.png", 600, 100)), "");
     panel.setMouse(605, 105);
     EXPECT_EQ(panel.knobHit() + panel.trackHit(), 0) << "no mask, no hit";
-    EXPECT_EXIT(panel.setScrollbar("track.png", "wide.png", 0, 0), testing::ExitedWithCode(1),
-                "Interactive scrollbar picture dimensions are wrong \\(x\\) !");
-    EXPECT_EXIT(panel.setScrollbar("track.png", "tall.png", 0, 0), testing::ExitedWithCode(1),
-                "Interactive scrollbar picture dimensions are wrong \\(y\\) !");
+    EXPECT_EQ(messageOf(panel.setScrollbar("track.png", "wide.png", 0, 0)),
+              "Interactive scrollbar picture dimensions are wrong (x) !");
+    EXPECT_EQ(messageOf(panel.setScrollbar("track.png", "tall.png", 0, 0)),
+              "Interactive scrollbar picture dimensions are wrong (y) !");
 }
 
 namespace {
@@ -138,7 +139,7 @@ protected:
         return char(code);
     }
     std::string clockText(Panel& panel) {
-        drawAt(panel, 0.0f);
+        EXPECT_EQ(drawAt(panel, 0.0f), "");
         // Cells stand 12 rows above the text's base line at clockY + 14.
         std::string text{cellAt(200, 102), cellAt(208, 102), ' ', cellAt(219, 102), cellAt(227, 102)};
         if (at(213, 117) == 0xff00 && at(220, 117) == 0xff00) text[2] = ':';
@@ -148,7 +149,7 @@ protected:
 }  // namespace
 
 TEST_F(ClockTest, ShowsHoursAndMinutesWithTheColonOnEvenSeconds) {
-    Panel panel("bg.png", 0, 400, nullptr);
+    Panel& panel = openPanel("bg.png", 0, 400, nullptr);
     panel.setClock(200, 100);
     timeOfDay = {9, 5, 4};
     EXPECT_EQ(clockText(panel), "09:05");
@@ -166,13 +167,13 @@ TEST_F(ClockTest, ExtremePositionsDrawNothingAndReachNothingOutside) {
     std::vector<uint8_t> mask(640 * 480, 0);
     writeGif("mask.gif", 640, 480, mask);
     for (int far : {2147483647, -2147483647 - 1}) {
-        Panel panel("bg.png", 0, 400, "mask.gif");
-        panel.setProgressBar("knob.png", far, far, 1, far);
-        panel.setScrollbar("track.png", "knob.png", far, far);
+        Panel& panel = openPanel("bg.png", 0, 400, "mask.gif");
+        EXPECT_EQ(messageOf(panel.setProgressBar("knob.png", far, far, 1, far)), "");
+        EXPECT_EQ(messageOf(panel.setScrollbar("track.png", "knob.png", far, far)), "");
         panel.setClock(far, far);
-        panel.setAltBox(far, far, 10, 10);
-        panel.addButton("knob.png", far, far, 0, 1);
-        for (float f : {0.0f, 0.5f, 1.0f}) drawAt(panel, f);
+        EXPECT_EQ(messageOf(panel.setAltBox(far, far, 10, 10)), "");
+        EXPECT_EQ(messageOf(panel.addButton("knob.png", far, far, 0, ButtonAction(1))), "");
+        for (float f : {0.0f, 0.5f, 1.0f}) EXPECT_EQ(drawAt(panel, f), "");
         panel.setMouse(far, far);
         panel.dragKnob();
         EXPECT_EQ(panel.knobHit() + panel.trackHit() + panel.buttonAction(), 0);

@@ -3,14 +3,17 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
+#include "base/debug.h"
 #include "gfx/gfx.h"
 #include "panel/Panel.h"
 #include "panel/panelTime.h"
-#include "base/clock.h"
 #include "support/TestDir.h"
+#include "support/errorText.h"
 #include "support/fixturePictures.h"
 
 // The colour of background row y.
@@ -45,13 +48,21 @@ protected:
         clearScreen();
     }
     void TearDown() override {
+        panels.clear();
         freePix(screen);
         setClock(nullptr);
         resetPanelTime();
+    }
+
+    // A panel the test expects to build (a failure is the fatal stop); it lives until the test ends.
+    Panel& openPanel(const char* background, int topHeight, int bottomStart, const char* maskName) {
+        panels.push_back(orFatal(Panel::open(background, topHeight, bottomStart, maskName)));
+        return *panels.back();
     }
 
     void clearScreen() { clearRect(0, 0, 0, 640, 480, screen, CLEAR_SOLID, 1.0f); }
     uint32_t at(int x, int y) const { return screen.pixels[y * screen.width + x]; }
 
     Pix screen;
+    std::vector<std::unique_ptr<Panel>> panels;
 };

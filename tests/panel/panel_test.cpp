@@ -26,16 +26,45 @@ std::string joinLines(const std::vector<std::string>& lines, size_t count, size_
 
 // Every item of a panel file, one line each.
 const std::vector<std::string> fullPanelFile = {
-    "bg.png\t(background)", "0", "400", "12 text origin",
-    "1", "bar.png", "100", "440", "1", "200",            // slider progress bar
-    "1", "10", "410", "200", "20",                       // ALT box
-    "1", "mask.gif",                                     // mask
-    "2",                                                 // buttons
-    "btnA.png", "10", "20", "0x10", "010",
-    "btnB.png", "30", "20", "16", "9",
-    "1", "1", "chain.txt",                               // one chain
-    "1", "600", "100", "track.png", "knob.png",          // scrollbar
-    "1", "500", "450",                                   // clock
+    "bg.png\t(background)",
+    "0",
+    "400",
+    "12 text origin",
+    "1",
+    "bar.png",
+    "100",
+    "440",
+    "1",
+    "200",  // slider progress bar
+    "1",
+    "10",
+    "410",
+    "200",
+    "20",  // ALT box
+    "1",
+    "mask.gif",  // mask
+    "2",         // buttons
+    "btnA.png",
+    "10",
+    "20",
+    "0x10",
+    "010",
+    "btnB.png",
+    "30",
+    "20",
+    "16",
+    "9",
+    "1",
+    "1",
+    "chain.txt",  // one chain
+    "1",
+    "600",
+    "100",
+    "track.png",
+    "knob.png",  // scrollbar
+    "1",
+    "500",
+    "450",  // clock
 };
 
 void writeFullPanelPictures() {
@@ -61,7 +90,7 @@ TEST_F(PanelBands, BackgroundIsCutIntoTopAreaAndBottom) {
     for (Case c : {Case{0, 0, 0, 480, 0}, Case{0, 400, 0, 400, 80}, Case{100, 380, 100, 280, 100}}) {
         SCOPED_TRACE(testing::Message() << c.top << "/" << c.bottomStart);
         writeBackground();
-        Panel panel("bg.png", c.top, c.bottomStart, nullptr);
+        Panel& panel = openPanel("bg.png", c.top, c.bottomStart, nullptr);
         EXPECT_EQ(panel.hasTop, c.topRows > 0);
         EXPECT_EQ(panel.hasBottom, c.bottomRows > 0);
         EXPECT_EQ(panel.top.height, c.topRows);
@@ -72,11 +101,11 @@ TEST_F(PanelBands, BackgroundIsCutIntoTopAreaAndBottom) {
         EXPECT_EQ(panel.bufferB.height, c.areaRows);
 
         clearScreen();
-        panel.draw(nullptr, screen, 0, 0, 0, 0);
+        EXPECT_EQ(messageOf(panel.draw(nullptr, screen, 0, 0, 0, 0)), "");
         EXPECT_EQ(at(5, 0), c.topRows ? rowColour(0) : 0u);
         EXPECT_EQ(at(5, 479), c.bottomRows ? rowColour(479) : 0u);
         EXPECT_EQ(at(5, c.topRows), 0u) << "the bands leave the article area alone";
-        panel.drawArticle(nullptr, 1, screen);
+        EXPECT_EQ(messageOf(panel.drawArticle(nullptr, 1, screen)), "");
         EXPECT_EQ(at(5, c.topRows), rowColour(c.topRows));
         EXPECT_EQ(at(639, c.topRows + c.areaRows - 1), rowColour(c.topRows + c.areaRows - 1));
     }
@@ -84,17 +113,16 @@ TEST_F(PanelBands, BackgroundIsCutIntoTopAreaAndBottom) {
 
 TEST_F(PanelBands, BandsWithoutRowsAreFatal) {
     writeBackground();
-    EXPECT_EXIT(Panel("bg.png", 50, 50, nullptr), testing::ExitedWithCode(1), "Internal error !");
-    EXPECT_EXIT(Panel("bg.png", 0, 480, nullptr), testing::ExitedWithCode(1), "Internal error !");
-    EXPECT_EXIT(Panel("bg.png", 2000000000, 2000000100, nullptr), testing::ExitedWithCode(1), "Internal error !");
-    EXPECT_EXIT(Panel(static_cast<const char*>(nullptr), 0, 0, nullptr), testing::ExitedWithCode(1),
-                "Internal error !");
+    EXPECT_EQ(messageOf(Panel::open("bg.png", 50, 50, nullptr)), "Internal error !");
+    EXPECT_EQ(messageOf(Panel::open("bg.png", 0, 480, nullptr)), "Internal error !");
+    EXPECT_EQ(messageOf(Panel::open("bg.png", 2000000000, 2000000100, nullptr)), "Internal error !");
+    EXPECT_EQ(messageOf(Panel::open(nullptr, 0, 0, nullptr)), "Internal error !");
 }
 
 TEST_F(PanelBands, AnAreaThatDoesNotFitTheScreenIsRefused) {
     writeSolidPng("wide.png", 800, 480, RED);
-    Panel panel("wide.png", 0, 0, nullptr);
-    EXPECT_EXIT(panel.drawArticle(nullptr, 1, screen), testing::ExitedWithCode(1), "Internal !");
+    Panel& panel = openPanel("wide.png", 0, 0, nullptr);
+    EXPECT_EQ(messageOf(panel.drawArticle(nullptr, 1, screen)), "Internal !");
 }
 
 using PanelMask = PanelTest;
@@ -103,8 +131,8 @@ TEST_F(PanelMask, MaskMustDecodeAndMatchTheBackground) {
     writeBackground();
     writeMask("short.gif", 479);
     writeFile("notagif.gif", "PNG? no");
-    EXPECT_EXIT(Panel("bg.png", 0, 400, "short.gif"), testing::ExitedWithCode(1), "Buttonmask have wrong size !");
-    EXPECT_EXIT(Panel("bg.png", 0, 400, "notagif.gif"), testing::ExitedWithCode(1), "Pix loader error !\\[GIF\\]");
+    EXPECT_EQ(messageOf(Panel::open("bg.png", 0, 400, "short.gif")), "Buttonmask have wrong size !");
+    EXPECT_EQ(messageOf(Panel::open("bg.png", 0, 400, "notagif.gif")), "Pix loader error ![GIF]");
 }
 
 TEST_F(PanelMask, ButtonsSharingAColourLaterWinsAndAllHighlight) {
@@ -113,14 +141,14 @@ TEST_F(PanelMask, ButtonsSharingAColourLaterWinsAndAllHighlight) {
     writeSolidPng("a.png", 8, 8, RED);
     writeSolidPng("b.png", 8, 8, GREEN);
     writeSolidPng("c.png", 8, 8, BLUE);
-    Panel panel("bg.png", 0, 400, "mask.gif");
-    panel.addButton("a.png", 10, 420, 16, 7);
-    panel.addButton("b.png", 30, 420, 16, 9);
-    panel.addButton("c.png", 50, 420, 0, 11);
+    Panel& panel = openPanel("bg.png", 0, 400, "mask.gif");
+    EXPECT_EQ(messageOf(panel.addButton("a.png", 10, 420, 16, ButtonAction(7))), "");
+    EXPECT_EQ(messageOf(panel.addButton("b.png", 30, 420, 16, ButtonAction(9))), "");
+    EXPECT_EQ(messageOf(panel.addButton("c.png", 50, 420, 0, ButtonAction(11))), "");
 
     panel.setMouse(5, 5);
     EXPECT_EQ(panel.buttonAction(), 9);
-    panel.draw(nullptr, screen, 0, 0, 0, 0);
+    EXPECT_EQ(messageOf(panel.draw(nullptr, screen, 0, 0, 0, 0)), "");
     EXPECT_EQ(at(10, 420), RED);
     EXPECT_EQ(at(30, 420), GREEN);
     EXPECT_EQ(at(50, 420), rowColour(420));
@@ -128,7 +156,7 @@ TEST_F(PanelMask, ButtonsSharingAColourLaterWinsAndAllHighlight) {
     // Outside the mask no action, but drawing treats the spot as colour 0.
     panel.setMouse(-1, 10);
     EXPECT_EQ(panel.buttonAction(), 0);
-    panel.draw(nullptr, screen, 0, 0, 0, 0);
+    EXPECT_EQ(messageOf(panel.draw(nullptr, screen, 0, 0, 0, 0)), "");
     EXPECT_EQ(at(10, 420), rowColour(420));
     EXPECT_EQ(at(50, 420), BLUE);
     panel.setMouse(100, 480);
@@ -140,12 +168,12 @@ TEST_F(PanelMask, AniSuffixInAnyCaseMakesAnAnimatedButton) {
     writeSolidPng("f.png", 4, 4, RED);
     writeFile("spin.ANI", "f.png\nf.png");
     writeSolidPng(".ani", 4, 4, GREEN);
-    Panel panel("bg.png", 0, 400, nullptr);
-    panel.addButton("spin.ANI", 0, 0, 1, 1);
+    Panel& panel = openPanel("bg.png", 0, 400, nullptr);
+    EXPECT_EQ(messageOf(panel.addButton("spin.ANI", 0, 0, 1, ButtonAction(1))), "");
     EXPECT_EQ(panel.buttons->animated, 1);
     EXPECT_EQ(panel.buttons->frameCount, 2);
     EXPECT_TRUE(logContains("Animated button found!: [spin.ANI] "));
-    panel.addButton(".ani", 0, 0, 1, 1);
+    EXPECT_EQ(messageOf(panel.addButton(".ani", 0, 0, 1, ButtonAction(1))), "");
     EXPECT_EQ(panel.buttons->animated, 0);
     EXPECT_EQ(panel.buttons->image.pixels[0], GREEN);
 }
@@ -156,7 +184,7 @@ TEST_F(PanelFile, EveryItemIsRead) {
     writeFullPanelPictures();
     writeFile("full.pan", joinLines(fullPanelFile, fullPanelFile.size()));
     Panel* panel = nullptr;
-    loadPanelFile("full.pan", panel);
+    ASSERT_EQ(messageOf(loadPanelFile("full.pan", panel)), "");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->middle.height, 400);
     EXPECT_EQ(panel->textX, 12);
@@ -184,7 +212,7 @@ TEST_F(PanelFile, AbsentFeaturesSkipTheirItems) {
     writeBackground();
     writeFile("plain.pan", "bg.png\n0\n0\n0\n0\n0\n0\n0\n0\n0\nnot read\n");
     Panel* panel = nullptr;
-    loadPanelFile("plain.pan", panel);
+    ASSERT_EQ(messageOf(loadPanelFile("plain.pan", panel)), "");
     EXPECT_EQ(panel->hasProgress + panel->hasAltBox + panel->hasMask + panel->hasScrollbar + panel->hasClock, 0);
     EXPECT_EQ(panel->buttons, nullptr);
     EXPECT_EQ(panel->aniChains, nullptr);
@@ -199,17 +227,20 @@ TEST_F(PanelFile, MissingLinesAndNumbersAreParseErrors) {
         SCOPED_TRACE(lines);
         writeFile("cut.pan", joinLines(fullPanelFile, lines));
         Panel* panel = nullptr;
-        EXPECT_EXIT(loadPanelFile("cut.pan", panel), testing::ExitedWithCode(1), "Parse error !");
+        EXPECT_EQ(messageOf(loadPanelFile("cut.pan", panel)), "Parse error !");
+        delete panel;  // a panel left half-built in its slot is the slot owner's to free
     }
     writeFile("wordy.pan", joinLines(fullPanelFile, fullPanelFile.size(), 2, "four hundred"));
     Panel* panel = nullptr;
-    EXPECT_EXIT(loadPanelFile("wordy.pan", panel), testing::ExitedWithCode(1), "Parse error !");
-    EXPECT_EXIT(loadPanelFile("missing.pan", panel), testing::ExitedWithCode(1), "Cannot open panel file !");
+    EXPECT_EQ(messageOf(loadPanelFile("wordy.pan", panel)), "Parse error !");
+    EXPECT_EQ(panel, nullptr) << "the bands are read before the panel is made";
+    EXPECT_EQ(messageOf(loadPanelFile("missing.pan", panel)), "Cannot open panel file !");
 }
 
 TEST_F(PanelFile, SliderWithoutTravelIsFatal) {
     writeFullPanelPictures();
     writeFile("still.pan", joinLines(fullPanelFile, fullPanelFile.size(), 9, "0"));
     Panel* panel = nullptr;
-    EXPECT_EXIT(loadPanelFile("still.pan", panel), testing::ExitedWithCode(1), "Internal error !");
+    EXPECT_EQ(messageOf(loadPanelFile("still.pan", panel)), "Internal error !");
+    delete panel;
 }

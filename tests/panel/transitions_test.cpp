@@ -12,7 +12,7 @@ protected:
         Pix background;
         createPix(background, 640, 480);
         clearRect(0, 0, 0, 640, 480, background, CLEAR_SOLID, 1.0f);
-        panel = new Panel(background, 40, 440);
+        panel = orFatal(Panel::fromPicture(background, 40, 440)).release();
         fill(panel->bufferA, OLD);
         fill(panel->bufferB, NEW);
     }
@@ -36,15 +36,17 @@ TEST(Slides, PagesArePlacedByTheProgress) {
         float t;
         int x1, x2;
     };
-    for (Case c : {Case{slideRightHalfPlacement, 0, 0.5f, 160, -160}, Case{slideLeftHalfPlacement, 0, 0.5f, -160, 160},
-                   Case{slideLeftFullPlacement, 20, 0.25f, -140, 500}, Case{slideRightFullPlacement, 20, 0.25f, 180, -460},
-                   Case{slideRightHalfPlacement, 7, 0.999f, 326, 6}}) {
+    for (Case c :
+         {Case{slideRightHalfPlacement, 0, 0.5f, 160, -160}, Case{slideLeftHalfPlacement, 0, 0.5f, -160, 160},
+          Case{slideLeftFullPlacement, 20, 0.25f, -140, 500}, Case{slideRightFullPlacement, 20, 0.25f, 180, -460},
+          Case{slideRightHalfPlacement, 7, 0.999f, 326, 6}}) {
         SlidePlacement p = c.place(c.textX, 640, c.t);
         EXPECT_EQ(p.x1, c.x1) << c.t;
         EXPECT_EQ(p.x2, c.x2) << c.t;
     }
     // At the end every incoming page stands at the text origin.
-    for (auto place : {slideRightHalfPlacement, slideLeftHalfPlacement, slideLeftFullPlacement, slideRightFullPlacement})
+    for (auto place :
+         {slideRightHalfPlacement, slideLeftHalfPlacement, slideLeftFullPlacement, slideRightFullPlacement})
         EXPECT_EQ(place(12, 640, 1.0f).x2, 12);
 }
 
@@ -55,23 +57,22 @@ TEST_F(TransitionTest, DissolveTurnsPixelsBelowTheThresholdForGood) {
         for (int x = 0; x < 700; ++x) map.pixels[y * 700 + x] = uint8_t(x);
     EXPECT_EQ(plasmaThreshold(0.5f), 128u);
     EXPECT_EQ(plasmaThreshold(0.999f), 255u);
-    panel->plasmaDissolve(0.5f, screen, map);
-    for (int x : {0, 127, 128, 255, 256, 383, 384, 639})
-        EXPECT_EQ(area(x, 200), (x & 255) < 128 ? NEW : OLD) << x;
+    EXPECT_EQ(messageOf(panel->plasmaDissolve(0.5f, screen, map)), "");
+    for (int x : {0, 127, 128, 255, 256, 383, 384, 639}) EXPECT_EQ(area(x, 200), (x & 255) < 128 ? NEW : OLD) << x;
     EXPECT_EQ(at(0, 39), 0u);
-    panel->plasmaDissolve(0.25f, screen, map);
+    EXPECT_EQ(messageOf(panel->plasmaDissolve(0.25f, screen, map)), "");
     EXPECT_EQ(area(100, 5), NEW) << "nothing turns back";
     EXPECT_EQ(area(200, 5), OLD);
     clearScreen();
-    for (float t : {0.0f, 1.0f}) panel->plasmaDissolve(t, screen, map);
+    for (float t : {0.0f, 1.0f}) EXPECT_EQ(messageOf(panel->plasmaDissolve(t, screen, map)), "");
     EXPECT_EQ(area(0, 0), 0u) << "t outside (0, 1) draws nothing";
     freePix8(map);
 
     createPix8(map, 639, 400);
-    EXPECT_EXIT(panel->plasmaDissolve(0.5f, screen, map), testing::ExitedWithCode(1), "Bad plasma !");
+    EXPECT_EQ(messageOf(panel->plasmaDissolve(0.5f, screen, map)), "Bad plasma !");
     freePix8(map);
     createPix8(map, 640, 399);
-    EXPECT_EXIT(panel->plasmaDissolve(0.5f, screen, map), testing::ExitedWithCode(1), "Bad plasma !");
+    EXPECT_EQ(messageOf(panel->plasmaDissolve(0.5f, screen, map)), "Bad plasma !");
     freePix8(map);
 }
 
@@ -116,7 +117,7 @@ TEST_F(TransitionTest, PageTurnSweepsASlantedBoundary) {
     auto newPixel = [](int x, int y) { return 0x100000u + uint32_t(y * 640 + x); };
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 640; ++x) panel->bufferB.pixels[y * 640 + x] = newPixel(x, y);
-    panel->pageTurn(0.5f, screen, 0);
+    EXPECT_EQ(messageOf(panel->pageTurn(0.5f, screen, 0)), "");
     // Row 200: the old page left of the line's foot, the fold up to the line near x = 319, the new
     // page straight from there on.
     int straight = 639;
@@ -129,11 +130,11 @@ TEST_F(TransitionTest, PageTurnSweepsASlantedBoundary) {
     EXPECT_EQ(area(487, 0), newPixel(487, 0));
 
     // Direction 1 starts from the other picture: the new page grows from the left.
-    panel->pageTurn(0.25f, screen, 1);
+    EXPECT_EQ(messageOf(panel->pageTurn(0.25f, screen, 1)), "");
     EXPECT_EQ(area(0, 200), newPixel(0, 200));
     EXPECT_EQ(area(639, 200), OLD);
     clearScreen();
-    panel->pageTurn(1.0f, screen, 0);
+    EXPECT_EQ(messageOf(panel->pageTurn(1.0f, screen, 0)), "");
     EXPECT_EQ(area(0, 0), 0u);
 }
 
@@ -149,13 +150,14 @@ TEST_F(TransitionTest, PageTurnEqualsBothPassesOfTheWipeLine) {
     for (float t : {0.01f, 0.2f, 0.5f, 0.77f, 0.99f}) {
         for (int direction : {0, 1}) {
             clearScreen();
-            panel->pageTurn(t, screen, direction);
+            EXPECT_EQ(messageOf(panel->pageTurn(t, screen, direction)), "");
             clearRect(0, 0, 0, 640, 480, expected, CLEAR_SOLID, 1.0f);
-            Pix view = articleRowsOf(expected, 40, 640, 400);
+            Pix view = articleRowsOf(expected, 40, 640, 400).value();
             const Pix& first = direction ? panel->bufferB : panel->bufferA;
             const Pix& second = direction ? panel->bufferA : panel->bufferB;
             WipeLine line = pageTurnLine(640, 400, t, direction);
-            for (int mode : {0, 1}) drawWipeLine(line.xBottom, 400, line.xTop, 0, view, first, second, mode);
+            for (WipePass pass : {WIPE_SPLIT, WIPE_FOLD})
+                EXPECT_EQ(messageOf(drawWipeLine(line.xBottom, 400, line.xTop, 0, view, first, second, pass)), "");
             int differing = 0;
             for (int i = 0; i < 640 * 480; ++i) differing += screen.pixels[i] != expected.pixels[i];
             EXPECT_EQ(differing, 0) << t << " " << direction;
@@ -167,10 +169,10 @@ TEST_F(TransitionTest, PageTurnEqualsBothPassesOfTheWipeLine) {
 TEST_F(TransitionTest, PageTurnNeedsAnAreaInsideTheScreen) {
     Pix small;
     createPix(small, 640, 439);
-    EXPECT_EXIT(panel->pageTurn(0.5f, small, 0), testing::ExitedWithCode(1), "Internal !");
+    EXPECT_EQ(messageOf(panel->pageTurn(0.5f, small, 0)), "Internal !");
     freePix(small);
     createPix(small, 641, 480);
-    EXPECT_EXIT(panel->pageTurn(0.5f, small, 0), testing::ExitedWithCode(1), "Internal !");
+    EXPECT_EQ(messageOf(panel->pageTurn(0.5f, small, 0)), "Internal !");
     freePix(small);
 }
 
@@ -184,16 +186,17 @@ TEST(WipeLine, TheCornerFoldsARowUpwards) {
         first.pixels[i] = 1000 + i;
         second.pixels[i] = 2000 + i;
     }
-    drawWipeLine(2, 3, 2, 3, dst, first, second, 1);
+    EXPECT_EQ(messageOf(drawWipeLine(2, 3, 2, 3, dst, first, second, WIPE_FOLD)), "");
     EXPECT_EQ(dst.pixels[3 * 8 + 2], 2000u + 3 * 8 + 2);
     EXPECT_EQ(dst.pixels[2 * 8 + 2], 2000u + 3 * 8 + 3);
     EXPECT_EQ(dst.pixels[1 * 8 + 2], 2000u + 3 * 8 + 4);
     EXPECT_EQ(dst.pixels[0 * 8 + 2], 0u);
     EXPECT_EQ(dst.pixels[3 * 8 + 3], 0u);
 
-    drawWipeLine(3, 1, 3, 1, dst, first, second, 0);  // row 1 split at column 3
+    EXPECT_EQ(messageOf(drawWipeLine(3, 1, 3, 1, dst, first, second, WIPE_SPLIT)), "");  // row 1 split at column 3
     for (int x = 0; x < 8; ++x) EXPECT_EQ(dst.pixels[8 + x], uint32_t(x < 3 ? 1000 + 8 + x : 2000 + 8 + x));
-    drawWipeLine(-5, 0, 20, 0, dst, first, second, 0);  // x-major, rows outside skipped, columns clipped
+    EXPECT_EQ(messageOf(drawWipeLine(-5, 0, 20, 0, dst, first, second, WIPE_SPLIT)),
+              "");  // x-major, rows outside skipped, columns clipped
     EXPECT_EQ(dst.pixels[0], 1000u) << "the last point visited lies beyond the row: all of it from first";
     EXPECT_EQ(dst.pixels[7], 1007u);
     for (Pix* p : {&dst, &first, &second}) freePix(*p);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "searchFixture.h"
+#include "support/errorText.h"
 
 namespace {
 
@@ -16,17 +17,17 @@ protected:
     }
     // Types query into the reader's search box and presses Enter; returns the article written.
     std::string readerArticle(const std::string& query) {
-        Search::start();
+        EXPECT_EQ(messageOf(Search::start()), "");
         char path[1024] = {};
         int searchMode = 1;
-        Search::frame(path, searchMode, screen);
+        EXPECT_EQ(messageOf(Search::frame(path, searchMode, screen)), "");
         hold(SDLK_LSHIFT);
         for (char c : query) {
             hold(c == ':' ? ';' : uint8_t(c));
-            Search::frame(path, searchMode, screen);
+            EXPECT_EQ(messageOf(Search::frame(path, searchMode, screen)), "");
         }
         hold(SDLK_RETURN);
-        Search::frame(path, searchMode, screen);
+        EXPECT_EQ(messageOf(Search::frame(path, searchMode, screen)), "");
         Search::stop();
         return readFile("search_0.art");
     }

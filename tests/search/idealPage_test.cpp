@@ -1,6 +1,7 @@
 #include <string>
 
 #include "searchFixture.h"
+#include "support/errorText.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
     }
     void frame() {
         clearRect(0, 0, 0, view.width, view.height, view, CLEAR_SOLID, 1.0f);
-        IdealPage::frame(view);
+        EXPECT_EQ(messageOf(IdealPage::frame(view)), "");
     }
     // The text of page line i as drawn.
     std::string line(int i, int cells = 12) { return textAt(view, origin, 48 + 16 * i, cells); }
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(IdealPageTest, StartCapturesTheKeyboardAndDrawsTheTitleLine) {
     hold(SDLK_x);
-    IdealPage::start(ORIGIN_X);
+    EXPECT_EQ(messageOf(IdealPage::start(ORIGIN_X)), "");
     EXPECT_EQ(keyboard->captureMode, 1);
     EXPECT_EQ(kwKeyState()[SDLK_x], 0);
     frame();
@@ -54,15 +55,14 @@ TEST_F(IdealPageTest, StartCapturesTheKeyboardAndDrawsTheTitleLine) {
 }
 
 TEST_F(IdealPageTest, TypedKeysFillTheLineUpToItsColumns) {
-    IdealPage::start(ORIGIN_X);
+    EXPECT_EQ(messageOf(IdealPage::start(ORIGIN_X)), "");
     for (int code : {KEY_A, KEY_SPACE, KEY_B, 43, 86, 41, 53, 59, 1, 0}) press(code);
     EXPECT_EQ(line(0), "a b\\\\`/     ");
     EXPECT_EQ(view.pixels[(48 - 12) * 640 + ORIGIN_X + 1], 0xFF00FFu);  // in the file's colour
 
-
     // 640 pixels give 80 columns: the 81st key is dropped, so one Backspace leaves 79.
     origin = 0;
-    IdealPage::start(origin);
+    EXPECT_EQ(messageOf(IdealPage::start(origin)), "");
     for (int i = 0; i < 81; ++i) press(KEY_B);
     EXPECT_EQ(line(0, 80), std::string(80, 'b'));
     press(KEY_BACKSPACE);
@@ -70,7 +70,7 @@ TEST_F(IdealPageTest, TypedKeysFillTheLineUpToItsColumns) {
 }
 
 TEST_F(IdealPageTest, ShiftGivesShiftedFormsAndCapitals) {
-    IdealPage::start(ORIGIN_X);
+    EXPECT_EQ(messageOf(IdealPage::start(ORIGIN_X)), "");
     hold(SDLK_LSHIFT);
     for (int code : {KEY_A, KEY_2, KEY_SPACE, 41, 13, 51, 43, KEY_B}) press(code);
     EXPECT_EQ(line(0), "A@ ~+<|B    ");
@@ -86,16 +86,17 @@ TEST_F(IdealPageTest, CommandsMoveTheCursorToTheEndOfLines) {
         {"backspace on the empty first line does nothing", {KEY_BACKSPACE, KEY_A}, {"a", "", ""}},
         {"backspace takes the last character", {KEY_A, KEY_B, KEY_BACKSPACE, KEY_A}, {"aa", "", ""}},
         {"backspace on an empty line goes to the end of the one above",
-         {KEY_A, KEY_ENTER, KEY_BACKSPACE, KEY_B}, {"ab", "", ""}},
-        {"up into a shorter line continues it", {KEY_A, KEY_ENTER, KEY_B, KEY_B, KEY_B, KEY_UP, KEY_A},
+         {KEY_A, KEY_ENTER, KEY_BACKSPACE, KEY_B},
+         {"ab", "", ""}},
+        {"up into a shorter line continues it",
+         {KEY_A, KEY_ENTER, KEY_B, KEY_B, KEY_B, KEY_UP, KEY_A},
          {"aa", "bbb", ""}},
-        {"down into a longer line continues it", {KEY_ENTER, KEY_B, KEY_B, KEY_UP, KEY_DOWN, KEY_A},
-         {"", "bba", ""}},
+        {"down into a longer line continues it", {KEY_ENTER, KEY_B, KEY_B, KEY_UP, KEY_DOWN, KEY_A}, {"", "bba", ""}},
         {"up on the first line does nothing", {KEY_UP, KEY_A}, {"a", "", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        IdealPage::start(ORIGIN_X);
+        EXPECT_EQ(messageOf(IdealPage::start(ORIGIN_X)), "");
         for (int key : c.keys) press(key);
         for (int i = 0; i < 3; ++i) {
             std::string expected = c.lines[size_t(i)];
@@ -109,27 +110,28 @@ TEST_F(IdealPageTest, EnterAndDownStopAtTheLastVisibleLine) {
     setViewHeight(80);
     for (int move : {KEY_ENTER, KEY_DOWN}) {
         SCOPED_TRACE(move);
-        IdealPage::start(ORIGIN_X);
+        EXPECT_EQ(messageOf(IdealPage::start(ORIGIN_X)), "");
         for (int i = 0; i < 3; ++i) press(move);
         press(KEY_A);
         EXPECT_EQ(line(1, 2), "a ");
     }
     // With 400 pixels the page has 22 lines.
     setViewHeight(400);
-    IdealPage::start(ORIGIN_X);
+    EXPECT_EQ(messageOf(IdealPage::start(ORIGIN_X)), "");
     for (int i = 0; i < 30; ++i) press(KEY_ENTER);
     press(KEY_A);
     EXPECT_EQ(line(21, 1), "a");
 }
 
 TEST_F(IdealPageTest, CursorBlinksEveryHundredMillisecondsFromTheStart) {
-    IdealPage::start(ORIGIN_X);
+    EXPECT_EQ(messageOf(IdealPage::start(ORIGIN_X)), "");
     press(KEY_A);
     struct Case {
         uint32_t elapsedMs;
         bool shown;
     };
-    for (Case c : {Case{0, false}, Case{99, false}, Case{100, true}, Case{199, true}, Case{200, false}, Case{350, true}}) {
+    for (Case c :
+         {Case{0, false}, Case{99, false}, Case{100, true}, Case{199, true}, Case{200, false}, Case{350, true}}) {
         SCOPED_TRACE(c.elapsedMs);
         now = 1000 + c.elapsedMs;
         frame();
@@ -139,19 +141,19 @@ TEST_F(IdealPageTest, CursorBlinksEveryHundredMillisecondsFromTheStart) {
 }
 
 TEST_F(IdealPageTest, F1FinishesThePage) {
-    IdealPage::start(ORIGIN_X);
+    EXPECT_EQ(messageOf(IdealPage::start(ORIGIN_X)), "");
     hold(SDLK_F1);
     press(KEY_F1);
     EXPECT_EQ(IdealPage::finished(), 1);
     EXPECT_EQ(line(0, 1), " ");
     release(SDLK_F1);
-    IdealPage::start(ORIGIN_X);
+    EXPECT_EQ(messageOf(IdealPage::start(ORIGIN_X)), "");
     EXPECT_EQ(IdealPage::finished(), 0);
 }
 
 TEST_F(IdealPageTest, NarrowWidthsCutTheLine) {
     writeFile("iart.cfg", "0x17 ffffff");  // 23 pixels: 2 columns
-    IdealPage::start(ORIGIN_X);
+    EXPECT_EQ(messageOf(IdealPage::start(ORIGIN_X)), "");
     for (int i = 0; i < 3; ++i) press(KEY_A);
     EXPECT_EQ(line(0, 3), "aa ");
 }
@@ -173,20 +175,22 @@ TEST_F(IdealPageTest, BrokenSettingsAndAreasStopWithTheirMessages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.config) writeFile("iart.cfg", c.config);
-        else std::remove("iart.cfg");
-        EXPECT_EXIT(IdealPage::start(ORIGIN_X), testing::ExitedWithCode(1), literal(c.message));
+        if (c.config)
+            writeFile("iart.cfg", c.config);
+        else
+            std::remove("iart.cfg");
+        EXPECT_EQ(messageOf(IdealPage::start(ORIGIN_X)), c.message);
     }
 
     writeFile("iart.cfg", "8 FF\n");
-    IdealPage::start(ORIGIN_X);
+    EXPECT_EQ(messageOf(IdealPage::start(ORIGIN_X)), "");
     for (int height : {79, 16 * 131}) {
         SCOPED_TRACE(height);
         setViewHeight(height);
-        EXPECT_EXIT(IdealPage::frame(view), testing::ExitedWithCode(1), literal("Internal error !"));
+        EXPECT_EQ(messageOf(IdealPage::frame(view)), "Internal error !");
     }
     setViewHeight(16 * 130 + 15);  // 126 lines past the first: the most the page holds
-    IdealPage::frame(view);
+    EXPECT_EQ(messageOf(IdealPage::frame(view)), "");
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "article/TextLine.h"
 #include "base/debug.h"
 #include "searchFixture.h"
+#include "support/errorText.h"
 
 namespace {
 
@@ -42,16 +43,17 @@ protected:
     void SetUp() override {
         SearchTest::SetUp();
         writeMagazine();
-        Search::start();
+        EXPECT_EQ(messageOf(Search::start()), "");
     }
 
     // One frame of search mode on the screen.
-    void frame() { Search::frame(path, searchMode, screen); }
+    // The message of its error, "" when it went well.
+    std::string frame() { return messageOf(Search::frame(path, searchMode, screen)); }
     // Types text one character a frame (the box must be open).
     void type(const std::string& text) {
         for (char c : text) {
             hold(uint8_t(c));
-            frame();
+            EXPECT_EQ(frame(), "");
         }
     }
     std::string query() const { return searchState().query; }
@@ -102,12 +104,12 @@ TEST_F(SearchBoxTest, ResultsArticleScoresEachSearchedTextInListOrder) {
 }
 
 TEST_F(SearchBoxTest, EnterWritesNumberedArticlesAndEndsSearchMode) {
-    frame();
+    EXPECT_EQ(frame(), "");
     EXPECT_EQ(keyboard->captureMode, 1);
     type("river");
     EXPECT_EQ(searchMode, 1);
     hold(SDLK_RETURN);
-    frame();
+    EXPECT_EQ(frame(), "");
     release(SDLK_RETURN);
     EXPECT_EQ(searchMode, 0);
     EXPECT_EQ(keyboard->captureMode, 0);
@@ -116,10 +118,10 @@ TEST_F(SearchBoxTest, EnterWritesNumberedArticlesAndEndsSearchMode) {
 
     // The next search starts with an empty box and writes the next number.
     searchMode = 1;
-    frame();
+    EXPECT_EQ(frame(), "");
     EXPECT_EQ(query(), "");
     hold(SDLK_RETURN);
-    frame();
+    EXPECT_EQ(frame(), "");
     EXPECT_STREQ(path, "DATA/search/search_1.art");
     EXPECT_EQ(readFile("search_1.art"), article("", "", 0));
 }
@@ -139,7 +141,7 @@ TEST_F(SearchBoxTest, TypingTakesOneKeyAFrameWithTheShiftedForms) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         searchState().searchActive = 0;
-        frame();
+        EXPECT_EQ(frame(), "");
         if (c.shift) hold(SDLK_RSHIFT);
         type(c.keys);
         release(SDLK_RSHIFT);
@@ -148,25 +150,25 @@ TEST_F(SearchBoxTest, TypingTakesOneKeyAFrameWithTheShiftedForms) {
 }
 
 TEST_F(SearchBoxTest, KeysDownTogetherTypeInTableOrderOnePerFrame) {
-    frame();
+    EXPECT_EQ(frame(), "");
     for (int sym : {'z', '0', ' '}) hold(sym);
-    frame();
+    EXPECT_EQ(frame(), "");
     EXPECT_EQ(query(), " ");
-    frame();
-    frame();
-    frame();
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(frame(), "");
     EXPECT_EQ(query(), " 0z");
 }
 
 TEST_F(SearchBoxTest, QueryKeepsSixtyCharactersAndHeldBackspaceTakesOneAFrame) {
-    frame();
+    EXPECT_EQ(frame(), "");
     type(std::string(61, 'x'));
     EXPECT_EQ(query(), std::string(60, 'x'));
     EXPECT_EQ(searchState().queryLength, 60);
 
     hold(SDLK_BACKSPACE);
-    frame();
-    frame();
+    EXPECT_EQ(frame(), "");
+    EXPECT_EQ(frame(), "");
     EXPECT_EQ(query(), std::string(58, 'x'));
     for (int i = 0; i < 70; ++i) frame();
     EXPECT_EQ(query(), "");
@@ -178,29 +180,29 @@ TEST_F(SearchBoxTest, QueryKeepsSixtyCharactersAndHeldBackspaceTakesOneAFrame) {
 
 TEST_F(SearchBoxTest, FirstFrameForgetsKeysHeldBeforeTheBoxOpened) {
     hold('f');
-    frame();
+    EXPECT_EQ(frame(), "");
     EXPECT_EQ(query(), "");
     EXPECT_EQ(kwKeyState()['f'], 0);
 }
 
 TEST_F(SearchBoxTest, BoxIsDrawnKeyedAndTheQueryInGreen) {
     std::fill(screen.pixels, screen.pixels + 640 * 480, 0x123456u);
-    frame();
+    EXPECT_EQ(frame(), "");
     type("ab?");
     EXPECT_EQ(screen.pixels[20 * 640 + 10], 0xFF0000u);
     EXPECT_EQ(screen.pixels[20 * 640 + 11], 0x123456u);
     std::fill(screen.pixels, screen.pixels + 640 * 480, 0u);
-    frame();
+    EXPECT_EQ(frame(), "");
     EXPECT_EQ(textAt(screen, 30, 40, 3), "ab?");
     EXPECT_EQ(screen.pixels[(40 - 12) * 640 + 30 + 1], 0xFF00u);  // 'a' = 0x61: its second column is inked
 }
 
 TEST_F(SearchBoxTest, TypedTagOpeningShowsAsTypedAndOpensNoTag) {
-    frame();
+    EXPECT_EQ(frame(), "");
     type("a<#b<#");
     EXPECT_EQ(textAt(screen, 30, 40, 6), "a<#b<#");
     hold(SDLK_RETURN);
-    frame();
+    EXPECT_EQ(frame(), "");
     const std::string written = readFile("search_0.art");
     EXPECT_NE(written.find("<#COLOR:FF00#>a<<#COLOR:FF00#>#b<<#COLOR:FF00#>#\n"), std::string::npos);
 
@@ -218,18 +220,18 @@ TEST_F(SearchBoxTest, TypedTagOpeningShowsAsTypedAndOpensNoTag) {
 
 TEST_F(SearchBoxTest, ResultsArticleThatCannotBeMadeIsFatal) {
     mkdir("search_0.art", 0700);
-    frame();
+    EXPECT_EQ(frame(), "");
     hold(SDLK_RETURN);
-    EXPECT_EXIT(frame(), testing::ExitedWithCode(1), literal("Internal error !"));
+    EXPECT_EQ(frame(), "Internal error !");
     EXPECT_TRUE(logContains("Cannot scan [DATA/search/search_0.art] for search engine!"));
 }
 
 TEST_F(SearchBoxTest, ResultsArticleCutShortIsFatalAndRemoved) {
     // Opened, but every write fails: the article would be cut short.
     ASSERT_EQ(symlink("/dev/full", "search_0.art"), 0);
-    frame();
+    EXPECT_EQ(frame(), "");
     hold(SDLK_RETURN);
-    EXPECT_EXIT(frame(), testing::ExitedWithCode(1), literal("Internal error !"));
+    EXPECT_EQ(frame(), "Internal error !");
     EXPECT_TRUE(logContains("Cannot scan [DATA/search/search_0.art] for search engine!"));
     struct stat st;
     EXPECT_NE(lstat("search_0.art", &st), 0);
@@ -288,7 +290,7 @@ protected:
         writeFile("x.art", text);
         SearchEntry entry;
         entry.name = const_cast<char*>("DATA/arts/x.art");
-        Search::indexArticle(entry);
+        EXPECT_EQ(messageOf(Search::indexArticle(entry)), "");
         return entry;
     }
     static std::string show(const char* text) { return text ? text : "(unset)"; }
@@ -308,8 +310,7 @@ TEST_F(SearchIndexTest, TagsGiveTheFirstNonEmptyTextOfEachKind) {
     const std::string longText(5000, 'w');
     const Case cases[] = {
         {"all three on one line", "<#AUTHOR#>A<#END#><#TITLE#>T<#END#><#KEYWORDS#>K<#END#>\n", "T", "A", "K"},
-        {"a later tag of a set kind is text", "<#TITLE#>one<#END#> <#TITLE#>two<#END#>\n", "one", "(unset)",
-         "(unset)"},
+        {"a later tag of a set kind is text", "<#TITLE#>one<#END#> <#TITLE#>two<#END#>\n", "one", "(unset)", "(unset)"},
         {"an empty text lets a later tag set it", "<#AUTHOR#><#END#>\n<#AUTHOR#>late<#END#>\n", "(unset)", "late",
          "(unset)"},
         {"tag names are matched in their case", "<#title#>t<#END#><#Author#>a<#END#>\n", "(unset)", "(unset)",
@@ -381,10 +382,14 @@ TEST_F(SearchIndexTest, BrokenFilesStopWithTheirMessages) {
         const std::pair<const char*, const Bytes*> files[] = {
             {"search.txt", &c.config}, {"search.lst", &c.list}, {"a.art", &c.art}};
         for (const auto& [name, bytes] : files) {
-            if (*bytes) writeFile(name, **bytes);
-            else std::remove(name);
+            if (*bytes)
+                writeFile(name, **bytes);
+            else
+                std::remove(name);
         }
-        EXPECT_EXIT(Search::start(), testing::ExitedWithCode(1), literal(c.message));
+        EXPECT_EQ(messageOf(Search::start()), c.message);
+        EXPECT_EQ(searchState().entries, nullptr) << "a failed start holds nothing";
+        EXPECT_EQ(searchState().box.raw, nullptr);
     }
 }
 
