@@ -89,11 +89,11 @@ void BM_TransitionPicture(benchmark::State& state) {
     theEngine.transitionStyle = TransitionStyle(state.range(0));
     Article& article = *theEngine.currentArticle;
     Panel& panel = *thePanelSet.currentPanel;
-    composeFrame(LINK_KEEP, FrameTarget::AREA_A);
+    orFatal(composeFrame(LINK_KEEP, FrameTarget::AREA_A));
     int oldA = 0, oldB = 0;
     article.getScroll(&oldA, &oldB);
     article.pageDown();
-    composeFrame(LINK_KEEP, FrameTarget::AREA_B);
+    orFatal(composeFrame(LINK_KEEP, FrameTarget::AREA_B));
     int a = 0, b = 0;
     article.getScroll(&a, &b);
     Pix& back = theEngine.backBuffer;

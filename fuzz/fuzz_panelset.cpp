@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state.dissolvePending = &dissolvePending;
     for (int i = 0; i < PANEL_SLOTS; ++i) {
         dissolvePending = 0;
-        nextPanel(state, gSet);
+        orFatal(nextPanel(state, gSet));
     }
-    for (int n : {-9, -1, 0, 3, 7, 1000}) selectPanel(n, state, gSet);
+    for (int n : {-9, -1, 0, 3, 7, 1000}) orFatal(selectPanel(n, state, gSet));
     freePanelSet(gSet);
     return 0;
 }

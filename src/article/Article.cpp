@@ -136,22 +136,24 @@ Expected<GlyphSet*> Article::preloadGlyphs(const char* faceName, int width, int 
         fonts = copy;
         return copy->font;
     }
-    auto* entry = static_cast<FontCacheEntry*>(KW_MALLOC(sizeof(FontCacheEntry)));
+    // The entry joins the list only with its glyph set: an error on the way frees it.
+    DebugBlock<FontCacheEntry> entry(static_cast<FontCacheEntry*>(KW_MALLOC(sizeof(FontCacheEntry))));
     std::snprintf(entry->faceName, sizeof entry->faceName, "%s", faceName);
-    entry->font = orFatal(fontPool->makeGlyphSet(faceName, width, height, bold, italic, underline));
+    Expected<GlyphSet*> made = fontPool->makeGlyphSet(faceName, width, height, bold, italic, underline);
+    if (!made.ok()) return made.takeError();
+    entry->font = *made;
     KW_LOG("GLYPHS_PRELOADER: [%s] %i %i %i %i %i", faceName, width, height, bold, italic, underline);
     if (!entry->font) {
         KW_LOG("Font not in colection - defaulting facename ...");
         std::snprintf(entry->faceName, sizeof entry->faceName, "%s", FALLBACK_FACE);
-        entry->font = orFatal(fontPool->makeGlyphSet(FALLBACK_FACE, width, height, bold, italic, underline));
-        if (!entry->font) {
-            KW_FREE(entry);
-            return KW_ERROR("\n Glyph cannot be preloaded !");
-        }
+        made = fontPool->makeGlyphSet(FALLBACK_FACE, width, height, bold, italic, underline);
+        if (!made.ok()) return made.takeError();
+        entry->font = *made;
+        if (!entry->font) return KW_ERROR("\n Glyph cannot be preloaded !");
     }
     entry->next = fonts;
-    fonts = entry;
-    return entry->font;
+    fonts = entry.release();
+    return fonts->font;
 }
 
 Status Article::addPicture(int x, int y, const char* baseName, const char* alterName, int isLink, int linkId) {
@@ -188,17 +190,19 @@ Expected<Pix*> Article::loadPicture(const char* name) {
         KW_LOG("Scrolling pix found witch values [%i][%i]", speedX, speedY);
         file.assign(name, star);
     }
-    auto* picture = static_cast<ArticlePicture*>(KW_MALLOC(sizeof(ArticlePicture)));
+    // The record joins the list only with its picture: a failed load (which leaves pix untouched)
+    // frees it.
+    DebugBlock<ArticlePicture> picture(static_cast<ArticlePicture*>(KW_MALLOC(sizeof(ArticlePicture))));
     std::snprintf(picture->name, sizeof picture->name, "%s", name);
     if (speedX != 0 || speedY != 0) {
         picture->scrolling = 1;
         picture->speedX = speedX;
         picture->speedY = speedY;
     }
-    orFatal(loadPix(file.c_str(), &picture->pix));
+    KW_TRY(loadPix(file.c_str(), &picture->pix));
     picture->next = pictures;
-    pictures = picture;
-    return &picture->pix;
+    pictures = picture.release();
+    return &pictures->pix;
 }
 
 void Article::addStroke(int x1, int x2, int y1, int y2, int colour) {

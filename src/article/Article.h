@@ -79,11 +79,13 @@ public:
     void finishLine(TextLine* line);
     void finishLines();
     // The article's glyph set for a face and style, made on first use; the fallback face when the
-    // face is not in the pool; an error when neither can be made.
+    // face is not in the pool; an error when neither can be made, or that of the pool's
+    // makeGlyphSet (nothing is added to the list then).
     Expected<GlyphSet*> preloadGlyphs(const char* faceName, int width, int height, int bold, int italic, int underline);
     Status addPicture(int x, int y, const char* baseName, const char* alterName, int isLink, int linkId);
     // Loads a picture named "file" or "file*speedX*speedY" (a scrolling one) into the article's
-    // list; an error for an empty name or speeds that cannot be read.
+    // list; an error for an empty name, speeds that cannot be read, or the error of loadPix
+    // (nothing is added to the list then).
     Expected<Pix*> loadPicture(const char* name);
     void addStroke(int x1, int x2, int y1, int y2, int colour);
 

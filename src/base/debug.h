@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "base/Error.h"
 
@@ -39,6 +40,13 @@ T orFatal(Expected<T> outcome) {
 // Zero-filled block accounted to (file, line); freed with freeDebug.
 void* mallocDebug(int size, int line, const char* file);
 void freeDebug(void* block, int line, const char* file);
+// Debug blocks owned by a scope: DebugBlock<T> for one record, DebugBlock<T[]> for an array, freed
+// with KW_FREE when the owner goes unless release() handed the block on.
+struct DebugFree {
+    void operator()(void* block) const { KW_FREE(block); }
+};
+template <class T>
+using DebugBlock = std::unique_ptr<T, DebugFree>;
 // Logs every block of mallocDebug that was never freed.
 void FinalAllocRaport();
 // Number of blocks from mallocDebug still alive (for tests and tools).

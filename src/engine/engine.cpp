@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "article/Article.h"
 #include "article/RecordArena.h"
@@ -79,10 +80,12 @@ void createBuffers(EngineState& e) {
     createPix(e.snapshotBuffer, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
-void openFirstArticle(EngineState& e) {
+Status openFirstArticle(EngineState& e) {
     copyText(e.currentArticlePath, NAME_BUFFER, INDEX_ARTICLE);
-    e.currentArticle = orFatal(Article::open(e.currentArticlePath, e.oneColumnMode)).release();
-    orFatal(e.currentArticle->setWindow(currentPanel().bufferA));
+    Expected<std::unique_ptr<Article>> article = Article::open(e.currentArticlePath, e.oneColumnMode);
+    if (!article.ok()) return article.takeError();
+    e.currentArticle = article->release();
+    return e.currentArticle->setWindow(currentPanel().bufferA);
 }
 
 Status loadPlasmaMap(EngineState& e) {
@@ -116,7 +119,7 @@ Status startEngine() {
     createBuffers(e);
     KW_TRY(startReaderFonts("DATA/configs/fonts.txt"));
     KW_TRY(loadPanelSet());
-    openFirstArticle(e);
+    KW_TRY(openFirstArticle(e));
     KW_TRY(loadPlasmaMap(e));
     sortPlasmaMap(e);
     KW_TRY(Search::start());
@@ -128,9 +131,9 @@ Status startEngine() {
 
 // The music of the opening cover: the external file when the settings name one, else the
 // starting tune of the list.
-void startCoverMusic() {
-    if (theSetup.externalMsxFile[0] != 0) orFatal(Music::play(theSetup.externalMsxFile, 1));
-    else orFatal(Music::select(theSetup.startTune));
+Status startCoverMusic() {
+    if (theSetup.externalMsxFile[0] != 0) return Music::play(theSetup.externalMsxFile, 1);
+    return Music::select(theSetup.startTune);
 }
 
 Status openingCoverFrame(EngineState& e) {
@@ -141,7 +144,7 @@ Status openingCoverFrame(EngineState& e) {
         changeMode(ReaderEvent::OPENING_COVER_DONE);
         blit(e.backBuffer, 0, 0, e.snapshotBuffer, BLIT_OPAQUE, 1.0f);
         e.dissolvePending = 1;
-        startCoverMusic();
+        KW_TRY(startCoverMusic());
     }
     presentFrame();
     return {};
@@ -157,24 +160,25 @@ Status closingCoverFrame(EngineState& e) {
 
 // The common start of the two hand-over modes: the panel with the article area's background,
 // and a view of that area in the back buffer.
-Pix handOverView(EngineState& e, Panel& panel) {
+Expected<Pix> handOverView(EngineState& e, Panel& panel) {
     showMouse();
-    orFatal(e.currentArticle->setWindow(panel.bufferA));
+    KW_TRY(e.currentArticle->setWindow(panel.bufferA));
     panel.setMouse(theMouse->x, theMouse->y);
     e.currentArticle->clearHover();
     Pix view;
-    orFatal(panel.articleView(view, e.backBuffer));
+    KW_TRY(panel.articleView(view, e.backBuffer));
     return view;
 }
 
 int leftButtonOnPanelAction(Panel& panel) { return (theMouse->buttons & LEFT_BUTTON) && panel.buttonAction() == ACTION_EXIT; }
 
-void effectFrame(EngineState& e) {
+Status effectFrame(EngineState& e) {
     Panel& panel = currentPanel();
-    Pix view = handOverView(e, panel);
+    Expected<Pix> view = handOverView(e, panel);
+    if (!view.ok()) return view.takeError();
     effectUpdate();
-    effectDraw(view);
-    orFatal(panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0));
+    effectDraw(*view);
+    KW_TRY(panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0));
     presentFrame();
     if (leftButtonOnPanelAction(panel)) {
         changeMode(ReaderEvent::EFFECT_STOPPED);
@@ -185,19 +189,22 @@ void effectFrame(EngineState& e) {
         changeMode(ReaderEvent::EFFECT_STOPPED);
         effectStop();
     }
+    return {};
 }
 
-void idealFrame(EngineState& e) {
+Status idealFrame(EngineState& e) {
     Panel& panel = currentPanel();
-    Pix view = handOverView(e, panel);
-    orFatal(IdealPage::frame(view));
-    orFatal(panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0));
+    Expected<Pix> view = handOverView(e, panel);
+    if (!view.ok()) return view.takeError();
+    KW_TRY(IdealPage::frame(*view));
+    KW_TRY(panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0));
     presentFrame();
     if (leftButtonOnPanelAction(panel) || IdealPage::finished() != 0) {
         changeMode(ReaderEvent::IDEAL_PAGE_CLOSED);
         theMouse->buttons &= ~LEFT_BUTTON;
-        theKeyboard->keyCaptureOff();
+        IdealPage::close();
     }
+    return {};
 }
 
 Expected<bool> lockBackSurfaceForFrame(EngineState& e) {
@@ -233,11 +240,9 @@ Status frameDriver() {
             return {};
         case ReaderMode::EFFECT:
             e.busy = 1;
-            effectFrame(e);
-            return {};
+            return effectFrame(e);
         case ReaderMode::IDEAL_PAGE:
-            idealFrame(e);
-            return {};
+            return idealFrame(e);
         case ReaderMode::MAGAZINE:
             return viewerFrame();
         case ReaderMode::ENDED:
@@ -280,6 +285,7 @@ void stopEngine() {
     e.currentArticle = nullptr;
     freePanelSet();
     effectStop();  // the effect may have been left by the closing cover
+    IdealPage::close();  // so may the ideal page
     stopReaderFonts();
     KW_LOG("Kill video BEG");
     releaseBackBuffer(e);

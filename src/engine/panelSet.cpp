@@ -29,34 +29,35 @@ Status loadPanelSet(PanelSet& set) {
 }
 
 namespace {
-void switchSteps(PanelSet& set, PanelSwitchState& state) {
+Status switchSteps(PanelSet& set, PanelSwitchState& state) {
     Panel& panel = *set.currentPanel;
     panel.resetScrollbar();
     if (state.backBuffer && state.snapshotBuffer)
         blit(*state.backBuffer, 0, 0, *state.snapshotBuffer, BLIT_OPAQUE, 1.0f);
     if (state.dissolvePending) *state.dissolvePending = 1;
     if (state.currentArticle) {
-        orFatal(state.currentArticle->setWindow(panel.bufferA));
+        KW_TRY(state.currentArticle->setWindow(panel.bufferA));
         state.currentArticle->home();
     }
+    return {};
 }
 }  // namespace
 
-void selectPanel(int n, PanelSwitchState& state, PanelSet& set) {
-    if (set.panelCount <= 1) return;
+Status selectPanel(int n, PanelSwitchState& state, PanelSet& set) {
+    if (set.panelCount <= 1) return {};
     int m = n % set.panelCount;  // truncating: the remainder has the sign of n
     if (m < 0) m = -m;
-    if (m == set.currentPanelIndex) return;
+    if (m == set.currentPanelIndex) return {};
     set.currentPanelIndex = m;
     set.currentPanel = set.panelTable[m];
-    switchSteps(set, state);
+    return switchSteps(set, state);
 }
 
-void nextPanel(PanelSwitchState& state, PanelSet& set) {
-    if ((state.dissolvePending && *state.dissolvePending) || state.searchMode || set.panelCount <= 1) return;
+Status nextPanel(PanelSwitchState& state, PanelSet& set) {
+    if ((state.dissolvePending && *state.dissolvePending) || state.searchMode || set.panelCount <= 1) return {};
     if (++set.currentPanelIndex >= set.panelCount) set.currentPanelIndex = 0;
     set.currentPanel = set.panelTable[set.currentPanelIndex];
-    switchSteps(set, state);
+    return switchSteps(set, state);
 }
 
 void freePanelSet(PanelSet& set) {

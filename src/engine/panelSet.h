@@ -35,7 +35,9 @@ inline Panel& currentPanel() { return *thePanelSet.currentPanel; }
 // configs/panels.txt file !", "MAX panels limit !" at the eighth, "Need at least one panel !";
 // the panels loaded before an error stay in the set (freePanelSet frees them).
 Status loadPanelSet(PanelSet& set = thePanelSet);
-void selectPanel(int n, PanelSwitchState& state, PanelSet& set = thePanelSet);
-void nextPanel(PanelSwitchState& state, PanelSet& set = thePanelSet);
+// A switch lays the article out for the new panel's area: its error (setWindow's) comes back
+// once the panel is on screen.
+Status selectPanel(int n, PanelSwitchState& state, PanelSet& set = thePanelSet);
+Status nextPanel(PanelSwitchState& state, PanelSet& set = thePanelSet);
 // Deletes every panel of the set; currentPanel becomes null.
 void freePanelSet(PanelSet& set = thePanelSet);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "article/Article.h"
 #include "base/debug.h"
@@ -19,10 +20,10 @@ namespace {
 
 int leftHeld() { return theMouse->buttons & LEFT_BUTTON; }
 
-void beginFrame(EngineState& e) {
+Status beginFrame(EngineState& e) {
     e.hoverText[0] = 0;
-    orFatal(e.currentArticle->pixScrollUpdate());
-    orFatal(e.currentArticle->setWindow(currentPanel().bufferA));
+    KW_TRY(e.currentArticle->pixScrollUpdate());
+    return e.currentArticle->setWindow(currentPanel().bufferA);
 }
 
 // A scroll request of the panel's scrollbar becomes the next command when the view must move.
@@ -147,9 +148,11 @@ float dropArticle(EngineState& e) {
 // The article named by currentArticlePath comes in, scrolled as `restored` left it (if given), and
 // the screen cross-fades to it.
 Status bringInArticle(EngineState& e, float oldPosition, const ArticleStackEntry* restored = nullptr) {
-    e.currentArticle = orFatal(Article::open(e.currentArticlePath, e.oneColumnMode)).release();
+    Expected<std::unique_ptr<Article>> article = Article::open(e.currentArticlePath, e.oneColumnMode);
+    if (!article.ok()) return article.takeError();
+    e.currentArticle = article->release();
     if (restored) e.currentArticle->setScroll(restored->scrollA, restored->scrollB);
-    composeFrame(LINK_KEEP, FrameTarget::AREA_B);
+    KW_TRY(composeFrame(LINK_KEEP, FrameTarget::AREA_B));
     return articleCrossFade(oldPosition);
 }
 
@@ -157,7 +160,7 @@ Status bringInArticle(EngineState& e, float oldPosition, const ArticleStackEntry
 // pushed on the history.
 Status reloadArticle(EngineState& e) {
     e.hoverText[0] = 0;
-    composeFrame(LINK_KEEP, FrameTarget::AREA_A);
+    KW_TRY(composeFrame(LINK_KEEP, FrameTarget::AREA_A));
     float oldPosition = dropArticle(e);
     e.selectedLink = 0;
     e.freeScrolled = 0;
@@ -171,19 +174,20 @@ Status oneColumnToggle(EngineState& e) {
     return {};
 }
 
-void searchStep(EngineState& e) {
+Status searchStep(EngineState& e) {
     if (theKeyboard->takeSearch() && e.searchMode == 0) e.searchMode = 1;
     if (e.searchMode == 1) {
         e.busy = 1;
-        orFatal(Search::frame(e.pendingArticle, e.searchMode, e.backBuffer));
+        KW_TRY(Search::frame(e.pendingArticle, e.searchMode, e.backBuffer));
     }
+    return {};
 }
 
 }  // namespace
 
 Status viewerFrame() {
     EngineState& e = theEngine;
-    beginFrame(e);
+    KW_TRY(beginFrame(e));
     watchMouse();
     takeScrollRequest(e);
     KW_TRY(runScrollCommand());
@@ -201,13 +205,13 @@ Status viewerFrame() {
     if (e.frameEnded) return {};
     KW_TRY(oneColumnToggle(e));
     if (e.frameEnded) return {};
-    searchStep(e);
+    KW_TRY(searchStep(e));
     if (e.dissolvePending) KW_TRY(panelDissolve());
     if (e.frameEnded) return {};
-    panelButtonActions();
-    musicKeysAndSave();
+    KW_TRY(panelButtonActions());
+    KW_TRY(musicKeysAndSave());
     KW_TRY(linkActions());
-    panelKey();
+    KW_TRY(panelKey());
     if (e.reader.mode == ReaderMode::PICTURE_VIEW && e.dissolvePending == 0)
         blit(e.backBuffer, 0, 0, e.snapshotBuffer, BLIT_OPAQUE, 1.0f);
     presentFrame();
@@ -218,7 +222,7 @@ Status openArticle(const char* name, OpenKind kind, const char* visitedTarget) {
     EngineState& e = theEngine;
     e.hoverText[0] = 0;
     if (kind != OPEN_SEARCH_RESULT) theMouse->buttons &= ~LEFT_BUTTON;
-    composeFrame(LINK_KEEP, FrameTarget::AREA_A);
+    KW_TRY(composeFrame(LINK_KEEP, FrameTarget::AREA_A));
     ArticleStackEntry entry;
     e.currentArticle->getScroll(&entry.scrollA, &entry.scrollB);
     if (kind == OPEN_LINK) e.currentArticle->registerUsedLink(visitedTarget);
@@ -238,7 +242,7 @@ Status goBack() {
     EngineState& e = theEngine;
     e.hoverText[0] = 0;
     theMouse->buttons &= ~RIGHT_BUTTON;
-    composeFrame(LINK_KEEP, FrameTarget::AREA_A);
+    KW_TRY(composeFrame(LINK_KEEP, FrameTarget::AREA_A));
     float oldPosition = dropArticle(e);
     Expected<ArticleStackEntry> popped = e.history.pop();
     if (!popped.ok()) return popped.takeError();

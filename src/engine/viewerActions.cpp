@@ -17,7 +17,6 @@
 
 namespace {
 
-
 PanelSwitchState switchState(EngineState& e) {
     PanelSwitchState state;
     state.backBuffer = &e.backBuffer;
@@ -36,70 +35,74 @@ Status panelLink(EngineState& e) {
     if (std::sscanf(param, "%i", &number) != 1) return KW_ERROR("Invalid pVal value !");
     theMouse->buttons &= ~LEFT_BUTTON;
     PanelSwitchState state = switchState(e);
-    selectPanel(number, state);
+    return selectPanel(number, state);
+}
+
+Status musicLink(EngineState& e) {
+    e.currentArticle->registerUsedLink(e.hoverText);
+    KW_TRY(Music::play(extractLinkParam(), 0));
+    theMouse->buttons &= ~LEFT_BUTTON;
     return {};
 }
 
-void musicLink(EngineState& e) {
-    e.currentArticle->registerUsedLink(e.hoverText);
-    orFatal(Music::play(extractLinkParam(), 0));
-    theMouse->buttons &= ~LEFT_BUTTON;
-}
-
-void executeLink(EngineState& e) {
+Status executeLink(EngineState& e) {
     e.currentArticle->registerUsedLink(e.hoverText);
     const char* param = extractLinkParam();
     if (std::strcmp(param, "SUPERUNKNOWN") == 0) {
         changeMode(ReaderEvent::EFFECT_STARTED);
     } else if (std::strcmp(param, "GREATEST_TEXT_ON_THE_WORLD") == 0) {
-        orFatal(IdealPage::start(currentPanel().textX));
+        KW_TRY(IdealPage::start(currentPanel().textX));
         changeMode(ReaderEvent::IDEAL_PAGE_OPENED);
     } else {
         openDocument(param);
     }
     theMouse->buttons &= ~LEFT_BUTTON;
+    return {};
 }
 
-void pictureLink(EngineState& e) {
-    if (e.dissolvePending) return;
+Status pictureLink(EngineState& e) {
+    if (e.dissolvePending) return {};
     e.currentArticle->registerUsedLink(e.hoverText);
     copyText(e.pictureName, NAME_BUFFER, extractLinkParam());
     freePix(e.picture);
-    orFatal(loadPix(e.pictureName, &e.picture));
+    KW_TRY(loadPix(e.pictureName, &e.picture));
     changeMode(ReaderEvent::PICTURE_OPENED);
     theMouse->buttons &= ~LEFT_BUTTON;
+    return {};
 }
 
 }  // namespace
 
-void panelButtonActions() {
+Status panelButtonActions() {
     EngineState& e = theEngine;
-    if (!(theMouse->buttons & LEFT_BUTTON) || e.searchMode != 0) return;
+    if (!(theMouse->buttons & LEFT_BUTTON) || e.searchMode != 0) return {};
     ButtonAction action = currentPanel().buttonAction();
     switch (action) {
     case ACTION_EXIT: theKeyboard->postEscape(); break;
-    case ACTION_NEXT_TUNE: orFatal(Music::next()); break;
-    case ACTION_PREVIOUS_TUNE: orFatal(Music::previous()); break;
-    case ACTION_SILENCE: orFatal(Music::play("+SILENCE", 0)); break;
-    case ACTION_PLAY_LIST: orFatal(Music::play("+PLIST", 0)); break;
+    case ACTION_NEXT_TUNE: KW_TRY(Music::next()); break;
+    case ACTION_PREVIOUS_TUNE: KW_TRY(Music::previous()); break;
+    case ACTION_SILENCE: KW_TRY(Music::play("+SILENCE", 0)); break;
+    case ACTION_PLAY_LIST: KW_TRY(Music::play("+PLIST", 0)); break;
     default:
         if (action >= ACTION_TUNE_0 && action <= ACTION_TUNE_3) {
-            orFatal(Music::select(action - ACTION_TUNE_0));
+            KW_TRY(Music::select(action - ACTION_TUNE_0));
             break;
         }
-        return;
+        return {};
     }
     theMouse->buttons &= ~LEFT_BUTTON;
+    return {};
 }
 
-void musicKeysAndSave() {
+Status musicKeysAndSave() {
     Keyboard& k = *theKeyboard;
-    if (k.takeSilence()) orFatal(Music::play("+SILENCE", 0));
-    if (k.takePlayList()) orFatal(Music::play("+PLIST", 0));
-    if (k.takePrevTune()) orFatal(Music::previous());
-    if (k.takeNextTune()) orFatal(Music::next());
+    if (k.takeSilence()) KW_TRY(Music::play("+SILENCE", 0));
+    if (k.takePlayList()) KW_TRY(Music::play("+PLIST", 0));
+    if (k.takePrevTune()) KW_TRY(Music::previous());
+    if (k.takeNextTune()) KW_TRY(Music::next());
     if (k.takePause()) Music::togglePause();
-    if (k.takeSave()) orFatal(theEngine.currentArticle->saveAsText(theEngine.exportCounter));
+    if (k.takeSave()) KW_TRY(theEngine.currentArticle->saveAsText(theEngine.exportCounter));
+    return {};
 }
 
 Status linkActions() {
@@ -109,14 +112,14 @@ Status linkActions() {
     if (!(left || enter) || e.searchMode != 0) return {};
     const char* target = e.hoverText;
     if (std::strncmp(target, "PAN:", 4) == 0) return panelLink(e);
-    if (std::strncmp(target, "MSX:", 4) == 0) musicLink(e);
-    else if (std::strncmp(target, "EXE:", 4) == 0) executeLink(e);
-    else if (std::strncmp(target, "PIX:", 4) == 0) pictureLink(e);
+    if (std::strncmp(target, "MSX:", 4) == 0) return musicLink(e);
+    if (std::strncmp(target, "EXE:", 4) == 0) return executeLink(e);
+    if (std::strncmp(target, "PIX:", 4) == 0) return pictureLink(e);
     return {};
 }
 
-void panelKey() {
-    if (!theKeyboard->takePanel()) return;
+Status panelKey() {
+    if (!theKeyboard->takePanel()) return {};
     PanelSwitchState state = switchState(theEngine);
-    nextPanel(state);
+    return nextPanel(state);
 }

@@ -5,13 +5,17 @@
 
 #include "panel/ButtonAction.h"
 
-// Exit, tunes, silence and play list; search mode blocks them all.
-void panelButtonActions();
-void musicKeysAndSave();
+// Each hands back the first error it meets at once, before the rest of its step.
+// Exit, tunes, silence and play list; search mode blocks them all. The music's errors.
+Status panelButtonActions();
+// The music keys and the text export; the music's and the export's errors.
+Status musicKeysAndSave();
 // PAN:, MSX:, EXE: and PIX: targets, by the left button or Enter. The error "Invalid pVal
-// value !" for a PAN: target that is no number.
+// value !" for a PAN: target that is no number, and those of the panel switch, the music, the
+// ideal page's start and the picture's load.
 Status linkActions();
-void panelKey();
+// The panel key: the next panel; the error of laying the article out for it.
+Status panelKey();
 
 // The EXE: hand-over to the desktop: logs "Execute: [%s]" and calls the document opener.
 void openDocument(const char* text);

@@ -102,7 +102,7 @@ Expected<bool> finishAnimationPicture(EngineState& e, float t, float oldPosition
     Panel& panel = currentPanel();
     panel.setMouse(theMouse->x, theMouse->y);
     float position = e.currentArticle->position();
-    orFatal(panel.draw(e.currentArticle, e.backBuffer, 1, t, oldPosition, position));
+    KW_TRY(panel.draw(e.currentArticle, e.backBuffer, 1, t, oldPosition, position));
     return presentAnimationPicture();
 }
 
@@ -140,32 +140,27 @@ TransitionPlan planTransition(const EngineState& e, int oldA, int newA) {
     }
 }
 
-void drawTransitionFrame(EngineState& e, const TransitionPlan& plan, float t, int oldA, int oldB, int a, int b) {
+Status drawTransitionFrame(EngineState& e, const TransitionPlan& plan, float t, int oldA, int oldB, int a, int b) {
     Panel& panel = currentPanel();
     Article* article = e.currentArticle;
     switch (plan.frame) {
         case Frame::DISSOLVE:
-            orFatal(panel.plasmaDissolve(t, e.backBuffer, e.plasmaMap));
-            break;
+            return panel.plasmaDissolve(t, e.backBuffer, e.plasmaMap);
         case Frame::CROSSFADE:
             panel.crossFade(t, e.backBuffer);
-            break;
+            return {};
         case Frame::PAGE_TURN:
-            orFatal(panel.pageTurn(t, e.backBuffer, plan.direction));
-            break;
+            return panel.pageTurn(t, e.backBuffer, plan.direction);
         case Frame::SLIDE_LEFT_HALF:
-            orFatal(panel.slideLeftHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer));
-            break;
+            return panel.slideLeftHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer);
         case Frame::SLIDE_RIGHT_HALF:
-            orFatal(panel.slideRightHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer));
-            break;
+            return panel.slideRightHalf(article, 0, oldA, oldB, a, b, t, e.backBuffer);
         case Frame::SLIDE_LEFT_FULL:
-            orFatal(panel.slideLeftFull(article, 0, oldA, oldB, a, b, t, e.backBuffer));
-            break;
+            return panel.slideLeftFull(article, 0, oldA, oldB, a, b, t, e.backBuffer);
         case Frame::SLIDE_RIGHT_FULL:
-            orFatal(panel.slideRightFull(article, 0, oldA, oldB, a, b, t, e.backBuffer));
-            break;
+            return panel.slideRightFull(article, 0, oldA, oldB, a, b, t, e.backBuffer);
     }
+    return {};
 }
 
 // --- Scroll commands ------------------------------------------------------------------------
@@ -181,17 +176,15 @@ Status animatedMove(EngineState& e, ArticleMove move, LinkMode linkMode, bool ra
     float oldPosition = article.position();
     if (e.transitionStyle == STYLE_CUT) {
         (article.*move)();
-        composeFrame(linkMode, FrameTarget::SCREEN);
-        return {};
+        return composeFrame(linkMode, FrameTarget::SCREEN);
     }
-    composeFrame(LINK_KEEP, FrameTarget::AREA_A);
+    KW_TRY(composeFrame(LINK_KEEP, FrameTarget::AREA_A));
     (article.*move)();
-    composeFrame(linkMode, FrameTarget::AREA_B);
+    KW_TRY(composeFrame(linkMode, FrameTarget::AREA_B));
     if (raiseFreeScrolled) e.freeScrolled = 1;
     KW_TRY(scrollTransition(oldA, oldB, oldPosition));
     e.freeScrolled = 0;
-    composeFrame(linkMode, FrameTarget::SCREEN);
-    return {};
+    return composeFrame(linkMode, FrameTarget::SCREEN);
 }
 
 bool pageMoveAllowed(const Article& a) { return a.twoPage ? (a.singleStep || a.doubleStep) : a.pageScroll; }
@@ -202,12 +195,11 @@ bool jumpAllowed(const Article& a) { return a.lineScroll || a.pageScroll || a.si
 // move would have placed.
 Status moveIfAllowed(EngineState& e, bool allowed, ArticleMove move, LinkMode linkMode, bool raiseFreeScrolled) {
     if (allowed) return animatedMove(e, move, linkMode, raiseFreeScrolled);
-    composeFrame(linkMode, FrameTarget::SCREEN);
-    return {};
+    return composeFrame(linkMode, FrameTarget::SCREEN);
 }
 
 // Steps the link cursor over the whole link it is on (a link may span several entries).
-void stepLinkCursor(EngineState& e, int direction) {
+Status stepLinkCursor(EngineState& e, int direction) {
     Article& article = *e.currentArticle;
     int first = article.firstVisibleLink();
     int last = article.lastVisibleLink();
@@ -221,15 +213,15 @@ void stepLinkCursor(EngineState& e, int direction) {
             if (article.linkIdAt(e.selectedLink) != id) break;
         }
     }
-    composeFrame(LINK_KEEP, FrameTarget::SCREEN);
+    return composeFrame(LINK_KEEP, FrameTarget::SCREEN);
 }
 
-void lineMove(EngineState& e, ArticleMove move) {
+Status lineMove(EngineState& e, ArticleMove move) {
     if (e.currentArticle->lineScroll) {
         (e.currentArticle->*move)();
         e.freeScrolled = 1;
     }
-    composeFrame(LINK_KEEP, FrameTarget::SCREEN);
+    return composeFrame(LINK_KEEP, FrameTarget::SCREEN);
 }
 
 }  // namespace
@@ -253,11 +245,11 @@ void watchMouse() {
     if (!e.cursorSuppressed) showMouse();
 }
 
-void composeFrame(LinkMode linkMode, FrameTarget target) {
+Status composeFrame(LinkMode linkMode, FrameTarget target) {
     EngineState& e = theEngine;
     Panel& panel = currentPanel();
     Article& article = *e.currentArticle;
-    orFatal(article.setWindow(panel.bufferA));
+    KW_TRY(article.setWindow(panel.bufferA));
     panel.setMouse(theMouse->x, theMouse->y);
     scrollbarDrag(e, panel);
     article.clearHover();
@@ -268,16 +260,14 @@ void composeFrame(LinkMode linkMode, FrameTarget target) {
     }
     switch (target) {
         case FrameTarget::SCREEN:
-            orFatal(panel.drawArticle(&article, hoverMode, e.backBuffer));
-            orFatal(panel.draw(&article, e.backBuffer, 0, 0, 0, 0));
-            break;
+            KW_TRY(panel.drawArticle(&article, hoverMode, e.backBuffer));
+            return panel.draw(&article, e.backBuffer, 0, 0, 0, 0);
         case FrameTarget::AREA_A:
-            orFatal(panel.renderToA(&article, hoverMode));
-            break;
+            return panel.renderToA(&article, hoverMode);
         case FrameTarget::AREA_B:
-            orFatal(panel.renderToB(&article, hoverMode));
-            break;
+            return panel.renderToB(&article, hoverMode);
     }
+    return {};
 }
 
 Status runScrollCommand() {
@@ -288,11 +278,9 @@ Status runScrollCommand() {
     if (command != CMD_IDLE) e.busy = 1;
     switch (command) {
         case CMD_LINE_DOWN:
-            lineMove(e, &Article::lineDown);
-            return {};
+            return lineMove(e, &Article::lineDown);
         case CMD_LINE_UP:
-            lineMove(e, &Article::lineUp);
-            return {};
+            return lineMove(e, &Article::lineUp);
         case CMD_PAGE_DOWN:
             return moveIfAllowed(e, pageMoveAllowed(article), &Article::pageDown, LINK_LAST, false);
         case CMD_PAGE_UP:
@@ -304,16 +292,15 @@ Status runScrollCommand() {
         case CMD_SCROLL_TO:
             return animatedMove(e, &Article::applyScrollTarget, LINK_FIRST, true);
         case CMD_NEXT_LINK:
-            stepLinkCursor(e, +1);
-            return {};
+            return stepLinkCursor(e, +1);
         case CMD_PREV_LINK:
-            stepLinkCursor(e, -1);
-            return {};
-        default:
+            return stepLinkCursor(e, -1);
+        default: {
             e.scrollbarDragEnabled = 1;
-            composeFrame(LINK_KEEP, FrameTarget::SCREEN);
+            Status composed = composeFrame(LINK_KEEP, FrameTarget::SCREEN);
             e.scrollbarDragEnabled = 0;
-            return {};
+            return composed;
+        }
     }
 }
 
@@ -324,8 +311,8 @@ Status scrollTransition(int oldA, int oldB, float oldPosition) {
     e.currentArticle->getScroll(&a, &b);
     if (a == oldA) return {};
     TransitionPlan plan = planTransition(e, oldA, a);
-    Expected<bool> whole = runAnimation(plan.duration, [&](float t) {
-        drawTransitionFrame(e, plan, t, oldA, oldB, a, b);
+    Expected<bool> whole = runAnimation(plan.duration, [&](float t) -> Expected<bool> {
+        KW_TRY(drawTransitionFrame(e, plan, t, oldA, oldB, a, b));
         return finishAnimationPicture(e, t, oldPosition);
     });
     if (!whole.ok()) return whole.takeError();

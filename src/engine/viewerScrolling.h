@@ -12,8 +12,9 @@ enum class FrameTarget { SCREEN, AREA_A, AREA_B };
 
 // Hides the pointer after the idle delay (the link cursor takes over); movement brings it back.
 void watchMouse();
-// Draws the frame into `target`, placing the keyboard link cursor by linkMode.
-void composeFrame(LinkMode linkMode, FrameTarget target);
+// Draws the frame into `target`, placing the keyboard link cursor by linkMode. The errors of
+// laying the article out for the panel's area and of the panel's drawing, at once.
+Status composeFrame(LinkMode linkMode, FrameTarget target);
 // Carries out theEngine.scrollCommand and leaves the finished frame in the back buffer.
 Status runScrollCommand();
 // Animates from the scroll pair (oldA, oldB) to the article's present one.

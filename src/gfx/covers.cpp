@@ -41,13 +41,13 @@ float fadeAlpha(uint32_t elapsed) { return float(double(elapsed) * (1.0 / FADE_M
 
 }  // namespace
 
-Expected<bool> drawBeginCover(Pix& destination, const std::function<void()>& startMusic) {
+Expected<bool> drawBeginCover(Pix& destination, const std::function<Status()>& startMusic) {
     if (!gBegin.loaded) {
         gBegin.loaded = 1;
         KW_TRY(loadCover("DATA/panels/begcover.png", gBegin.cover));
         gBegin.start = kwTicks();
         blit(gBegin.cover, 0, 0, destination, BLIT_OPAQUE, 1.0f);
-        if (startMusic) startMusic();
+        if (startMusic) KW_TRY(startMusic());
         return false;
     }
     if (kwTicks() - gBegin.start < BEGIN_COVER_MS) {

@@ -9,9 +9,10 @@
 #include "gfx/gfx.h"
 
 // One frame of the opening cover. The first frame loads DATA/panels/begcover.png (the error
-// "Wrong cover sizes !" unless 640 x 480), draws it and calls startMusic; the frame at which
-// 4000 ms have passed draws nothing, frees it and returns true: the cover is over.
-Expected<bool> drawBeginCover(Pix& destination, const std::function<void()>& startMusic);
+// "Wrong cover sizes !" unless 640 x 480), draws it and calls startMusic (whose error it hands
+// back); the frame at which 4000 ms have passed draws nothing, frees it and returns true: the
+// cover is over.
+Expected<bool> drawBeginCover(Pix& destination, const std::function<Status()>& startMusic);
 void freeBeginCover();
 
 // One frame of the closing cover. Loads DATA/panels/endcover.jpg and DATA/panels/last_cover.png

@@ -19,24 +19,17 @@ constexpr int MAX_CODE_SIZE = 12;
 constexpr size_t SCREEN_DESCRIPTOR_END = 13;
 constexpr size_t IMAGE_DESCRIPTOR_SIZE = 10;
 
-// Debug blocks owned by a scope: freed with KW_FREE when the owner goes.
-struct DebugFree {
-    void operator()(void* block) const { KW_FREE(block); }
-};
 template <class T>
-using DebugBlock = std::unique_ptr<T[], DebugFree>;
-
-template <class T>
-DebugBlock<T> allocateBlock(size_t count) {
-    return DebugBlock<T>(static_cast<T*>(KW_MALLOC(int(count * sizeof(T)))));
+DebugBlock<T[]> allocateBlock(size_t count) {
+    return DebugBlock<T[]>(static_cast<T*>(KW_MALLOC(int(count * sizeof(T)))));
 }
 
 // The whole file in one debug block; null when the path does not name a readable file.
-DebugBlock<uint8_t> readGifFile(const char* path, size_t* size) {
+DebugBlock<uint8_t[]> readGifFile(const char* path, size_t* size) {
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;
-    DebugBlock<uint8_t> data;
+    DebugBlock<uint8_t[]> data;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < INT32_MAX) {
         size_t want = size_t(st.st_size);
         data = allocateBlock<uint8_t>(want);
@@ -229,9 +222,9 @@ bool decodeImage(const uint8_t* file, size_t size, Pix8* pix, uint8_t* palette) 
     int minCodeSize = file[pos++];
     if (minCodeSize < 2 || minCodeSize > 9) return false;
 
-    DebugBlock<uint8_t> stack = allocateBlock<uint8_t>(TABLE_SIZE);
-    DebugBlock<uint8_t> suffix = allocateBlock<uint8_t>(TABLE_SIZE);
-    DebugBlock<uint16_t> prefix = allocateBlock<uint16_t>(TABLE_SIZE);
+    DebugBlock<uint8_t[]> stack = allocateBlock<uint8_t>(TABLE_SIZE);
+    DebugBlock<uint8_t[]> suffix = allocateBlock<uint8_t>(TABLE_SIZE);
+    DebugBlock<uint16_t[]> prefix = allocateBlock<uint16_t>(TABLE_SIZE);
     CodeReader reader(file, size, pos);
     decodeLzw(reader, minCodeSize, LzwTables{stack.get(), suffix.get(), prefix.get()}, pix->pixels,
               size_t(width) * size_t(height));
@@ -251,7 +244,7 @@ int decodeGif(const uint8_t* data, size_t size, Pix8* pix, uint8_t* palette) {
 int loadGif(const char* path, Pix8* pix, uint8_t* palette) {
     pix->pixels = nullptr;
     size_t size = 0;
-    DebugBlock<uint8_t> file = readGifFile(path, &size);
+    DebugBlock<uint8_t[]> file = readGifFile(path, &size);
     if (!file) {
         KW_LOG("Cannot open [%s]", path);
         return 0;

@@ -158,8 +158,3 @@ Status tick() {
 }
 
 }  // namespace Music
-
-Expected<MusicScope> MusicScope::start() {
-    KW_TRY(Music::start());
-    return MusicScope();
-}

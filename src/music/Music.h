@@ -3,9 +3,8 @@
 // A tune that does not load, a broken module list and a back-end that cannot start hand back the
 // error the reader stops with.
 #pragma once
-#include <utility>
-
 #include "base/Error.h"
+#include "base/ServiceScope.h"
 
 namespace Music {
 // Reads the module list and starts the back-end chosen in the settings. Errors: "Cannot open
@@ -28,19 +27,4 @@ Status tick();
 }  // namespace Music
 
 // The music for the length of a scope: Music::start, and Music::stop when the scope ends.
-class MusicScope {
-public:
-    // The started music, or the error of Music::start (nothing is left to stop then).
-    static Expected<MusicScope> start();
-    MusicScope(MusicScope&& other) noexcept : running_(std::exchange(other.running_, false)) {}
-    MusicScope(const MusicScope&) = delete;
-    MusicScope& operator=(const MusicScope&) = delete;
-    MusicScope& operator=(MusicScope&&) = delete;
-    ~MusicScope() {
-        if (running_) Music::stop();
-    }
-
-private:
-    MusicScope() = default;
-    bool running_ = true;
-};
+using MusicScope = ServiceScope<Music::start, Music::stop>;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "base/Error.h"
 #include "base/clock.h"
@@ -64,6 +65,9 @@ struct IdealState {
     int finished = 0;         // F1 was pressed
 };
 IdealState gPage;
+// Typing must not reach the viewer's key actions while the page is up: from a successful start
+// to close.
+std::optional<KeyCapture> gKeyCapture;
 
 // Moves the cursor to the end of line's text.
 void goToLine(int line) {
@@ -122,11 +126,12 @@ Status start(int textX) {
     if (gPage.columns >= PAGE_LINES) return KW_ERROR("Internal error !");
     gPage.textColour = colour;
     gPage.startTicks = kwTicks();
-    // Typing must not reach the viewer's key actions while the page is up.
-    if (theKeyboard) theKeyboard->keyCaptureOn();
+    gKeyCapture.emplace();
     clearAllKeyStates();
     return {};
 }
+
+void close() { gKeyCapture.reset(); }
 
 Status frame(Pix& view) {
     const uint32_t now = kwTicks();

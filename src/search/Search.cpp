@@ -249,8 +249,3 @@ char shiftedChar(char c) {
 }
 
 }  // namespace Search
-
-Expected<SearchScope> SearchScope::start() {
-    KW_TRY(Search::start());
-    return SearchScope();
-}

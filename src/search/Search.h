@@ -2,9 +2,8 @@
 // DATA/configs/search.lst, the search box in which the reader types a query, and the results
 // article written for it.
 #pragma once
-#include <utility>
-
 #include "base/Error.h"
+#include "base/ServiceScope.h"
 #include "gfx/gfx.h"
 
 namespace Search {
@@ -23,19 +22,4 @@ int contains(const char* text, const char* needle);
 }  // namespace Search
 
 // The search for the length of a scope: Search::start, and Search::stop when the scope ends.
-class SearchScope {
-public:
-    // The started search, or the error of Search::start (nothing is left to stop then).
-    static Expected<SearchScope> start();
-    SearchScope(SearchScope&& other) noexcept : running_(std::exchange(other.running_, false)) {}
-    SearchScope(const SearchScope&) = delete;
-    SearchScope& operator=(const SearchScope&) = delete;
-    SearchScope& operator=(SearchScope&&) = delete;
-    ~SearchScope() {
-        if (running_) Search::stop();
-    }
-
-private:
-    SearchScope() = default;
-    bool running_ = true;
-};
+using SearchScope = ServiceScope<Search::start, Search::stop>;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "base/clock.h"
 #include "base/debug.h"
@@ -111,7 +112,9 @@ Status startReader(const ReaderOptions& options) {
     printSettingsSummary(theSetup, stdout);
     KW_TRY(startVideo(options.scale));
     theMouse = new MouseState();
-    theKeyboard = new Keyboard(orFatal(Keyboard::open()));
+    Expected<Keyboard> keyboard = Keyboard::open();
+    if (!keyboard.ok()) return keyboard.takeError();
+    theKeyboard = new Keyboard(std::move(*keyboard));
     SDL_EnableKeyRepeat(1000, 10);
     setDocumentOpener(startDocumentOpener);
     return engineStart();

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "base/debug.h"
+#include "base/Error.h"
 #include "input/SetupSettings.h"
 #include "shell/SetupForm.h"
 
@@ -16,7 +16,7 @@ void clampTime(int& ms) {
 void setSetupFormRunner(void (*runner)(SetupForm& form)) { gRunner = runner; }
 
 Status runSetup(int& bitsPerPixel) {
-    orFatal(readSetupFile());
+    KW_TRY(readSetupFile());
     SetupForm form(theSetup, bitsPerPixel);
     form.chooseFile = chooseMsxFileInWindow;
     if (gRunner)
@@ -26,7 +26,7 @@ Status runSetup(int& bitsPerPixel) {
     clampTime(theSetup.mouseSleepDelay);
     clampTime(theSetup.scrollFadeTime);
     bitsPerPixel = form.dialogBitsPerPixel;
-    if (form.saveRequested == 1) orFatal(writeSetupFile());
+    if (form.saveRequested == 1) KW_TRY(writeSetupFile());
     if (form.setupQuit == 1) std::exit(666);
     return {};
 }

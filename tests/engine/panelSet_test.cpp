@@ -94,7 +94,7 @@ TEST_F(PanelSetTest, SelectPanelTakesTheRemainderWithoutSign) {
     for (Step s :
          {Step{4, 1, 1}, Step{-2, 2, 1}, Step{2, 2, 0}, Step{-1, 1, 1}, Step{1, 1, 0}, Step{-2147483647 - 1, 2, 1}}) {
         dissolvePending = 0;
-        selectPanel(s.n, state, set);
+        ASSERT_TRUE(selectPanel(s.n, state, set).ok());
         EXPECT_EQ(set.currentPanelIndex, s.index) << s.n;
         EXPECT_EQ(set.currentPanel, set.panelTable[s.index]) << s.n;
         EXPECT_EQ(dissolvePending, s.dissolves) << s.n;
@@ -106,14 +106,14 @@ TEST_F(PanelSetTest, PanelKeyCyclesUnlessBusy) {
     makePanels(3);
     for (int expected : {1, 2, 0}) {
         dissolvePending = 0;
-        nextPanel(state, set);
+        ASSERT_TRUE(nextPanel(state, set).ok());
         EXPECT_EQ(set.currentPanelIndex, expected);
     }
-    nextPanel(state, set);  // a dissolve is still pending
+    ASSERT_TRUE(nextPanel(state, set).ok());  // a dissolve is still pending
     EXPECT_EQ(set.currentPanelIndex, 0);
     dissolvePending = 0;
     state.searchMode = 1;
-    nextPanel(state, set);
+    ASSERT_TRUE(nextPanel(state, set).ok());
     EXPECT_EQ(set.currentPanelIndex, 0);
 }
 
@@ -121,8 +121,8 @@ TEST_F(PanelSetTest, OnePanelNeverSwitches) {
     makePanels(1);
     set.panelTable[0]->hasScrollbar = 1;
     set.panelTable[0]->scrollRequest = 1;
-    nextPanel(state, set);
-    selectPanel(5, state, set);
+    ASSERT_TRUE(nextPanel(state, set).ok());
+    ASSERT_TRUE(selectPanel(5, state, set).ok());
     EXPECT_EQ(set.currentPanelIndex, 0);
     EXPECT_EQ(dissolvePending, 0);
     EXPECT_EQ(set.panelTable[0]->scrollRequest, 1);
@@ -134,7 +134,7 @@ TEST_F(PanelSetTest, SwitchingEndsTheNewPanelsScrollbarDrag) {
     second.hasScrollbar = 1;
     second.dragging = 1;
     second.scrollRequest = 1;
-    nextPanel(state, set);
+    ASSERT_TRUE(nextPanel(state, set).ok());
     EXPECT_EQ(second.dragging + second.scrollRequest, 0);
 }
 
@@ -155,7 +155,7 @@ TEST_F(PanelSetTest, SwitchingLaysTheArticleOutForTheNewAreaFromItsBeginning) {
         article.pageDown();
         ASSERT_GT(article.leftTop, 0);
         state.currentArticle = &article;
-        selectPanel(1, state, set);
+        ASSERT_TRUE(selectPanel(1, state, set).ok());
         EXPECT_EQ(article.leftTop, 0);
         EXPECT_EQ(article.window.pixels, set.panelTable[1]->bufferA.pixels);
         EXPECT_EQ(article.window.height, 300);
