@@ -4,6 +4,7 @@
 
 #include "base/debug.h"
 #include "engineFixture.h"
+#include "support/errorText.h"
 
 namespace {
 
@@ -63,6 +64,23 @@ TEST_F(ScrollingTest, PageTransitionsLastTheFadeTimeAndCutShowsNoPictureBetween)
         EXPECT_LE(shown, c.maxPictures);
         EXPECT_GT(leftTop(), top);
     }
+}
+
+// A picture of a page transition that cannot be drawn ends the frame there: its error comes back
+// from the frame as a value, before anything more is drawn or shown.
+TEST_F(ScrollingTest, AnErrorInsideAPageTransitionComesBackFromTheFrameAtOnce) {
+    skipOpeningCover();
+    show("<#SCROLL:1:1:1:1#>\n" + lines(200));
+    theEngine.transitionStyle = STYLE_DISSOLVE;
+    const int plasmaHeight = theEngine.plasmaMap.height;
+    theEngine.plasmaMap.height = 10;  // lower than the article area
+    int top = leftTop();
+    key(SDLK_PAGEDOWN);  // the next frame carries the command out
+    int before = pictures;
+    EXPECT_EQ(messageOf(engineFrame()), "Bad plasma !");
+    EXPECT_EQ(pictures, before);
+    EXPECT_GT(leftTop(), top);  // the move was made; only its pictures failed
+    theEngine.plasmaMap.height = plasmaHeight;
 }
 
 TEST_F(ScrollingTest, TwoPageSingleStepArticlesSlideByHalfInHalfTheTime) {
