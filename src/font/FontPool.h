@@ -29,7 +29,8 @@ public:
     // Starts FreeType ("FreeType: Could not initialise !" when it cannot) and sets up the
     // 640 x 480 raster map.
     static Expected<std::unique_ptr<FontPool>> open();
-    // The same start, with a failure as the fatal stop. Only for callers not yet handing errors on.
+    // The same start, with a failure as the fatal stop. Only for callers not yet handing errors on
+    // (no code of the reader uses it; some tests, tools, benchmarks and fuzz targets still do).
     FontPool();
     ~FontPool();  // closes every face, ends FreeType, frees the raster map
     FontPool(const FontPool&) = delete;
