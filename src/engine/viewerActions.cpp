@@ -79,10 +79,18 @@ Status panelButtonActions() {
     ButtonAction action = currentPanel().buttonAction();
     switch (action) {
     case ACTION_EXIT: theKeyboard->postEscape(); break;
-    case ACTION_NEXT_TUNE: KW_TRY(Music::next()); break;
-    case ACTION_PREVIOUS_TUNE: KW_TRY(Music::previous()); break;
-    case ACTION_SILENCE: KW_TRY(Music::play("+SILENCE", 0)); break;
-    case ACTION_PLAY_LIST: KW_TRY(Music::play("+PLIST", 0)); break;
+    case ACTION_NEXT_TUNE:
+        KW_TRY(Music::next());
+        break;
+    case ACTION_PREVIOUS_TUNE:
+        KW_TRY(Music::previous());
+        break;
+    case ACTION_SILENCE:
+        KW_TRY(Music::play("+SILENCE", 0));
+        break;
+    case ACTION_PLAY_LIST:
+        KW_TRY(Music::play("+PLIST", 0));
+        break;
     default:
         if (action >= ACTION_TUNE_0 && action <= ACTION_TUNE_3) {
             KW_TRY(Music::select(action - ACTION_TUNE_0));
