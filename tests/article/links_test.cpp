@@ -58,7 +58,7 @@ TEST_F(LinksTest, PictureLinksGiveBoxesOfTheBasePicture) {
     EXPECT_EQ(tableOf(*a), (std::vector<std::vector<int>>{{0, 16, 0, 10, 20}, {1, 0, 30, 10, 20}}));
     EXPECT_STREQ(a->links->target, "PAN:2");
     // Written with two fields, the target's kind is taken for an alter picture.
-    EXPECT_EXIT(load("<#PICLINK:DATA/p.png:ART:x#>\n"), ::testing::ExitedWithCode(1), literal("Cannot load [ART] !"));
+    EXPECT_EQ(openError("<#PICLINK:DATA/p.png:ART:x#>\n"), "Cannot load [ART] !");
 }
 
 TEST_F(LinksTest, TableHoldsAtMost8190Boxes) {

@@ -113,6 +113,7 @@ TEST_F(ParseTest, BrokenArticlesFailWithTheirMessage) {
         {"<#ABREAK_ON#><#GOTO:320:+0#>text\n", "Internal script error! (CursorPosition >= JustificationLimit)"},
         {"<#PICTURE:p.png*3#>\n", "Cannot scan pix scroll values!"},
         {"<#PICTURE:#>\n", "Internal error!"},
+        {"<#PICTURE:missing.png#>\n", "Cannot load [missing.png] !"},
     };
     for (const BadArticle& c : cases) {
         SCOPED_TRACE(c.text);
@@ -125,9 +126,6 @@ TEST_F(ParseTest, BrokenArticlesFailWithTheirMessage) {
     Expected<std::unique_ptr<Article>> none = Article::open("DATA/none.art", 0);
     ASSERT_FALSE(none.ok());
     EXPECT_EQ(none.error().message, "Cannot open none.art file !");
-    // The picture loader still ends the reader itself.
-    EXPECT_EXIT(load("<#PICTURE:missing.png#>\n"), ::testing::ExitedWithCode(1),
-                literal("Cannot load [missing.png] !"));
 }
 
 TEST_F(ParseTest, AFailedOpenLogsNothingAfterItsErrorAndWritesNoHistory) {
