@@ -8,11 +8,14 @@
 #include "base/Error.h"
 
 // Buffers, fonts, panels, the first article, the plasma map ("Pix loader error ![GIF]",
-// "Wrong plasma file !" unless 640 x 480), search and music.
+// "Wrong plasma file !" unless 640 x 480), search and music. The first error ends the start there; what
+// was made by then is left as it stands (the reader then stops).
 Status engineStart();
-// One frame of the reader's present mode, then the music's tick. Errors: those of the covers,
-// of the viewer's history and links, and "Already locked !" / "Pitch fucked ?!" of a back
-// surface that cannot be relocked.
+// One frame of the reader's present mode, then the music's tick. The first error met ends the
+// frame at once, with nothing more drawn or shown: those of the covers and their music, of the
+// viewer (history, links, articles opened, the panels' drawing and transitions, search, music,
+// pictures, the text export, the ideal page), and "Already locked !" / "Pitch fucked ?!" of a
+// back surface that cannot be relocked.
 Status engineFrame();
 // Frees what engineStart made, in its fixed order, with the statistics log line.
 void engineStop();

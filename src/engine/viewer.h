@@ -5,7 +5,8 @@
 #include "engine/viewerScrolling.h"
 
 // One frame of the viewer; draws and presents. The errors of the history (a push onto a full one,
-// "Article stack overflow !"), of the links ("Invalid pVal value !") and of the animations.
+// "Article stack overflow !"), of the links ("Invalid pVal value !"), of the articles it opens,
+// of the panel's drawing, the search, the music and the animations; the frame ends at the first.
 Status viewerFrame();
 
 // How an article is reached: the kind decides whether a visited link is recorded and whether

@@ -173,6 +173,12 @@ TEST_F(DrawTest, TrueTypeRunsShareTheLineBottomAndGlyphSetsAreCached) {
     EXPECT_TRUE(logContains("GLYPHS_PRELOADER: [DATA/fonts/sans.ttf] 8 24 0 0 0"));
 }
 
+TEST_F(DrawTest, AGlyphSetThePoolCannotMakeIsAnErrorOfTheOpenThatLeavesNoBlockBehind) {
+    int liveBefore = debugLiveBlocks();
+    EXPECT_EQ(openError("<#FACENAME:DATA/fonts/sans.ttf:MSK:zz#>a\n"), "Bad vals !");
+    EXPECT_EQ(debugLiveBlocks(), liveBefore);
+}
+
 TEST_F(DrawTest, MissingFaceFallsBackToArialEachTimeItIsSelected) {
     int liveBefore = debugLiveBlocks();
     EXPECT_EQ(openError("<#FACENAME:DATA/fonts/none.ttf#>a\n"), "\n Glyph cannot be preloaded !");
