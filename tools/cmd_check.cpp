@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -757,6 +758,7 @@ Status Checker::checkAll() {
 
 Expected<int> Checker::run() {
     const bool hadHistory = access(HISTORY_FILE, F_OK) == 0;
+    const int blocksBefore = debugLiveBlocks();
     TemporaryLog log;
     logPath_ = log.path();
     KW_LOG("check: start");
@@ -768,6 +770,9 @@ Expected<int> Checker::run() {
         panels_.clear();
         stopReaderFonts();
     }  // the record spares, the file access, the picture loader
+    // Whatever failed, the reader's code has given back every debug block the check made it take.
+    assert(debugLiveBlocks() == blocksBefore && "the check gives back every block");
+    (void)blocksBefore;
     setClock(nullptr);
     // Articles append to the links history when they are freed; the check follows no link.
     FileHandle history(hadHistory ? nullptr : std::fopen(HISTORY_FILE, "rb"));

@@ -43,15 +43,13 @@ protected:
         writeFixtureMagazine();
         replaceInFile("index.art", BAD_PANEL_LINK, "");
     }
-    // Runs the check (with the sanitizers' leak report off: a fatal error cut short leaves its
-    // blocks behind on purpose) and returns its exit status; the output in `lines`, sorted.
-    // `environment` holds NAME=VALUE settings for the run.
+    // Runs the check and returns its exit status; the output in `lines`, sorted. `environment`
+    // holds NAME=VALUE settings for the run. Under the sanitizers the leak report stays on: an
+    // error the check meets gives back everything it held, and a leak fails the run.
     static int check(const std::string& arguments, std::vector<std::string>* lines = nullptr,
                      const std::string& environment = "") {
         std::string output;
-        int status = runCommand(environment + " ASAN_OPTIONS=detect_leaks=0 " + binPath("quillwort-tool") + " check " +
-                                    arguments + " 2>&1",
-                                &output);
+        int status = runCommand(environment + " " + binPath("quillwort-tool") + " check " + arguments + " 2>&1", &output);
         if (lines) *lines = sortedLines(output);
         return status;
     }
