@@ -36,6 +36,7 @@
 #include "article/RecordArena.h"
 #include "base/clock.h"
 #include "base/debug.h"
+#include "articleSession.h"
 #include "checkGuard.h"
 #include "engine/EngineState.h"
 #include "engine/panelSet.h"
@@ -132,14 +133,6 @@ Status openFontPool() {
     if (!pool.ok()) return pool.takeError();
     fontPool = pool->release();
     return {};
-}
-
-// loadPanelFile into an owner, which then also holds a panel that an error left half-built.
-Status loadPanel(const std::string& name, std::unique_ptr<Panel>& owner) {
-    Panel* slot = nullptr;
-    Status status = loadPanelFile(name.c_str(), slot);
-    owner.reset(slot);
-    return status;
 }
 
 // Reads the items of a panel file the way the reader does, counting lines.
@@ -352,7 +345,7 @@ Status Checker::checkPanel(const std::string& name, const Where& listed) {
     if (!readDataFile(name, bytes)) {
         listMissing(listed, [&] {
             std::unique_ptr<Panel> panel;
-            return loadPanel(name, panel);
+            return loadOwnedPanel(name.c_str(), panel);
         });
         return {};
     }
@@ -361,7 +354,7 @@ Status Checker::checkPanel(const std::string& name, const Where& listed) {
     if (!passed) return {};
     // Every item passed on its own: now the panel as the reader builds it, and one frame of it.
     std::unique_ptr<Panel> panel;
-    if (!step({name, 0}, {name}, [&] { return loadPanel(name, panel); })) return {};
+    if (!step({name, 0}, {name}, [&] { return loadOwnedPanel(name.c_str(), panel); })) return {};
     PixHolder screen;
     createPix(screen.pix, SCREEN_WIDTH, SCREEN_HEIGHT);
     bool drawn = step({name, 0}, [&]() -> Status {

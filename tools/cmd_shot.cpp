@@ -64,13 +64,13 @@ int runShot(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL12COMPAT_SYNC_TO_VBLANK", "0", 1);  // nobody watches a headless run
+    // The hook is this subcommand's own: a picture that cannot be written ends the run there.
     setShotHook([](const std::string& name) {
         char path[4200];
         std::snprintf(path, sizeof path, "%s/%s.png", gOutDir, name.c_str());
-        Pix shot;
-        captureScreen(shot);
-        writePngFile(path, shot);
-        freePix(shot);
+        PixHolder shot;
+        captureScreen(shot.pix);
+        orFatal(writePngFile(path, shot.pix));
     });
     int status = runReader(options);
     setShotHook(nullptr);

@@ -1,18 +1,17 @@
 // quillwort-tool text FONT WIDTH HEIGHT FLAGS TEXT OUT.png — previews a face, a bitmap font or the
 // fixed font: TEXT in white on black, the picture just large enough for every inked pixel.
-#include <png.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "ToolCommand.h"
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
 #include "gfx/gfx.h"
+#include "gfx/pngEncode.h"
 #include "base/debug.h"
 
 namespace {
@@ -37,35 +36,6 @@ bool parseFlags(const char* s, Style& style) {
         }
     }
     return true;
-}
-
-bool writePng(const char* path, const Pix& pix) {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<png_byte> row((size_t)pix.width * 3);
-    bool ok = png && info;
-    if (ok && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, f);
-        png_set_IHDR(png, info, (png_uint_32)pix.width, (png_uint_32)pix.height, 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < pix.height; ++y) {
-            const uint32_t* p = pix.pixels + (long)y * pix.width;
-            for (int x = 0; x < pix.width; ++x) {
-                row[(size_t)x * 3] = (png_byte)(p[x] >> 16);
-                row[(size_t)x * 3 + 1] = (png_byte)(p[x] >> 8);
-                row[(size_t)x * 3 + 2] = (png_byte)p[x];
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-    } else {
-        ok = false;
-    }
-    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    return std::fclose(f) == 0 && ok;
 }
 
 // The rows and columns a text drawn at (0, 0) can ink: every glyph cell, and the underline row.
@@ -106,14 +76,15 @@ int renderGlyphSet(FontPool& pool, GlyphSet& set, const char* text, const Style&
     return 0;
 }
 
-int renderFixed(const char* text, Pix& out) {
+// The error of loading the fixed font.
+Status renderFixed(const char* text, Pix& out) {
     FixedFont font;
-    orFatal(font.load("DATA/fonts/fixed.fnt"));
+    KW_TRY(font.load("DATA/fonts/fixed.fnt"));
     TextSize size = font.textExtent(text);
     createPix(out, size.width, size.height);
     clearRect(0, 0, 0, out.width, out.height, out, CLEAR_SOLID, 1.0f);
     font.drawText(text, 0, 12, WHITE, out, 0);
-    return 0;
+    return {};
 }
 
 bool isBitmapScript(const char* name) {
@@ -132,9 +103,10 @@ int runText(int argc, char** argv) {
 
     Pix out;
     if (std::strcmp(fontName, FIXED_NAME) == 0) {
-        renderFixed(text, out);
+        orFatal(renderFixed(text, out));
     } else {
-        FontPool pool;
+        std::unique_ptr<FontPool> opened = orFatal(FontPool::open());
+        FontPool& pool = *opened;
         if (!isBitmapScript(fontName)) orFatal(loadFontList(pool));
         GlyphSet* set = orFatal(pool.makeGlyphSet(fontName, width, height, style.bold, style.italic, style.underline));
         if (!set) {
@@ -144,7 +116,7 @@ int runText(int argc, char** argv) {
         renderGlyphSet(pool, *set, text, style, out);
         FontPool::freeGlyphSet(set);
     }
-    bool written = writePng(outPath, out);
+    bool written = savePng(outPath, out);
     freePix(out);
     if (!written) {
         std::fprintf(stderr, "Cannot write [%s] !\n", outPath);
