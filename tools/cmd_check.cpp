@@ -34,13 +34,13 @@
 #include "ToolCommand.h"
 #include "article/Article.h"
 #include "article/RecordArena.h"
+#include "articleSession.h"
 #include "base/clock.h"
 #include "base/debug.h"
-#include "articleSession.h"
 #include "checkGuard.h"
 #include "engine/EngineState.h"
-#include "engine/panelSet.h"
 #include "engine/ReaderServices.h"
+#include "engine/panelSet.h"
 #include "engine/viewer.h"
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
@@ -224,7 +224,7 @@ private:
 
     std::vector<std::unique_ptr<Panel>> panels_;  // the panels that load, for the article areas
     std::vector<std::string> panelNames_;
-    int panelCount_ = 0;          // the panels the reader would number
+    int panelCount_ = 0;  // the panels the reader would number
     bool mainMenuButton_ = false;
     std::vector<PendingArticle> searchArticles_;
     std::deque<PendingArticle> queue_;
@@ -238,8 +238,8 @@ private:
 void Checker::report(const Where& where, const std::string& message, bool warning) {
     // Some of the reader's messages start with a line break and a blank of their own.
     const size_t start = std::min(message.find_first_not_of(" \t\r\n"), message.size());
-    std::string line = where.file + ":" + std::to_string(where.line) + ": " + (warning ? "warning: " : "") +
-                       message.substr(start);
+    std::string line =
+        where.file + ":" + std::to_string(where.line) + ": " + (warning ? "warning: " : "") + message.substr(start);
     if (!printed_.insert(line).second) return;
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -419,8 +419,10 @@ Status Checker::walkPanel(const std::string& name, const std::string& bytes, boo
             {}, failure)) {
         const std::string& m = failure.message;
         int line = backgroundLine;
-        if (m.find("GIF") != std::string::npos || m.find("Buttonmask") != std::string::npos) line = maskLine;
-        else if (m.rfind("Internal error", 0) == 0) line = topLine;
+        if (m.find("GIF") != std::string::npos || m.find("Buttonmask") != std::string::npos)
+            line = maskLine;
+        else if (m.rfind("Internal error", 0) == 0)
+            line = topLine;
         report({name, line}, m);
         // A plain stand-in carries the rest of the items.
         PixHolder stand;
@@ -431,7 +433,8 @@ Status Checker::walkPanel(const std::string& name, const std::string& bytes, boo
     }
     panel->setTextOrigin(textX);
     if (hasProgress)
-        step({name, progressLine}, [&] { return panel->setProgressBar(progressPicture.c_str(), progressX, progressY, slider, travel); });
+        step({name, progressLine},
+             [&] { return panel->setProgressBar(progressPicture.c_str(), progressX, progressY, slider, travel); });
     if (hasAlt) step({name, altLine}, [&] { return panel->setAltBox(alt[0], alt[1], alt[2], alt[3]); });
     if (hasMask) {
         int count = 0;
@@ -541,7 +544,8 @@ void Checker::checkSearch() {
 }
 
 const MusicBackEnd& silentBackEnd() {
-    static const MusicBackEnd silent{[] { return Status(); }, [](const char*, int) { return Status(); }, [] {}, [] {}, [] { return 0; }, [] {}};
+    static const MusicBackEnd silent{
+        [] { return Status(); }, [](const char*, int) { return Status(); }, [] {}, [] {}, [] { return 0; }, [] {}};
     return silent;
 }
 
@@ -781,8 +785,10 @@ Expected<int> Checker::run() {
 int runCheck(int argc, char** argv) {
     bool strict = false;
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--strict") == 0 && !strict) strict = true;
-        else return usageError("check");
+        if (std::strcmp(argv[i], "--strict") == 0 && !strict)
+            strict = true;
+        else
+            return usageError("check");
     }
     // The checker is gone before a fatal stop, so that it ends with nothing held.
     Expected<int> status = Checker(strict).run();

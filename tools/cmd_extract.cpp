@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "ToolCommand.h"
+#include "base/debug.h"
 #include "resfs/LockedPath.h"
 #include "resfs/ResourceArchive.h"
-#include "base/debug.h"
 
 namespace {
 

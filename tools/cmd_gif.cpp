@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "ToolCommand.h"
+#include "base/debug.h"
 #include "gfx/gifload.h"
 #include "resfs/LockedPath.h"
-#include "base/debug.h"
 
 namespace {
 

@@ -100,7 +100,8 @@ Expected<size_t> writeWav(ModuleTune& tune, const TuneSettings& settings, double
         if (end < wanted) break;
     }
     wavHeader(header, settings.rate, uint32_t(frames));
-    written = written && std::fseek(out, 0, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, out) == sizeof header;
+    written =
+        written && std::fseek(out, 0, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, out) == sizeof header;
     if (!file.close() || !written) return KW_ERROR("Cannot write [%s] !", path);
     return frames;
 }

@@ -8,15 +8,14 @@
 
 #include "ToolCommand.h"
 #include "article/Article.h"
-#include "base/debug.h"
 #include "articleSession.h"
+#include "base/clock.h"
+#include "base/debug.h"
 #include "engine/ReaderServices.h"
+#include "input/SetupSettings.h"
 #include "panel/Panel.h"
 #include "panel/panelFile.h"
 #include "panel/panelTime.h"
-#include "input/SetupSettings.h"
-#include "base/clock.h"
-#include "base/debug.h"
 
 namespace {
 struct PanelPreview {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ToolCommand.h"
+#include "base/debug.h"
 #include "gfx/pictureLoader.h"
 #include "gfx/pixload.h"
 #include "resfs/LockedPath.h"
-#include "base/debug.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "ToolCommand.h"
 #include "article/Article.h"
-#include "base/debug.h"
 #include "articleSession.h"
+#include "base/debug.h"
 #include "engine/ReaderServices.h"
 
 namespace {

@@ -40,8 +40,8 @@ void captureScreen(Pix& out) {
     for (int y = 0; y < 480 && y < s->h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
         for (int x = 0; x < 640 && x < s->w; ++x) {
-            uint32_t value = bytes == 4 ? reinterpret_cast<const uint32_t*>(row)[x]
-                                        : reinterpret_cast<const uint16_t*>(row)[x];
+            uint32_t value =
+                bytes == 4 ? reinterpret_cast<const uint32_t*>(row)[x] : reinterpret_cast<const uint16_t*>(row)[x];
             out.pixels[y * 640 + x] = widen(value, s->format);
         }
     }

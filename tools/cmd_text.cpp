@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "ToolCommand.h"
+#include "base/debug.h"
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
 #include "gfx/gfx.h"
 #include "gfx/pngEncode.h"
-#include "base/debug.h"
 
 namespace {
 constexpr const char* NAME = "text";
@@ -28,11 +28,20 @@ bool parseFlags(const char* s, Style& style) {
     if (!*s) return false;
     for (; *s; ++s) {
         switch (*s) {
-        case 'b': style.bold = 1; break;
-        case 'i': style.italic = 1; break;
-        case 'u': style.underline = 1; break;
-        case 'a': style.halfTone = 1; break;
-        default: return false;
+            case 'b':
+                style.bold = 1;
+                break;
+            case 'i':
+                style.italic = 1;
+                break;
+            case 'u':
+                style.underline = 1;
+                break;
+            case 'a':
+                style.halfTone = 1;
+                break;
+            default:
+                return false;
         }
     }
     return true;
@@ -96,8 +105,7 @@ int runText(int argc, char** argv) {
     Style style;
     int width = 0, height = 0;
     if (argc != 6 || !parseWholeNumber(argv[1], INT_MIN, INT_MAX, width) ||
-        !parseWholeNumber(argv[2], INT_MIN, INT_MAX, height) || !parseFlags(argv[3], style) ||
-        !*argv[4])
+        !parseWholeNumber(argv[2], INT_MIN, INT_MAX, height) || !parseFlags(argv[3], style) || !*argv[4])
         return usageError(NAME);
     const char *fontName = argv[0], *text = argv[4], *outPath = argv[5];
 

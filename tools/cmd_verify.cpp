@@ -5,8 +5,8 @@
 
 #include "ToolCommand.h"
 #include "archiveEntries.h"
-#include "resfs/ResourceArchive.h"
 #include "base/debug.h"
+#include "resfs/ResourceArchive.h"
 
 namespace {
 
