@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "base/debug.h"
 #include "resfs/LockedPath.h"
 
 namespace {
@@ -111,18 +112,6 @@ void locate(const std::vector<std::string>& subjects, const ErrorScene& scene, S
             }
 }
 
-// One line of a message, as the fatal stop shows it on standard error (and as the debug layer
-// trims it for its log).
-std::string oneLine(std::string text) {
-    size_t b = text.find_first_not_of("\r\n");
-    if (b == std::string::npos) return "";
-    size_t e = text.find_last_not_of("\r\n");
-    text = text.substr(b, e - b + 1);
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    return text;
-}
-
 }  // namespace
 
 bool runStep(const std::function<Status()>& step, const std::vector<std::string>& subjects, StepFailure& failure) {
@@ -136,7 +125,7 @@ bool runStep(const std::function<Status()>& step, const std::vector<std::string>
     }
     // Outside the step: finding the subjects' bytes locks them again, and that is not the step's.
     failure = StepFailure{};
-    failure.message = oneLine(status.error().message);
+    failure.message = asOneLine(status.error().message);
     if (scene) locate(subjects, *scene, failure);
     return false;
 }
