@@ -4,9 +4,11 @@
 
 #include "gfx/gifload.h"
 #include "base/debug.h"
+#include "harness.h"
 
 namespace {
-// An empty picture size is a fatal error by design (the process ends); such inputs are skipped.
+// An empty picture size is the picture allocator's own stop, which ends the process (sizes from
+// data are the caller's to check); such inputs are skipped.
 bool declaresEmptyPicture(const uint8_t* d, size_t n) {
     if (n < 13) return false;
     size_t pos = 13 + 3 * (size_t(2) << (d[10] & 7));
@@ -28,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!f) return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
+    FuzzBlockCheck blocks;
     Pix8 pix;
     uint8_t palette[768];
     if (loadGif("fuzz.gif", &pix, palette)) freePix8(pix);
