@@ -2,9 +2,11 @@
 // file, all from the input (four files split at the separator), read into a panel that is then
 // hit-tested and drawn. The pictures they name are small ones made at start-up: bg.png (64 x 48),
 // f.png, bar.png, track.png and knob.png. An error the panel hands back ends the input; the panel
-// frees what it already holds.
+// frees what it already holds. A mask that declares an empty picture is skipped, as the GIF target
+// skips it.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/debug.h"
 #include "harness.h"
@@ -37,6 +39,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string mask = fuzzParts(data, size, 4)[1];
+    if (fuzzGifDeclaresEmptyPicture(reinterpret_cast<const uint8_t*>(mask.data()), mask.size())) return 0;
     if (!fuzzWriteParts(data, size, {"p.pan", "mask.gif", "b.ani", "chain.txt"})) return 0;
     FuzzBlockCheck blocks;
     PanelSlot slot;

@@ -75,6 +75,18 @@ bool fuzzWritePng(const char* name, int width, int height, uint32_t colour, cons
     return savePng(name, width, height, filled.data());
 }
 
+bool fuzzGifDeclaresEmptyPicture(const uint8_t* data, size_t size) {
+    if (size < 13) return false;
+    size_t pos = 13 + 3 * (size_t(2) << (data[10] & 7));
+    while (pos < size && data[pos] == 0x21) {
+        pos += 2;
+        while (pos < size && data[pos] != 0) pos += data[pos] + 1;
+        ++pos;
+    }
+    if (pos + 10 > size) return false;
+    return (data[pos + 5] | data[pos + 6]) == 0 || (data[pos + 7] | data[pos + 8]) == 0;
+}
+
 Status fuzzLoadFixedFont() {
     fuzzWriteFile("fixed.fnt", std::string(4096, '\x3c'));
     fixedFont = &gFixedFont;

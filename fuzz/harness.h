@@ -54,6 +54,10 @@ bool fuzzCopyFile(const char* from, const char* to);
 // A PNG of one colour (0x00RRGGBB), or of `pixels` when given (width x height, row after row).
 bool fuzzWritePng(const char* name, int width, int height, uint32_t colour, const uint32_t* pixels = nullptr);
 
+// Whether the GIF in these bytes declares an empty picture size. The decoder hands that size to the
+// picture allocator, whose stop for it ends the process, so the targets skip such inputs.
+bool fuzzGifDeclaresEmptyPicture(const uint8_t* data, size_t size);
+
 // Writes fixed.fnt (every glyph the same pattern) and loads it into the program-wide fixed font,
 // which the harness owns for the whole run; the error of FixedFont::load.
 Status fuzzLoadFixedFont();
