@@ -1,4 +1,5 @@
-// libFuzzer target: the GIF decoder on arbitrary files.
+// libFuzzer target: the GIF decoder on arbitrary files. A decoded picture is freed again, and a
+// failed decode must leave no debug block behind.
 #include <cstdint>
 #include <cstdio>
 

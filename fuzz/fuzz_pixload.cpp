@@ -1,6 +1,6 @@
 // libFuzzer target: the picture loader (PNG and JPEG through the codec libraries) and the
 // masking loadPix applies to what it returns. A picture adoptLoadedPicture refuses (it then
-// releases the block) ends the input.
+// releases the block) ends the input; no input may leave a debug block behind.
 #include <cstdint>
 #include <cstdio>
 
