@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/debug.h"
 #include "resfs/HuffmanDecoder.h"
 #include "resfs/ResourceArchive.h"
-#include "base/debug.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "gfx/gifload.h"
 #include "base/debug.h"
+#include "gfx/gifload.h"
 #include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

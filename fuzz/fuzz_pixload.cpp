@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "gfx/pixload.h"
 #include "base/debug.h"
+#include "gfx/pixload.h"
 #include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
