@@ -1,15 +1,11 @@
 #include "articleSession.h"
 
-#include <png.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "ToolCommand.h"
-#include "engine/ReaderServices.h"
-#include "base/debug.h"
+#include "gfx/pngEncode.h"
+#include "panel/Panel.h"
+#include "panel/panelFile.h"
 
 namespace {
 // The largest size and page number taken: a picture of that size still fits in memory.
@@ -44,47 +40,14 @@ bool parseArticleOptions(int argc, char** argv, bool withOut, bool withDrawFlags
     return positional == (withOut ? 2 : 1);
 }
 
-namespace {
-// A plain pointer: a fatal stop ends the process with the services as they stand, no destructor
-// runs at exit.
-ReaderServices* gServices = nullptr;
-}  // namespace
-
-void startArticleServices() {
-    gServices = new ReaderServices;
-    orFatal(gServices->startFonts());
+Status loadOwnedPanel(const char* name, std::unique_ptr<Panel>& owner) {
+    Panel* slot = nullptr;
+    Status status = loadPanelFile(name, slot);
+    owner.reset(slot);
+    return status;
 }
 
-void stopArticleServices() {
-    delete gServices;
-    gServices = nullptr;
-}
-
-void writePngFile(const char* path, const Pix& pix) {
-    FILE* file = std::fopen(path, "wb");
-    if (!file) KW_FATAL("Cannot write [%s] !", path);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    std::vector<png_byte> row(static_cast<size_t>(pix.width) * 3);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        KW_FATAL("Cannot write [%s] !", path);
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, pix.width, pix.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < pix.height; y++) {
-        const uint32_t* p = pix.pixels + static_cast<size_t>(y) * pix.width;
-        for (int x = 0; x < pix.width; x++) {
-            row[3 * x] = static_cast<png_byte>(p[x] >> 16);
-            row[3 * x + 1] = static_cast<png_byte>(p[x] >> 8);
-            row[3 * x + 2] = static_cast<png_byte>(p[x]);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) KW_FATAL("Cannot write [%s] !", path);
+Status writePngFile(const char* path, const Pix& pix) {
+    if (!savePng(path, pix)) return KW_ERROR("Cannot write [%s] !", path);
+    return {};
 }

@@ -1,9 +1,13 @@
-// What the layout and render subcommands share: their options, and starting what an article
-// needs exactly as the reader does (picture loader, fixed font, font pool from the font list).
+// What the subcommands that load and draw the reader's records share: the article options, a
+// panel file loaded into an owner, and writing a picture. What an article needs (picture loader,
+// file access, fixed font, font pool from the font list) each starts as the reader does, with a
+// ReaderServices and its startFonts.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "base/Error.h"
 #include "gfx/gfx.h"
 
 struct ArticleOptions {
@@ -18,8 +22,12 @@ struct ArticleOptions {
 // Reads NAME [OUT] and the flags that are allowed; false on anything else.
 bool parseArticleOptions(int argc, char** argv, bool withOut, bool withDrawFlags, ArticleOptions& options);
 
-void startArticleServices();
-void stopArticleServices();
+class Panel;
 
-// Writes the picture as an 8-bit RGB PNG file; fatal when the file cannot be written.
-void writePngFile(const char* path, const Pix& pix);
+// loadPanelFile into `owner`, which then also holds a panel that an error left half-built; the
+// error of loadPanelFile.
+Status loadOwnedPanel(const char* name, std::unique_ptr<Panel>& owner);
+
+// Writes the picture as an 8-bit RGB PNG file; "Cannot write [path] !" when it cannot be written
+// (no half-written file is left).
+Status writePngFile(const char* path, const Pix& pix);

@@ -1,54 +1,63 @@
 #include "checkGuard.h"
 
-#include <cassert>
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstring>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "base/debug.h"
-#include "resfs/ResourceFile.h"
-
-// The tool links with --wrap=fopen,--wrap=fclose: while a step runs, every stream the reader's
-// code opens for reading is noted, so that a fatal error can tell which file and line the reader
-// was at, and the streams it left open can be closed. Streams opened for writing (the debug log,
-// the links history) are never touched.
-extern "C" FILE* __real_fopen(const char* path, const char* mode);
-extern "C" int __real_fclose(FILE* file);
+#include "resfs/LockedPath.h"
 
 namespace {
 
-struct OpenStream {
-    FILE* file;
-    std::string path;
+// A stream the reader had open when it made an error: what it held and where it stood.
+struct OpenAtError {
+    std::string bytes;
+    long position;
 };
 
-jmp_buf gEscape;
-bool gArmed = false;
-std::string gMessage;
-std::vector<OpenStream> gOpen;  // oldest first
+// What the streams of the step stood at when the error was made, innermost first.
+struct ErrorScene {
+    std::string message;
+    const char* file = "?";
+    int line = 0;
+    std::vector<OpenAtError> streams;
+};
 
-void escape(const char* message) {
-    if (!gArmed) {
-        // Outside a step the tool ends as it always does: the bare message, then exit(1).
-        std::fprintf(stderr, "%s\n", message);
-        return;
+bool gInStep = false;
+std::set<FILE*> gOpenBefore;      // streams open before the step began are not the step's
+std::vector<ErrorScene> gScenes;  // every error the step made, oldest first
+
+void noteScene(const Error& error);
+
+// The length of one step: the errors made in it are noted, and nothing of it is kept afterwards.
+class StepScope {
+public:
+    StepScope() {
+        assert(!gInStep && "steps do not nest");
+        for (const OpenStream& open : openReadStreams()) gOpenBefore.insert(open.file);
+        gInStep = true;
+        setErrorObserver(noteScene);
     }
-    gMessage = message;
-    gArmed = false;
-    longjmp(gEscape, 1);
-}
-
-void printFatal(const char* message) { std::fprintf(stderr, "%s\n", message); }
+    ~StepScope() {
+        setErrorObserver(nullptr);
+        gInStep = false;
+        gOpenBefore.clear();
+        gScenes.clear();
+    }
+    StepScope(const StepScope&) = delete;
+    StepScope& operator=(const StepScope&) = delete;
+};
 
 bool readPath(const char* path, std::string& bytes) {
-    FILE* file = __real_fopen(path, "rb");
+    FileHandle file(std::fopen(path, "rb"));  // the checker's own read: not one of the reader's streams
     if (!file) return false;
     bytes.clear();
     char chunk[65536];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, got);
-    __real_fclose(file);
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) bytes.append(chunk, got);
     return true;
 }
 
@@ -63,89 +72,67 @@ int lineAt(const std::string& bytes, long position) {
     return line > 0 ? line : 1;
 }
 
-// The innermost stream opened since `first` whose bytes are those of a subject.
-void locate(const std::vector<std::string>& subjects, size_t first, StepFailure& failure) {
+// Runs while the error is made, before the holders on the way up close the streams and give back
+// (and delete) the temporary files they read.
+void noteScene(const Error& error) {
+    if (!gInStep) return;
+    ErrorScene scene{error.message, error.file, error.line, {}};
+    const std::vector<OpenStream>& streams = openReadStreams();
+    for (size_t i = streams.size(); i-- > 0;) {
+        if (gOpenBefore.count(streams[i].file)) continue;
+        OpenAtError open;
+        open.position = std::ftell(streams[i].file);
+        if (readPath(streams[i].path.c_str(), open.bytes)) scene.streams.push_back(std::move(open));
+    }
+    gScenes.push_back(std::move(scene));
+}
+
+// The scene of the error the step handed back: the last one made with its message and position.
+ErrorScene* sceneOf(const Error& error) {
+    for (size_t i = gScenes.size(); i-- > 0;)
+        if (gScenes[i].line == error.line && std::strcmp(gScenes[i].file, error.file) == 0 &&
+            gScenes[i].message == error.message)
+            return &gScenes[i];
+    return nullptr;
+}
+
+// The innermost stream of the scene whose bytes are those of a subject.
+void locate(const std::vector<std::string>& subjects, const ErrorScene& scene, StepFailure& failure) {
     std::map<std::string, std::string> contents;
     for (const std::string& name : subjects) {
         std::string bytes;
         if (readDataFile(name, bytes)) contents.emplace(name, std::move(bytes));
     }
-    for (size_t i = gOpen.size(); i-- > first;) {
-        std::string bytes;
-        if (!readPath(gOpen[i].path.c_str(), bytes)) continue;
+    for (const OpenAtError& open : scene.streams)
         for (const auto& [name, subjectBytes] : contents)
-            if (subjectBytes == bytes) {
+            if (subjectBytes == open.bytes) {
                 failure.file = name;
-                failure.line = lineAt(bytes, std::ftell(gOpen[i].file));
+                failure.line = lineAt(open.bytes, open.position);
                 return;
             }
-    }
-}
-
-// Runs `step` with fatal errors jumping back here; true when it ran through. After a fatal error
-// gMessage holds the message and the streams the step opened stay listed from their old count on.
-bool runArmed(const std::function<void()>& step) {
-    assert(!gArmed && "steps do not nest");
-    const size_t first = gOpen.size();
-    gArmed = true;
-    if (setjmp(gEscape) != 0) return false;
-    step();
-    gArmed = false;
-    gOpen.erase(gOpen.begin() + long(first), gOpen.end());  // what a finished step keeps open is its own
-    return true;
-}
-
-void closeFrom(size_t first) {
-    while (gOpen.size() > first) {
-        __real_fclose(gOpen.back().file);
-        gOpen.pop_back();
-    }
 }
 
 }  // namespace
 
-extern "C" FILE* __wrap_fopen(const char* path, const char* mode) {
-    FILE* file = __real_fopen(path, mode);
-    if (file && gArmed && mode && mode[0] == 'r') gOpen.push_back({file, path});
-    return file;
-}
-
-extern "C" int __wrap_fclose(FILE* file) {
-    for (size_t i = gOpen.size(); i-- > 0;)
-        if (gOpen[i].file == file) {
-            gOpen.erase(gOpen.begin() + long(i));
-            break;
-        }
-    return __real_fclose(file);
-}
-
-void startGuard() { debugSetFatalHook(escape); }
-
-void stopGuard() {
-    debugSetFatalHook(printFatal);
-    gOpen.clear();
-}
-
-bool runStep(const std::function<void()>& step, const std::vector<std::string>& subjects, StepFailure& failure) {
-    const size_t first = gOpen.size();
-    if (runArmed(step)) return true;
+bool runStep(const std::function<Status()>& step, const std::vector<std::string>& subjects, StepFailure& failure) {
+    Status status;
+    std::optional<ErrorScene> scene;
+    {
+        StepScope scope;
+        status = step();
+        if (status.ok()) return true;
+        if (ErrorScene* made = sceneOf(status.error())) scene = std::move(*made);
+    }
+    // Outside the step: finding the subjects' bytes locks them again, and that is not the step's.
     failure = StepFailure{};
-    failure.message = gMessage;
-    locate(subjects, first, failure);
-    closeFrom(first);
+    failure.message = asOneLine(status.error().message);
+    if (scene) locate(subjects, *scene, failure);
     return false;
 }
 
 bool readDataFile(const std::string& name, std::string& bytes) {
-    const size_t first = gOpen.size();
-    bool read = false;
-    if (runArmed([&] {
-            const char* path = orFatal(ResourceFile::lock(name.c_str()));
-            read = readPath(path, bytes);
-            ResourceFile::unlock(path);
-        }))
-        return read;
+    Expected<LockedPath> path = LockedPath::lock(name.c_str());
     // A broken archive entry, or one that cannot be extracted: the step that loads it says why.
-    closeFrom(first);
-    return false;
+    if (!path.ok()) return false;
+    return readPath(path->path(), bytes);
 }

@@ -17,14 +17,16 @@
 // loading an article.
 #include <unistd.h>
 
-#include <cstdio>
-#include <optional>
-#include <cstdlib>
 #include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,12 +34,13 @@
 #include "ToolCommand.h"
 #include "article/Article.h"
 #include "article/RecordArena.h"
+#include "articleSession.h"
 #include "base/clock.h"
 #include "base/debug.h"
 #include "checkGuard.h"
 #include "engine/EngineState.h"
-#include "engine/panelSet.h"
 #include "engine/ReaderServices.h"
+#include "engine/panelSet.h"
 #include "engine/viewer.h"
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
@@ -50,6 +53,7 @@
 #include "music/tuneLoad.h"
 #include "panel/Panel.h"
 #include "panel/panelFile.h"
+#include "resfs/LockedPath.h"
 #include "resfs/ResourceFile.h"
 #include "resfs/lineFile.h"
 #include "search/IdealPage.h"
@@ -121,6 +125,16 @@ int lineOf(const std::string& source, const std::string& text) {
 
 uint32_t checkClock() { return CHECK_TICKS; }
 
+// The reader's pool in fontPool, a pool there before deleted first; the error of FontPool::open.
+Status openFontPool() {
+    delete fontPool;
+    fontPool = nullptr;
+    Expected<std::unique_ptr<FontPool>> pool = FontPool::open();
+    if (!pool.ok()) return pool.takeError();
+    fontPool = pool->release();
+    return {};
+}
+
 // Reads the items of a panel file the way the reader does, counting lines.
 class PanelItems {
 public:
@@ -161,28 +175,34 @@ struct PendingArticle {
 class Checker {
 public:
     explicit Checker(bool strict) : strict_(strict) {}
-    int run();
+    // The whole check: its exit status, or the error that ends it as it would end the reader
+    // (outside any step), handed back after the check has given back all it held.
+    Expected<int> run();
 
 private:
     void report(const Where& where, const std::string& message, bool warning = false);
     void warn(const Where& where, const std::string& message) {
         if (strict_) report(where, message, true);
     }
-    // Runs a step of the reader's code; a fatal error becomes a problem at the subject file's line,
-    // else at `where`.
-    bool step(const Where& where, const std::vector<std::string>& subjects, const std::function<void()>& body);
-    bool step(const Where& where, const std::function<void()>& body) { return step(where, {}, body); }
+    // Runs a step of the reader's code; the error it hands back becomes a problem at the subject
+    // file's line, else at `where`.
+    bool step(const Where& where, const std::vector<std::string>& subjects, const std::function<Status()>& body);
+    bool step(const Where& where, const std::function<Status()>& body) { return step(where, {}, body); }
     // The reader's own loader, run only to hear its message for a list that cannot be read.
-    void listMissing(const Where& where, const std::function<void()>& loader) { step(where, loader); }
+    void listMissing(const Where& where, const std::function<Status()>& loader) { step(where, loader); }
     void collectLogWarnings(const Where& where);
+    Status checkAll();
 
     void checkSettingsAndKeys();
     bool checkPicture(const std::string& name, const Where& where);
     void checkFixedFont();
-    void checkFonts();
-    void checkPanels();
-    void checkPanel(const std::string& name, const Where& listed);
-    bool walkPanel(const std::string& name, const std::string& bytes);
+    // These three hand back what ends the check as it ends the reader: a font engine or a stand-in
+    // panel that cannot be made.
+    Status checkFonts();
+    Status checkPanels();
+    Status checkPanel(const std::string& name, const Where& listed);
+    // Each item of a panel file on its own; `passed` says whether every one of them loaded.
+    Status walkPanel(const std::string& name, const std::string& bytes, bool& passed);
     void checkCovers();
     void checkPlasma();
     void checkSearch();
@@ -202,9 +222,9 @@ private:
     std::string logPath_;
     long logRead_ = 0;
 
-    std::vector<Panel*> panels_;  // the panels that load, for the article areas
+    std::vector<std::unique_ptr<Panel>> panels_;  // the panels that load, for the article areas
     std::vector<std::string> panelNames_;
-    int panelCount_ = 0;          // the panels the reader would number
+    int panelCount_ = 0;  // the panels the reader would number
     bool mainMenuButton_ = false;
     std::vector<PendingArticle> searchArticles_;
     std::deque<PendingArticle> queue_;
@@ -218,15 +238,15 @@ private:
 void Checker::report(const Where& where, const std::string& message, bool warning) {
     // Some of the reader's messages start with a line break and a blank of their own.
     const size_t start = std::min(message.find_first_not_of(" \t\r\n"), message.size());
-    std::string line = where.file + ":" + std::to_string(where.line) + ": " + (warning ? "warning: " : "") +
-                       message.substr(start);
+    std::string line =
+        where.file + ":" + std::to_string(where.line) + ": " + (warning ? "warning: " : "") + message.substr(start);
     if (!printed_.insert(line).second) return;
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     ++(warning ? warnings_ : errors_);
 }
 
-bool Checker::step(const Where& where, const std::vector<std::string>& subjects, const std::function<void()>& body) {
+bool Checker::step(const Where& where, const std::vector<std::string>& subjects, const std::function<Status()>& body) {
     StepFailure failure;
     if (runStep(body, subjects, failure)) return true;
     report(failure.file.empty() ? where : Where{failure.file, failure.line}, failure.message);
@@ -235,11 +255,11 @@ bool Checker::step(const Where& where, const std::vector<std::string>& subjects,
 
 // What the reader logs as survived while it loads an article (the log holds "file:line: message").
 void Checker::collectLogWarnings(const Where& where) {
-    FILE* log = std::fopen(logPath_.c_str(), "rb");
+    FileHandle log(std::fopen(logPath_.c_str(), "rb"));  // the check's own read, not the reader's
     if (!log) return;
-    std::fseek(log, logRead_, SEEK_SET);
+    std::fseek(log.get(), logRead_, SEEK_SET);
     char line[4096];
-    while (std::fgets(line, sizeof line, log)) {
+    while (std::fgets(line, sizeof line, log.get())) {
         const char* message = std::strstr(line, ": ");
         if (!message) continue;
         std::string text = message + 2;
@@ -248,8 +268,7 @@ void Checker::collectLogWarnings(const Where& where) {
             text.rfind("Font not in colection", 0) == 0)
             warn(where, text);
     }
-    logRead_ = std::ftell(log);
-    std::fclose(log);
+    logRead_ = std::ftell(log.get());
 }
 
 bool Checker::exists(const std::string& name) {
@@ -260,54 +279,55 @@ bool Checker::exists(const std::string& name) {
 // --- Start-up files ------------------------------------------------------------------------
 
 void Checker::checkSettingsAndKeys() {
-    step({"DATA/configs/setup.cfg", 0}, [] { orFatal(readSetupFile()); });
-    step({"DATA/configs/keydefs.cfg", 0}, [] { orFatal(Keyboard::open()); });
+    step({"DATA/configs/setup.cfg", 0}, [] { return readSetupFile(); });
+    step({"DATA/configs/keydefs.cfg", 0}, [] { return Keyboard::open().status(); });
     checkPicture("DATA/panels/cursor.png", {"DATA/panels/cursor.png", 0});
 }
 
 bool Checker::checkPicture(const std::string& name, const Where& where) {
-    Pix pix;
-    bool ok = step(where, [&] { orFatal(loadPix(name.c_str(), &pix)); });
-    if (ok) freePix(pix);
-    return ok;
+    PixHolder picture;
+    return step(where, [&] { return loadPix(name.c_str(), &picture.pix); });
 }
 
 void Checker::checkFixedFont() {
     fixedFont = new FixedFont;
-    step({"DATA/fonts/fixed.fnt", 0}, [] { orFatal(fixedFont->load("DATA/fonts/fixed.fnt")); });
+    step({"DATA/fonts/fixed.fnt", 0}, [] { return fixedFont->load("DATA/fonts/fixed.fnt"); });
 }
 
 // The list in one go as the reader reads it; after a failure each face alone, so that every broken
 // line is found, and the pool keeps the faces that open.
-void Checker::checkFonts() {
-    fontPool = new FontPool;
-    if (step({FONT_LIST, 0}, {FONT_LIST}, [] { orFatal(loadFontList(*fontPool)); })) return;
+Status Checker::checkFonts() {
+    KW_TRY(openFontPool());
+    if (step({FONT_LIST, 0}, {FONT_LIST}, [] { return loadFontList(*fontPool); })) return {};
+    KW_TRY(openFontPool());  // a fresh pool for the faces that open
     std::string bytes;
-    fontPool = new FontPool;  // the broken one is left as it stands
-    if (!readDataFile(FONT_LIST, bytes)) return;
+    if (!readDataFile(FONT_LIST, bytes)) return {};
     for (const ListLine& l : listLines(bytes)) {
         std::string face = l.text;
-        if (step({FONT_LIST, l.line}, [&] {
-                auto* trial = new FontPool;
-                orFatal(trial->addFont(face.c_str()));
-                delete trial;
+        if (step({FONT_LIST, l.line}, [&]() -> Status {
+                Expected<std::unique_ptr<FontPool>> trial = FontPool::open();
+                if (!trial.ok()) return trial.takeError();
+                return (*trial)->addFont(face.c_str());
             }))
-            step({FONT_LIST, l.line}, [&] { orFatal(fontPool->addFont(face.c_str())); });
+            step({FONT_LIST, l.line}, [&] { return fontPool->addFont(face.c_str()); });
     }
+    return {};
 }
 
 // --- Panels --------------------------------------------------------------------------------
 
-void Checker::checkPanels() {
+Status Checker::checkPanels() {
     std::string bytes;
     std::vector<ListLine> lines;
     if (readDataFile(PANEL_LIST, bytes)) lines = listLines(bytes);
     if (lines.empty()) {
         listMissing({PANEL_LIST, 0}, [] {
             PanelSet set;
-            orFatal(loadPanelSet(set));
+            Status status = loadPanelSet(set);
+            freePanelSet(set);
+            return status;
         });
-        return;
+        return {};
     }
     for (const ListLine& l : lines) {
         if (panelCount_ + 1 >= PANEL_SLOTS) {
@@ -315,44 +335,48 @@ void Checker::checkPanels() {
             break;
         }
         ++panelCount_;
-        checkPanel(l.text, {PANEL_LIST, l.line});
+        KW_TRY(checkPanel(l.text, {PANEL_LIST, l.line}));
     }
+    return {};
 }
 
-void Checker::checkPanel(const std::string& name, const Where& listed) {
+Status Checker::checkPanel(const std::string& name, const Where& listed) {
     std::string bytes;
     if (!readDataFile(name, bytes)) {
         listMissing(listed, [&] {
-            Panel* panel = nullptr;
-            orFatal(loadPanelFile(name.c_str(), panel));
+            std::unique_ptr<Panel> panel;
+            return loadOwnedPanel(name.c_str(), panel);
         });
-        return;
+        return {};
     }
-    if (!walkPanel(name, bytes)) return;
+    bool passed = false;
+    KW_TRY(walkPanel(name, bytes, passed));
+    if (!passed) return {};
     // Every item passed on its own: now the panel as the reader builds it, and one frame of it.
-    Panel* panel = nullptr;
-    if (!step({name, 0}, {name}, [&] { orFatal(loadPanelFile(name.c_str(), panel)); })) return;
-    Pix screen;
-    createPix(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
-    bool drawn = step({name, 0}, [&] {
+    std::unique_ptr<Panel> panel;
+    if (!step({name, 0}, {name}, [&] { return loadOwnedPanel(name.c_str(), panel); })) return {};
+    PixHolder screen;
+    createPix(screen.pix, SCREEN_WIDTH, SCREEN_HEIGHT);
+    bool drawn = step({name, 0}, [&]() -> Status {
         panel->setMouse(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
-        orFatal(panel->drawArticle(nullptr, 1, screen));
-        orFatal(panel->draw(nullptr, screen, 0, 0, 0, 0));
+        KW_TRY(panel->drawArticle(nullptr, 1, screen.pix));
+        return panel->draw(nullptr, screen.pix, 0, 0, 0, 0);
     });
-    freePix(screen);
-    if (!drawn) return;
-    panels_.push_back(panel);
+    if (!drawn) return {};
+    panels_.push_back(std::move(panel));
     panelNames_.push_back(name);
+    return {};
 }
 
 // Each item of the panel file (`bytes`) on its own, at its line, so that every broken picture,
-// mask, animation and chain is found. False when any of them fails.
-bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
+// mask, animation and chain is found; `passed` is false when any of them fails.
+Status Checker::walkPanel(const std::string& name, const std::string& bytes, bool& passed) {
     const int errorsBefore = errors_;
+    passed = false;
     PanelItems in(bytes);
     auto parseError = [&] {
         report({name, in.line()}, "Parse error !");
-        return false;
+        return Status();
     };
     std::string background, progressPicture, maskName;
     int topHeight = 0, bottomStart = 0, textX = 0, hasProgress = 0, progressX = 0, progressY = 0;
@@ -382,24 +406,36 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
         maskLine = in.line();
     }
 
-    Panel* panel = nullptr;
+    std::unique_ptr<Panel> panel;
     StepFailure failure;
-    if (!runStep([&] { panel = orFatal(Panel::open(background.c_str(), topHeight, bottomStart, hasMask ? maskName.c_str() : nullptr)).release(); },
-                 {}, failure)) {
+    if (!runStep(
+            [&]() -> Status {
+                Expected<std::unique_ptr<Panel>> opened =
+                    Panel::open(background.c_str(), topHeight, bottomStart, hasMask ? maskName.c_str() : nullptr);
+                if (!opened.ok()) return opened.takeError();
+                panel = std::move(*opened);
+                return {};
+            },
+            {}, failure)) {
         const std::string& m = failure.message;
         int line = backgroundLine;
-        if (m.find("GIF") != std::string::npos || m.find("Buttonmask") != std::string::npos) line = maskLine;
-        else if (m.rfind("Internal error", 0) == 0) line = topLine;
+        if (m.find("GIF") != std::string::npos || m.find("Buttonmask") != std::string::npos)
+            line = maskLine;
+        else if (m.rfind("Internal error", 0) == 0)
+            line = topLine;
         report({name, line}, m);
         // A plain stand-in carries the rest of the items.
-        Pix stand;
-        createPix(stand, SCREEN_WIDTH, SCREEN_HEIGHT);
-        panel = orFatal(Panel::fromPicture(stand, 0, 0)).release();
+        PixHolder stand;
+        createPix(stand.pix, SCREEN_WIDTH, SCREEN_HEIGHT);
+        Expected<std::unique_ptr<Panel>> standIn = Panel::fromPicture(stand.pix, 0, 0);
+        if (!standIn.ok()) return standIn.takeError();
+        panel = std::move(*standIn);
     }
     panel->setTextOrigin(textX);
     if (hasProgress)
-        step({name, progressLine}, [&] { orFatal(panel->setProgressBar(progressPicture.c_str(), progressX, progressY, slider, travel)); });
-    if (hasAlt) step({name, altLine}, [&] { orFatal(panel->setAltBox(alt[0], alt[1], alt[2], alt[3])); });
+        step({name, progressLine},
+             [&] { return panel->setProgressBar(progressPicture.c_str(), progressX, progressY, slider, travel); });
+    if (hasAlt) step({name, altLine}, [&] { return panel->setAltBox(alt[0], alt[1], alt[2], alt[3]); });
     if (hasMask) {
         int count = 0;
         if (!in.number(count)) return parseError();
@@ -411,7 +447,7 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
             if (!in.number(x) || !in.number(y) || !in.number(colour) || !in.number(action)) return parseError();
             if (action == ACTION_MAIN_MENU) mainMenuButton_ = true;
             step({name, pictureLine}, {picture},
-                 [&] { orFatal(panel->addButton(picture.c_str(), x, y, uint8_t(colour), ButtonAction(action))); });
+                 [&] { return panel->addButton(picture.c_str(), x, y, uint8_t(colour), ButtonAction(action)); });
         }
     }
     int flag = 0;
@@ -422,7 +458,7 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
         for (int i = 0; i < count; ++i) {
             std::string chain;
             if (!in.text(chain)) return parseError();
-            step({name, in.line()}, {chain}, [&] { orFatal(panel->addAniChain(chain.c_str())); });
+            step({name, in.line()}, {chain}, [&] { return panel->addAniChain(chain.c_str()); });
         }
     }
     if (!in.number(flag)) return parseError();
@@ -432,45 +468,46 @@ bool Checker::walkPanel(const std::string& name, const std::string& bytes) {
         if (!in.number(x) || !in.number(y) || !in.text(track)) return parseError();
         const int trackLine = in.line();
         if (!in.text(knob)) return parseError();
-        step({name, trackLine}, [&] { orFatal(panel->setScrollbar(track.c_str(), knob.c_str(), x, y)); });
+        step({name, trackLine}, [&] { return panel->setScrollbar(track.c_str(), knob.c_str(), x, y); });
     }
     if (!in.number(flag)) return parseError();
     if (flag) {
         int x = 0, y = 0;
         if (!in.number(x) || !in.number(y)) return parseError();
-        step({name, in.line()}, [&] { panel->setClock(x, y); });
+        panel->setClock(x, y);
     }
-    if (errors_ == errorsBefore) delete panel;
-    return errors_ == errorsBefore;
+    passed = errors_ == errorsBefore;
+    return {};
 }
 
 // --- Covers, plasma map, search, music -----------------------------------------------------
 
 void Checker::checkCovers() {
     for (const char* cover : {"DATA/panels/begcover.png", "DATA/panels/endcover.jpg", "DATA/panels/last_cover.png"}) {
-        Pix pix;
-        if (!step({cover, 0}, [&] { orFatal(loadPix(cover, &pix)); })) continue;
-        if (pix.width != SCREEN_WIDTH || pix.height != SCREEN_HEIGHT) report({cover, 0}, "Wrong cover sizes !");
-        freePix(pix);
+        PixHolder picture;
+        if (!step({cover, 0}, [&] { return loadPix(cover, &picture.pix); })) continue;
+        if (picture.pix.width != SCREEN_WIDTH || picture.pix.height != SCREEN_HEIGHT)
+            report({cover, 0}, "Wrong cover sizes !");
     }
 }
 
 void Checker::checkPlasma() {
-    Pix8 plasma;
+    Pix8Holder plasma;
     int decoded = 0;
-    if (!step({PLASMA_MAP, 0}, [&] {
-            const char* path = orFatal(ResourceFile::lock(PLASMA_MAP));
+    if (!step({PLASMA_MAP, 0}, [&]() -> Status {
+            Expected<LockedPath> path = LockedPath::lock(PLASMA_MAP);
+            if (!path.ok()) return path.takeError();
             uint8_t palette[768];
-            decoded = loadGif(path, &plasma, palette);
-            ResourceFile::unlock(path);
+            decoded = loadGif(path->path(), &plasma.pix, palette);
+            return {};
         }))
         return;
     if (!decoded) {
         report({PLASMA_MAP, 0}, "Pix loader error ![GIF]");
         return;
     }
-    if (plasma.width != SCREEN_WIDTH || plasma.height != SCREEN_HEIGHT) report({PLASMA_MAP, 0}, "Wrong plasma file !");
-    freePix8(plasma);
+    if (plasma.pix.width != SCREEN_WIDTH || plasma.pix.height != SCREEN_HEIGHT)
+        report({PLASMA_MAP, 0}, "Wrong plasma file !");
 }
 
 void Checker::checkSearch() {
@@ -483,14 +520,12 @@ void Checker::checkSearch() {
     if (checkPicture(SEARCH_BOX, {SEARCH_BOX, 0})) {
         // What it says outside an open file is about the configuration, unless the list is missing.
         Where where{exists(SEARCH_CONFIG) && !listRead ? SEARCH_LIST : SEARCH_CONFIG, 0};
-        step(where, subjects, [] {
-            orFatal(Search::start());
-            Search::stop();
-        });
+        step(where, subjects, [] { return SearchScope::start().status(); });
     } else {
         step({SEARCH_LIST, 0}, subjects, [] {
-            orFatal(Search::buildIndex());
-            Search::freeIndex();
+            Status status = Search::buildIndex();
+            Search::freeIndex();  // what it indexed before an error too
+            return status;
         });
     }
     // Then every listed article alone, so that each broken one is found.
@@ -498,18 +533,19 @@ void Checker::checkSearch() {
         SearchEntry entry;
         entry.name = Search::copyIndexText(l.text.c_str(), l.text.size());
         const Where where{SEARCH_LIST, l.line};
-        if (step(where, {l.text}, [&] { orFatal(Search::indexArticle(entry)); })) {
+        if (step(where, {l.text}, [&] { return Search::indexArticle(entry); })) {
             if (!entry.author) warn(where, "the search finds no AUTHOR in " + l.text);
             if (!entry.title) warn(where, "the search finds no TITLE in " + l.text);
             if (!entry.keywords) warn(where, "the search finds no KEYWORDS in " + l.text);
-            for (char* text : {entry.name, entry.title, entry.author, entry.keywords}) Search::freeIndexText(text);
         }
+        for (char* text : {entry.name, entry.title, entry.author, entry.keywords}) Search::freeIndexText(text);
         searchArticles_.push_back({l.text, where});
     }
 }
 
 const MusicBackEnd& silentBackEnd() {
-    static const MusicBackEnd silent{[] { return Status(); }, [](const char*, int) { return Status(); }, [] {}, [] {}, [] { return 0; }, [] {}};
+    static const MusicBackEnd silent{
+        [] { return Status(); }, [](const char*, int) { return Status(); }, [] {}, [] {}, [] { return 0; }, [] {}};
     return silent;
 }
 
@@ -519,7 +555,7 @@ void Checker::checkMusic() {
     theSetup.msxOn = 1;
     setMusicBackEndForTests(&silentBackEnd());
     std::vector<std::string> names;
-    if (step({MODULE_LIST, 0}, {MODULE_LIST}, [] { orFatal(Music::start()); }))
+    if (step({MODULE_LIST, 0}, {MODULE_LIST}, [] { return Music::start(); }))
         for (const auto& name : musicState().tuneNames) names.push_back(name.data());
     Music::stop();
     setMusicBackEndForTests(nullptr);
@@ -534,9 +570,9 @@ void Checker::checkTune(const std::string& name, const Where& where) {
     auto known = tunes_.find(name);
     if (known != tunes_.end() && known->second) return;
     const TuneSettings settings = tuneSettingsFor(theSetup.player, theSetup.msxQuality);
-    bool ok = step(where, [&] { orFatal(loadTuneFor(theSetup.player, name.c_str(), 0, settings)); });
+    bool ok = step(where, [&] { return loadTuneFor(theSetup.player, name.c_str(), 0, settings).status(); });
     if (ok && theSetup.player != PLAYER_FMOD && isMo3Name(name.c_str()))
-        ok = step(where, [&] { orFatal(loadTuneFor(PLAYER_FMOD, name.c_str(), 0, settings)); });
+        ok = step(where, [&] { return loadTuneFor(PLAYER_FMOD, name.c_str(), 0, settings).status(); });
     tunes_[name] = ok;
 }
 
@@ -565,21 +601,26 @@ void Checker::checkArticle(const PendingArticle& pending) {
     // A missing article is the fault of what leads to it.
     const Where opened = readDataFile(name, source) ? whole : pending.from;
     // The areas it is shown in: every panel that loads, else a plain one.
-    Pix fallback;
+    PixHolder fallback;
     std::vector<std::pair<Pix*, int>> areas;
-    for (Panel* p : panels_) areas.push_back({&p->bufferA, p->textX});
+    for (const std::unique_ptr<Panel>& p : panels_) areas.push_back({&p->bufferA, p->textX});
     if (areas.empty()) {
-        createPix(fallback, SCREEN_WIDTH, FALLBACK_AREA_HEIGHT);
-        areas.push_back({&fallback, 0});
+        createPix(fallback.pix, SCREEN_WIDTH, FALLBACK_AREA_HEIGHT);
+        areas.push_back({&fallback.pix, 0});
     }
     for (int oneColumn : {0, 1}) {
-        Article* article = nullptr;
-        bool built = step(opened, {name}, [&] { article = orFatal(Article::open(name.c_str(), oneColumn)).release(); });
+        std::unique_ptr<Article> article;
+        bool built = step(opened, {name}, [&]() -> Status {
+            Expected<std::unique_ptr<Article>> made = Article::open(name.c_str(), oneColumn);
+            if (!made.ok()) return made.takeError();
+            article = std::move(*made);
+            return {};
+        });
         collectLogWarnings(whole);
         if (!built) continue;
         for (auto [area, textX] : areas) {
-            step(whole, [&, area = area, textX = textX] {
-                orFatal(article->setWindow(*area));
+            step(whole, [&, area = area, textX = textX]() -> Status {
+                KW_TRY(article->setWindow(*area));
                 article->home();
                 // Every page once, as paging through it would show them.
                 for (int page = 0; page <= article->pageCount; ++page) {
@@ -587,13 +628,13 @@ void Checker::checkArticle(const PendingArticle& pending) {
                     article->pageDown();
                 }
                 article->home();
+                return {};
             });
         }
         if (oneColumn == 0) checkLinks(*article, name, source);
         collectLogWarnings(whole);
-        step(whole, [&] { delete article; });
+        article.reset();
     }
-    if (fallback.raw) freePix(fallback);
 }
 
 void Checker::checkLinks(Article& article, const std::string& name, const std::string& source) {
@@ -602,14 +643,14 @@ void Checker::checkLinks(Article& article, const std::string& name, const std::s
     std::sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : std::strcmp(a.second, b.second) < 0;
     });
-    Pix box;
-    createPix(box, SCREEN_WIDTH, 24);
+    PixHolder box;
+    createPix(box.pix, SCREEN_WIDTH, 24);
     for (const auto& [line, target] : targets) {
         const Where where{name, line};
         // The ALT text as the ALT box shows it while the link is hovered.
         step(where, [&, target = target] {
             article.hoverTarget = target;
-            orFatal(article.drawAlt(0, 0, &box));
+            return article.drawAlt(0, 0, &box.pix);
         });
         article.hoverTarget = nullptr;
         // The parameter exactly as the viewer takes it from the hovered target.
@@ -640,7 +681,6 @@ void Checker::checkLinks(Article& article, const std::string& name, const std::s
             warn(where, std::string("the link does nothing: [") + target + "]");
         }
     }
-    freePix(box);
 }
 
 // The ideal page reads its settings when an article leads there, and fills the article area of
@@ -648,19 +688,18 @@ void Checker::checkLinks(Article& article, const std::string& name, const std::s
 void Checker::checkIdealPage() {
     if (!idealLinked_) return;
     const Where where = exists(IDEAL_CONFIG) ? Where{IDEAL_CONFIG, 0} : idealLink_;
-    Pix screen;
-    createPix(screen, SCREEN_WIDTH, SCREEN_HEIGHT);
+    PixHolder screen;
+    createPix(screen.pix, SCREEN_WIDTH, SCREEN_HEIGHT);
     for (size_t i = 0; i < panels_.size(); ++i) {
-        Panel* panel = panels_[i];
-        if (!step(where, {IDEAL_CONFIG}, [&] { orFatal(IdealPage::start(panel->textX)); })) break;
-        step({panelNames_[i], 0}, [&] {
+        Panel& panel = *panels_[i];
+        if (!step(where, {IDEAL_CONFIG}, [&] { return IdealPage::start(panel.textX); })) break;
+        step({panelNames_[i], 0}, [&]() -> Status {
             Pix view;
-            orFatal(panel->articleView(view, screen));
-            orFatal(IdealPage::frame(view));
+            KW_TRY(panel.articleView(view, screen.pix));
+            return IdealPage::frame(view);
         });
     }
-    if (panels_.empty()) step(where, {IDEAL_CONFIG}, [] { orFatal(IdealPage::start(0)); });
-    freePix(screen);
+    if (panels_.empty()) step(where, {IDEAL_CONFIG}, [] { return IdealPage::start(0); });
 }
 
 // --- The whole run -------------------------------------------------------------------------
@@ -677,7 +716,7 @@ void removeTemporaryLog() {
 
 // The check's own log in TMPDIR, where it reads back what the reader survived; the reader's log
 // goes there while the check runs (nowhere when it cannot be made). Removed at the end of the scope
-// and, should a fatal error outside a step end the process, by an exit handler.
+// and, should the process end before (the allocator's own stop), by an exit handler.
 class TemporaryLog {
 public:
     TemporaryLog() {
@@ -699,49 +738,61 @@ public:
     const std::string& path() const { return gTemporaryLog; }
 };
 
-int Checker::run() {
+Status Checker::checkAll() {
+    if (!step({"data.rs", 0}, [] { return LockedPath::lock(PANEL_LIST).status(); })) return {};
+    checkSettingsAndKeys();
+    checkFixedFont();
+    KW_TRY(checkFonts());
+    KW_TRY(checkPanels());
+    checkCovers();
+    checkPlasma();
+    checkSearch();
+    checkMusic();
+    checkArticles();
+    checkIdealPage();
+    return {};
+}
+
+Expected<int> Checker::run() {
     const bool hadHistory = access(HISTORY_FILE, F_OK) == 0;
+    const int blocksBefore = debugLiveBlocks();
     TemporaryLog log;
     logPath_ = log.path();
     KW_LOG("check: start");
     setClock(checkClock);
-    startGuard();
-    std::optional<ReaderServices> services(std::in_place);
-    if (step({"data.rs", 0}, [] { ResourceFile::unlock(orFatal(ResourceFile::lock(PANEL_LIST))); })) {
-        checkSettingsAndKeys();
-        checkFixedFont();
-        checkFonts();
-        checkPanels();
-        checkCovers();
-        checkPlasma();
-        checkSearch();
-        checkMusic();
-        checkArticles();
-        checkIdealPage();
-    }
-    for (Panel* panel : panels_) delete panel;
-    stopReaderFonts();
-    services.reset();  // the record spares, the file access, the picture loader
-    stopGuard();
+    Status outcome;
+    {
+        ReaderServices services;
+        outcome = checkAll();
+        panels_.clear();
+        stopReaderFonts();
+    }  // the record spares, the file access, the picture loader
+    // Whatever failed, the reader's code has given back every debug block the check made it take.
+    assert(debugLiveBlocks() == blocksBefore && "the check gives back every block");
+    (void)blocksBefore;
     setClock(nullptr);
     // Articles append to the links history when they are freed; the check follows no link.
-    FILE* history = hadHistory ? nullptr : std::fopen(HISTORY_FILE, "rb");
+    FileHandle history(hadHistory ? nullptr : std::fopen(HISTORY_FILE, "rb"));
     if (history) {
-        const bool empty = std::fgetc(history) == EOF;
-        std::fclose(history);
+        const bool empty = std::fgetc(history.get()) == EOF;
+        history.close();
         if (empty) std::remove(HISTORY_FILE);
     }
+    if (!outcome.ok()) return outcome.takeError();
     return errors_ > 0 || (strict_ && warnings_ > 0) ? 1 : 0;
 }
 
 int runCheck(int argc, char** argv) {
     bool strict = false;
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--strict") == 0 && !strict) strict = true;
-        else return usageError("check");
+        if (std::strcmp(argv[i], "--strict") == 0 && !strict)
+            strict = true;
+        else
+            return usageError("check");
     }
-    Checker checker(strict);
-    return checker.run();
+    // The checker is gone before a fatal stop, so that it ends with nothing held.
+    Expected<int> status = Checker(strict).run();
+    return orFatal(std::move(status));
 }
 
 ToolCommand cmd{"check", "[--strict]", runCheck};

@@ -3,10 +3,22 @@
 #include <cstdio>
 
 #include "ToolCommand.h"
-#include "resfs/ResourceArchive.h"
 #include "base/debug.h"
+#include "resfs/LockedPath.h"
+#include "resfs/ResourceArchive.h"
 
 namespace {
+
+// The entry's file bytes into `out`, which is then closed; the archive's message for an entry
+// that cannot be read or written, after the half-written file at outPath has been removed.
+Status writeEntry(const char* archive, const ResourceEntry& entry, FileHandle out, const char* outPath) {
+    ArchiveError error = tryExtractEntry(archive, entry, ByteSink::toFile(out.get()));
+    bool flushed = std::fflush(out.get()) == 0;
+    if (!out.close() || !flushed) error = error == ArchiveError::NONE ? ArchiveError::WRITE : error;
+    if (error == ArchiveError::NONE) return {};
+    std::remove(outPath);  // no half-written file is left behind
+    return KW_ERROR("%s", archiveErrorMessage(error));
+}
 
 int runExtract(int argc, char** argv) {
     if (argc != 3) return usageError("extract");
@@ -20,18 +32,12 @@ int runExtract(int argc, char** argv) {
         std::fprintf(stderr, "extract: %s not found in %s\n", name, archive);
         return 1;
     }
-    FILE* out = std::fopen(outPath, "wb");
+    FileHandle out(std::fopen(outPath, "wb"));
     if (!out) {
         std::fprintf(stderr, "extract: cannot create %s\n", outPath);
         return 1;
     }
-    ArchiveError error = tryExtractEntry(archive, *entry, ByteSink::toFile(out));
-    bool flushed = std::fflush(out) == 0;
-    if (std::fclose(out) != 0 || !flushed) error = error == ArchiveError::NONE ? ArchiveError::WRITE : error;
-    if (error != ArchiveError::NONE) {
-        std::remove(outPath);  // no half-written file is left behind
-        KW_FATAL("%s", archiveErrorMessage(error));
-    }
+    orFatal(writeEntry(archive, *entry, std::move(out), outPath));
     return 0;
 }
 

@@ -3,30 +3,38 @@
 #include <cstdio>
 
 #include "ToolCommand.h"
-#include "gfx/gifload.h"
 #include "base/debug.h"
+#include "gfx/gifload.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 
-void writeBytes(const char* out, const char* header, const uint8_t* bytes, size_t count) {
-    FILE* f = std::fopen(out, "wb");
-    if (!f) KW_FATAL("Cannot write [%s] !", out);
-    std::fputs(header, f);
-    std::fwrite(bytes, 1, count, f);
-    if (std::fclose(f) != 0) KW_FATAL("Cannot write [%s] !", out);
+// "Cannot write [out] !" when the file cannot be created or closed.
+Status writeBytes(const char* out, const char* header, const uint8_t* bytes, size_t count) {
+    FileHandle f(std::fopen(out, "wb"));
+    if (!f) return KW_ERROR("Cannot write [%s] !", out);
+    std::fputs(header, f.get());
+    std::fwrite(bytes, 1, count, f.get());
+    if (!f.close()) return KW_ERROR("Cannot write [%s] !", out);
+    return {};
+}
+
+// The decoded picture to `pgm`, and its palette to `palette` when that is not null.
+Status convertGif(const char* gif, const char* pgm, const char* paletteOut) {
+    Pix8Holder pix;
+    uint8_t palette[768];
+    // The reader's callers turn a failed decode into this message.
+    if (!loadGif(gif, &pix.pix, palette)) return KW_ERROR("Pix loader error ![GIF]");
+    char header[64];
+    std::snprintf(header, sizeof header, "P5\n%d %d\n255\n", pix.pix.width, pix.pix.height);
+    KW_TRY(writeBytes(pgm, header, pix.pix.pixels, size_t(pix.pix.width) * size_t(pix.pix.height)));
+    if (paletteOut) KW_TRY(writeBytes(paletteOut, "", palette, sizeof palette));
+    return {};
 }
 
 int runGif(int argc, char** argv) {
     if (argc != 2 && argc != 3) return usageError("gif");
-    Pix8 pix;
-    uint8_t palette[768];
-    // The reader's callers turn a failed decode into this fatal message.
-    if (!loadGif(argv[0], &pix, palette)) KW_FATAL("Pix loader error ![GIF]");
-    char header[64];
-    std::snprintf(header, sizeof header, "P5\n%d %d\n255\n", pix.width, pix.height);
-    writeBytes(argv[1], header, pix.pixels, size_t(pix.width) * size_t(pix.height));
-    if (argc == 3) writeBytes(argv[2], "", palette, sizeof palette);
-    freePix8(pix);
+    orFatal(convertGif(argv[0], argv[1], argc == 3 ? argv[2] : nullptr));
     return 0;
 }
 

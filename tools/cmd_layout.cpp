@@ -8,8 +8,9 @@
 
 #include "ToolCommand.h"
 #include "article/Article.h"
-#include "base/debug.h"
 #include "articleSession.h"
+#include "base/debug.h"
+#include "engine/ReaderServices.h"
 #include "font/GlyphSet.h"
 
 namespace {
@@ -241,7 +242,8 @@ private:
 int runLayout(int argc, char** argv) {
     ArticleOptions options;
     if (!parseArticleOptions(argc, argv, false, false, options)) return usageError("layout");
-    startArticleServices();
+    ReaderServices services;
+    orFatal(services.startFonts());
     auto article = orFatal(Article::open(options.name, options.oneColumn));
     // Paging needs only the window's size; nothing is drawn.
     Pix view;
@@ -250,7 +252,6 @@ int runLayout(int argc, char** argv) {
     orFatal(article->setWindow(view));
     LayoutWriter(*article).write();
     article.reset();
-    stopArticleServices();
     return 0;
 }
 

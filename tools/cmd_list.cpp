@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "ToolCommand.h"
-#include "resfs/ResourceArchive.h"
+#include "archiveEntries.h"
 #include "base/debug.h"
+#include "resfs/ResourceArchive.h"
 
 namespace {
 
@@ -13,10 +14,8 @@ int runList(int argc, char** argv) {
     if (argc != 1) return usageError("list");
     ResourceDirectory directory;
     orFatal(directory.load(argv[0]));
-    std::vector<const ResourceEntry*> entries;
-    for (const ResourceEntry* e = directory.head(); e; e = e->next) entries.push_back(e);
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        const ResourceEntry& e = **it;
+    for (const ResourceEntry* entry : entriesInFileOrder(directory)) {
+        const ResourceEntry& e = *entry;
         std::printf("%s\t%i\t%i\t%i\n", e.name, e.storedSize, e.fileSize, int(e.packed));
     }
     return 0;

@@ -13,6 +13,7 @@
 #include "ToolCommand.h"
 #include "base/debug.h"
 #include "music/tuneLoad.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 
@@ -76,23 +77,21 @@ void wavHeader(uint8_t* header, int rate, uint32_t frames) {
     put32(p, dataBytes);
 }
 
-int runMusic(int argc, char** argv) {
-    MusicOptions options;
-    if (argc < 2 || !parseOptions(argc, argv, options)) return usageError("music");
-    const TuneSettings settings = tuneSettingsFor(options.player, options.quality);
-    auto tune = orFatal(loadTuneFor(options.player, argv[0], /*external=*/0, settings));
-
-    FILE* out = std::fopen(argv[1], "wb");
-    if (!out) KW_FATAL("Cannot write [%s] !", argv[1]);
+// The tune from its start to its first end (or `seconds`) as a WAV file at `path`: the number of
+// frames written, or "Cannot write [path] !".
+Expected<size_t> writeWav(ModuleTune& tune, const TuneSettings& settings, double seconds, const char* path) {
+    FileHandle file(std::fopen(path, "wb"));
+    if (!file) return KW_ERROR("Cannot write [%s] !", path);
+    FILE* out = file.get();
     uint8_t header[WAV_HEADER_BYTES] = {};
     bool written = std::fwrite(header, 1, sizeof header, out) == sizeof header;
 
-    const auto limit = size_t(std::llround(options.seconds * settings.rate));
+    const auto limit = size_t(std::llround(seconds * settings.rate));
     std::vector<int16_t> block(2 * BLOCK_FRAMES);
     size_t frames = 0;
     while (frames < limit && written) {
         const size_t wanted = limit - frames < BLOCK_FRAMES ? limit - frames : BLOCK_FRAMES;
-        const size_t end = tune->render(block.data(), wanted);
+        const size_t end = tune.render(block.data(), wanted);
         const size_t keep = end < wanted ? end : wanted;
         if constexpr (std::endian::native == std::endian::big)
             for (int16_t& sample : block) sample = int16_t(uint16_t(sample) << 8 | uint16_t(sample) >> 8);
@@ -101,8 +100,18 @@ int runMusic(int argc, char** argv) {
         if (end < wanted) break;
     }
     wavHeader(header, settings.rate, uint32_t(frames));
-    written = written && std::fseek(out, 0, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, out) == sizeof header;
-    if (std::fclose(out) != 0 || !written) KW_FATAL("Cannot write [%s] !", argv[1]);
+    written =
+        written && std::fseek(out, 0, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, out) == sizeof header;
+    if (!file.close() || !written) return KW_ERROR("Cannot write [%s] !", path);
+    return frames;
+}
+
+int runMusic(int argc, char** argv) {
+    MusicOptions options;
+    if (argc < 2 || !parseOptions(argc, argv, options)) return usageError("music");
+    const TuneSettings settings = tuneSettingsFor(options.player, options.quality);
+    auto tune = orFatal(loadTuneFor(options.player, argv[0], /*external=*/0, settings));
+    const size_t frames = orFatal(writeWav(*tune, settings, options.seconds, argv[1]));
     std::printf("%.3f\n", double(frames) / settings.rate);
     return 0;
 }

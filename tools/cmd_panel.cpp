@@ -4,17 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "ToolCommand.h"
 #include "article/Article.h"
-#include "base/debug.h"
 #include "articleSession.h"
+#include "base/clock.h"
+#include "base/debug.h"
+#include "engine/ReaderServices.h"
+#include "input/SetupSettings.h"
 #include "panel/Panel.h"
 #include "panel/panelFile.h"
 #include "panel/panelTime.h"
-#include "input/SetupSettings.h"
-#include "base/clock.h"
-#include "base/debug.h"
 
 namespace {
 struct PanelPreview {
@@ -67,24 +68,17 @@ bool parseArguments(int argc, char** argv, PanelPreview& p) {
     return true;
 }
 
-void drawPreview(const PanelPreview& p, Pix& screen) {
-    Panel* panel = nullptr;
-    orFatal(loadPanelFile(p.file, panel));
-    Article* article = nullptr;
-    if (p.article) {
-        article = orFatal(Article::open(p.article, theSetup.oneColumn)).release();
-        orFatal(article->setWindow(panel->bufferA));
-    }
-    panel->setMouse(p.mouseX, p.mouseY);
+// The frame of the preview into `screen` (`article` may be null); the error of the drawing.
+Status drawPreview(const PanelPreview& p, Panel& panel, Article* article, Pix& screen) {
+    panel.setMouse(p.mouseX, p.mouseY);
     // A first frame at the build time starts hovers and rewinds; the frame `elapsed` later moves
     // them on (a rewind steps after drawing), and the one drawn again at that instant is written.
     for (uint32_t at : {BUILD_TICKS, BUILD_TICKS + p.elapsed, BUILD_TICKS + p.elapsed}) {
         previewNow = at;
-        orFatal(panel->drawArticle(article, 1, screen));
-        orFatal(panel->draw(article, screen, 0, 0, 0, 0));
+        KW_TRY(panel.drawArticle(article, 1, screen));
+        KW_TRY(panel.draw(article, screen, 0, 0, 0, 0));
     }
-    delete article;
-    delete panel;
+    return {};
 }
 
 int runPanel(int argc, char** argv) {
@@ -96,14 +90,27 @@ int runPanel(int argc, char** argv) {
         previewTime = p.time;
         panelLocalTime = [] { return previewTime; };
     }
-    startArticleServices();
-    Pix screen;
-    createPix(screen, 640, 480);
-    clearRect(0, 0, 0, 640, 480, screen, CLEAR_SOLID, 1.0f);
-    drawPreview(p, screen);
-    writePngFile(p.out, screen);
-    freePix(screen);
-    stopArticleServices();
+    {
+        ReaderServices services;
+        orFatal(services.startFonts());
+        Pix screen;
+        createPix(screen, 640, 480);
+        clearRect(0, 0, 0, 640, 480, screen, CLEAR_SOLID, 1.0f);
+        // The fatal stops come while the article is open: one that opened writes the links
+        // history when it is freed, and an error ends the preview before that, as in the reader.
+        std::unique_ptr<Panel> panel;
+        orFatal(loadOwnedPanel(p.file, panel));
+        std::unique_ptr<Article> article;
+        if (p.article) {
+            article = orFatal(Article::open(p.article, theSetup.oneColumn));
+            orFatal(article->setWindow(panel->bufferA));
+        }
+        orFatal(drawPreview(p, *panel, article.get(), screen));
+        article.reset();
+        panel.reset();
+        orFatal(writePngFile(p.out, screen));
+        freePix(screen);
+    }
     setClock(nullptr);
     resetPanelTime();
     return 0;

@@ -4,15 +4,18 @@
 #include <vector>
 
 #include "ToolCommand.h"
-#include "gfx/pixload.h"
 #include "base/debug.h"
+#include "gfx/pictureLoader.h"
+#include "gfx/pixload.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 
-void writePpm(const char* out, const Pix& pix) {
-    FILE* f = std::fopen(out, "wb");
-    if (!f) KW_FATAL("Cannot write [%s] !", out);
-    std::fprintf(f, "P6\n%d %d\n255\n", pix.width, pix.height);
+// "Cannot write [out] !" when the file cannot be created or closed.
+Status writePpm(const char* out, const Pix& pix) {
+    FileHandle f(std::fopen(out, "wb"));
+    if (!f) return KW_ERROR("Cannot write [%s] !", out);
+    std::fprintf(f.get(), "P6\n%d %d\n255\n", pix.width, pix.height);
     std::vector<unsigned char> row(size_t(pix.width) * 3);
     for (int y = 0; y < pix.height; ++y) {
         const uint32_t* p = pix.pixels + size_t(y) * pix.width;
@@ -21,19 +24,18 @@ void writePpm(const char* out, const Pix& pix) {
             row[3 * x + 1] = uint8_t(p[x] >> 8);
             row[3 * x + 2] = uint8_t(p[x]);
         }
-        std::fwrite(row.data(), 1, row.size(), f);
+        std::fwrite(row.data(), 1, row.size(), f.get());
     }
-    if (std::fclose(f) != 0) KW_FATAL("Cannot write [%s] !", out);
+    if (!f.close()) return KW_ERROR("Cannot write [%s] !", out);
+    return {};
 }
 
 int runPix(int argc, char** argv) {
     if (argc != 2) return usageError("pix");
-    kwPixLoaderInit();
-    Pix pix;
-    orFatal(loadPixFromPath(argv[0], argv[0], &pix));
-    writePpm(argv[1], pix);
-    freePix(pix);
-    kwPixLoaderDeInit();
+    PictureLoaderScope loader;
+    PixHolder pix;
+    orFatal(loadPixFromPath(argv[0], argv[0], &pix.pix));
+    orFatal(writePpm(argv[1], pix.pix));
     return 0;
 }
 

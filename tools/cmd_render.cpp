@@ -5,15 +5,17 @@
 
 #include "ToolCommand.h"
 #include "article/Article.h"
-#include "base/debug.h"
 #include "articleSession.h"
+#include "base/debug.h"
+#include "engine/ReaderServices.h"
 
 namespace {
 
 int runRender(int argc, char** argv) {
     ArticleOptions options;
     if (!parseArticleOptions(argc, argv, true, true, options)) return usageError("render");
-    startArticleServices();
+    ReaderServices services;
+    orFatal(services.startFonts());
     auto article = orFatal(Article::open(options.name, options.oneColumn));
     Pix view;
     createPix(view, options.width, options.height);
@@ -25,10 +27,9 @@ int runRender(int argc, char** argv) {
     clearRect(0, 0, 0, view.width, view.height, view, CLEAR_SOLID, 1.0f);
     orFatal(article->pixScrollUpdate());
     article->draw(0, 1, 1, 1);
-    writePngFile(options.out, view);
+    orFatal(writePngFile(options.out, view));
     article.reset();
     freePix(view);
-    stopArticleServices();
     return 0;
 }
 

@@ -6,11 +6,25 @@
 
 #include "ToolCommand.h"
 #include "base/debug.h"
+#include "resfs/LockedPath.h"
 #include "resfs/ResourceFile.h"
 #include "search/Search.h"
 #include "search/searchIndex.h"
 
 namespace {
+
+// The results article for `query` over the index, to the file `path` or, when it is null, to
+// standard output; "Cannot write [...] !" when it cannot be written.
+Status writeResultsTo(const char* path, const char* query) {
+    FileHandle file(path ? std::fopen(path, "wb") : nullptr);
+    if (path && !file) return KW_ERROR("Cannot write [%s] !", path);
+    FILE* out = path ? file.get() : stdout;
+    Search::writeResults(out, query);
+    bool written = !std::ferror(out);
+    if (path ? !file.close() : std::fflush(out) != 0) written = false;
+    if (!written) return KW_ERROR("Cannot write [%s] !", path ? path : "standard output");
+    return {};
+}
 
 int runSearch(int argc, char** argv) {
     if (argc != 1 && argc != 2) return usageError("search");
@@ -18,12 +32,7 @@ int runSearch(int argc, char** argv) {
     std::strncpy(query, argv[0], QUERY_LIMIT);
 
     orFatal(Search::buildIndex());
-    FILE* out = argc == 2 ? std::fopen(argv[1], "wb") : stdout;
-    if (!out) KW_FATAL("Cannot write [%s] !", argv[1]);
-    Search::writeResults(out, query);
-    bool written = !std::ferror(out);
-    if (out == stdout ? std::fflush(out) != 0 : std::fclose(out) != 0) written = false;
-    if (!written) KW_FATAL("Cannot write [%s] !", argc == 2 ? argv[1] : "standard output");
+    orFatal(writeResultsTo(argc == 2 ? argv[1] : nullptr, query));
     Search::stop();
     ResourceFile::close();
     return 0;

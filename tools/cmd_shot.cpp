@@ -40,8 +40,8 @@ void captureScreen(Pix& out) {
     for (int y = 0; y < 480 && y < s->h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
         for (int x = 0; x < 640 && x < s->w; ++x) {
-            uint32_t value = bytes == 4 ? reinterpret_cast<const uint32_t*>(row)[x]
-                                        : reinterpret_cast<const uint16_t*>(row)[x];
+            uint32_t value =
+                bytes == 4 ? reinterpret_cast<const uint32_t*>(row)[x] : reinterpret_cast<const uint16_t*>(row)[x];
             out.pixels[y * 640 + x] = widen(value, s->format);
         }
     }
@@ -64,13 +64,13 @@ int runShot(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL12COMPAT_SYNC_TO_VBLANK", "0", 1);  // nobody watches a headless run
+    // The hook is this subcommand's own: a picture that cannot be written ends the run there.
     setShotHook([](const std::string& name) {
         char path[4200];
         std::snprintf(path, sizeof path, "%s/%s.png", gOutDir, name.c_str());
-        Pix shot;
-        captureScreen(shot);
-        writePngFile(path, shot);
-        freePix(shot);
+        PixHolder shot;
+        captureScreen(shot.pix);
+        orFatal(writePngFile(path, shot.pix));
     });
     int status = runReader(options);
     setShotHook(nullptr);

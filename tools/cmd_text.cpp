@@ -1,19 +1,18 @@
 // quillwort-tool text FONT WIDTH HEIGHT FLAGS TEXT OUT.png — previews a face, a bitmap font or the
 // fixed font: TEXT in white on black, the picture just large enough for every inked pixel.
-#include <png.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "ToolCommand.h"
+#include "base/debug.h"
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
 #include "gfx/gfx.h"
-#include "base/debug.h"
+#include "gfx/pngEncode.h"
 
 namespace {
 constexpr const char* NAME = "text";
@@ -29,43 +28,23 @@ bool parseFlags(const char* s, Style& style) {
     if (!*s) return false;
     for (; *s; ++s) {
         switch (*s) {
-        case 'b': style.bold = 1; break;
-        case 'i': style.italic = 1; break;
-        case 'u': style.underline = 1; break;
-        case 'a': style.halfTone = 1; break;
-        default: return false;
+            case 'b':
+                style.bold = 1;
+                break;
+            case 'i':
+                style.italic = 1;
+                break;
+            case 'u':
+                style.underline = 1;
+                break;
+            case 'a':
+                style.halfTone = 1;
+                break;
+            default:
+                return false;
         }
     }
     return true;
-}
-
-bool writePng(const char* path, const Pix& pix) {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<png_byte> row((size_t)pix.width * 3);
-    bool ok = png && info;
-    if (ok && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, f);
-        png_set_IHDR(png, info, (png_uint_32)pix.width, (png_uint_32)pix.height, 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < pix.height; ++y) {
-            const uint32_t* p = pix.pixels + (long)y * pix.width;
-            for (int x = 0; x < pix.width; ++x) {
-                row[(size_t)x * 3] = (png_byte)(p[x] >> 16);
-                row[(size_t)x * 3 + 1] = (png_byte)(p[x] >> 8);
-                row[(size_t)x * 3 + 2] = (png_byte)p[x];
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-    } else {
-        ok = false;
-    }
-    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    return std::fclose(f) == 0 && ok;
 }
 
 // The rows and columns a text drawn at (0, 0) can ink: every glyph cell, and the underline row.
@@ -106,14 +85,15 @@ int renderGlyphSet(FontPool& pool, GlyphSet& set, const char* text, const Style&
     return 0;
 }
 
-int renderFixed(const char* text, Pix& out) {
+// The error of loading the fixed font.
+Status renderFixed(const char* text, Pix& out) {
     FixedFont font;
-    orFatal(font.load("DATA/fonts/fixed.fnt"));
+    KW_TRY(font.load("DATA/fonts/fixed.fnt"));
     TextSize size = font.textExtent(text);
     createPix(out, size.width, size.height);
     clearRect(0, 0, 0, out.width, out.height, out, CLEAR_SOLID, 1.0f);
     font.drawText(text, 0, 12, WHITE, out, 0);
-    return 0;
+    return {};
 }
 
 bool isBitmapScript(const char* name) {
@@ -125,16 +105,16 @@ int runText(int argc, char** argv) {
     Style style;
     int width = 0, height = 0;
     if (argc != 6 || !parseWholeNumber(argv[1], INT_MIN, INT_MAX, width) ||
-        !parseWholeNumber(argv[2], INT_MIN, INT_MAX, height) || !parseFlags(argv[3], style) ||
-        !*argv[4])
+        !parseWholeNumber(argv[2], INT_MIN, INT_MAX, height) || !parseFlags(argv[3], style) || !*argv[4])
         return usageError(NAME);
     const char *fontName = argv[0], *text = argv[4], *outPath = argv[5];
 
     Pix out;
     if (std::strcmp(fontName, FIXED_NAME) == 0) {
-        renderFixed(text, out);
+        orFatal(renderFixed(text, out));
     } else {
-        FontPool pool;
+        std::unique_ptr<FontPool> opened = orFatal(FontPool::open());
+        FontPool& pool = *opened;
         if (!isBitmapScript(fontName)) orFatal(loadFontList(pool));
         GlyphSet* set = orFatal(pool.makeGlyphSet(fontName, width, height, style.bold, style.italic, style.underline));
         if (!set) {
@@ -144,7 +124,7 @@ int runText(int argc, char** argv) {
         renderGlyphSet(pool, *set, text, style, out);
         FontPool::freeGlyphSet(set);
     }
-    bool written = writePng(outPath, out);
+    bool written = savePng(outPath, out);
     freePix(out);
     if (!written) {
         std::fprintf(stderr, "Cannot write [%s] !\n", outPath);

@@ -4,26 +4,32 @@
 #include <vector>
 
 #include "ToolCommand.h"
-#include "resfs/ResourceArchive.h"
+#include "archiveEntries.h"
 #include "base/debug.h"
+#include "resfs/ResourceArchive.h"
 
 namespace {
 
 bool discard(void*, const uint8_t*, size_t) { return true; }
 
+// Every entry of the archive read and decoded, in file order; the first broken one is named on
+// standard error and the archive's message for it handed back.
+Status verifyEntries(const char* archive, const ResourceDirectory& directory) {
+    for (const ResourceEntry* entry : entriesInFileOrder(directory)) {
+        ArchiveError error = tryExtractEntry(archive, *entry, ByteSink{discard, nullptr});
+        if (error != ArchiveError::NONE) {
+            std::fprintf(stderr, "verify: entry %s is broken\n", entry->name);
+            return KW_ERROR("%s", archiveErrorMessage(error));
+        }
+    }
+    return {};
+}
+
 int runVerify(int argc, char** argv) {
     if (argc != 1) return usageError("verify");
     ResourceDirectory directory;
     orFatal(directory.load(argv[0]));
-    std::vector<const ResourceEntry*> entries;
-    for (const ResourceEntry* e = directory.head(); e; e = e->next) entries.push_back(e);
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        ArchiveError error = tryExtractEntry(argv[0], **it, ByteSink{discard, nullptr});
-        if (error != ArchiveError::NONE) {
-            std::fprintf(stderr, "verify: entry %s is broken\n", (*it)->name);
-            KW_FATAL("%s", archiveErrorMessage(error));
-        }
-    }
+    orFatal(verifyEntries(argv[0], directory));
     return 0;
 }
 

@@ -24,63 +24,60 @@ Error makeError(const char* file, int line, const char* fmt, ...) __attribute__(
 // notes there which files the reader had open. Empty by default.
 void setErrorObserver(std::function<void(const Error&)> observer);
 
-// Success, or the error that stopped the work. Cheap when it succeeds (one null pointer).
-class [[nodiscard]] Status {
+// What Status and Expected share: the error that stopped the work, if one did. Cheap when the
+// work succeeded (one null pointer).
+class ErrorSlot {
 public:
-    Status() = default;
-    Status(Error error) : error_(std::make_unique<Error>(std::move(error))) {}
-
     bool ok() const { return !error_; }
     const Error& error() const {
         assert(error_);
         return *error_;
     }
-    // Hands the error on (to return it from a caller); the status is then spent.
+    // Hands the error on (to return it from a caller); the outcome is then spent.
     Error takeError() {
         assert(error_);
         Error e = std::move(*error_);
         error_.reset();
         return e;
     }
+
+protected:
+    ErrorSlot() = default;
+    explicit ErrorSlot(Error error) : error_(std::make_unique<Error>(std::move(error))) {}
 
 private:
     std::unique_ptr<Error> error_;
 };
 
+// Success, or the error that stopped the work.
+class [[nodiscard]] Status : public ErrorSlot {
+public:
+    Status() = default;
+    Status(Error error) : ErrorSlot(std::move(error)) {}
+};
+
 // A value, or the error that kept it from being made.
 template <class T>
-class [[nodiscard]] Expected {
+class [[nodiscard]] Expected : public ErrorSlot {
 public:
     Expected(T value) : value_(std::move(value)) {}
-    Expected(Error error) : error_(std::make_unique<Error>(std::move(error))) {}
+    Expected(Error error) : ErrorSlot(std::move(error)) {}
 
-    bool ok() const { return !error_; }
     T& value() {
-        assert(ok());
+        assert(value_);
         return *value_;
     }
     const T& value() const {
-        assert(ok());
+        assert(value_);
         return *value_;
     }
     T& operator*() { return value(); }
     T* operator->() { return &value(); }
-    const Error& error() const {
-        assert(error_);
-        return *error_;
-    }
-    Error takeError() {
-        assert(error_);
-        Error e = std::move(*error_);
-        error_.reset();
-        return e;
-    }
     // The outcome without the value, for a caller that only passes the error on.
     Status status() && { return ok() ? Status() : Status(takeError()); }
 
 private:
     std::optional<T> value_;
-    std::unique_ptr<Error> error_;
 };
 
 // Returns the error of a Status or Expected from the enclosing function, which returns a Status

@@ -41,18 +41,6 @@ FILE* logFile() {
     return gLog;
 }
 
-// One report per line: a message's own leading or trailing line breaks are dropped.
-void trimLineBreaks(std::string& text) {
-    size_t b = text.find_first_not_of("\r\n");
-    if (b == std::string::npos) {
-        text.clear();
-        return;
-    }
-    size_t e = text.find_last_not_of("\r\n");
-    text = text.substr(b, e - b + 1);
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-}
 
 std::string format(const char* fmt, va_list args) {
     va_list copy;
@@ -69,16 +57,14 @@ std::string format(const char* fmt, va_list args) {
 void writeLine(const std::string& message) {
     FILE* f = logFile();
     if (!f) return;
-    std::string text = message;
-    trimLineBreaks(text);
+    const std::string text = asOneLine(message);
     std::fprintf(f, "%s:%i: %s\n", gFile, gLine, text.c_str());
     std::fflush(f);
 }
 
 [[noreturn]] void fatal(const std::string& message) {
     writeLine(message);
-    std::string text = message;
-    trimLineBreaks(text);
+    const std::string text = asOneLine(message);
     if (gFatalHook) {
         gFatalHook(text.c_str());
     } else {
@@ -89,6 +75,16 @@ void writeLine(const std::string& message) {
 }
 
 }  // namespace
+
+std::string asOneLine(std::string text) {
+    size_t b = text.find_first_not_of("\r\n");
+    if (b == std::string::npos) return "";
+    size_t e = text.find_last_not_of("\r\n");
+    text = text.substr(b, e - b + 1);
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
 
 void debugLineSet(int line) { gLine = line; }
 void debugFileSet(const char* file) { gFile = file ? file : "?"; }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "base/Error.h"
 
@@ -10,6 +11,10 @@
 #define KW_FATAL(...) ::kwFatalAt(__FILE__, __LINE__, __VA_ARGS__)
 #define KW_MALLOC(size) ::mallocDebug((size), __LINE__, __FILE__)
 #define KW_FREE(ptr) ::freeDebug((ptr), __LINE__, __FILE__)
+
+// A message as one report line: its own leading and trailing line breaks dropped, the inner ones
+// made blanks (as the log and the fatal stop write it).
+std::string asOneLine(std::string text);
 
 // Records the position of the next report.
 void debugLineSet(int line);

@@ -12,8 +12,8 @@
 
 #include "support/TestDir.h"
 #include "support/fixtureMagazine.h"
-#include "support/settingsFile.h"
 #include "support/fixturePictures.h"
+#include "support/settingsFile.h"
 
 namespace {
 
@@ -43,15 +43,14 @@ protected:
         writeFixtureMagazine();
         replaceInFile("index.art", BAD_PANEL_LINK, "");
     }
-    // Runs the check (with the sanitizers' leak report off: a fatal error cut short leaves its
-    // blocks behind on purpose) and returns its exit status; the output in `lines`, sorted.
-    // `environment` holds NAME=VALUE settings for the run.
+    // Runs the check and returns its exit status; the output in `lines`, sorted. `environment`
+    // holds NAME=VALUE settings for the run. Under the sanitizers the leak report stays on: an
+    // error the check meets gives back everything it held, and a leak fails the run.
     static int check(const std::string& arguments, std::vector<std::string>* lines = nullptr,
                      const std::string& environment = "") {
         std::string output;
-        int status = runCommand(environment + " ASAN_OPTIONS=detect_leaks=0 " + binPath("quillwort-tool") + " check " +
-                                    arguments + " 2>&1",
-                                &output);
+        int status =
+            runCommand(environment + " " + binPath("quillwort-tool") + " check " + arguments + " 2>&1", &output);
         if (lines) *lines = sortedLines(output);
         return status;
     }
@@ -83,7 +82,8 @@ TEST_F(CheckTool, EveryProblemIsOneLineWithTheReadersMessage) {
          [] { writeFile("fonts.txt", "DATA/fonts/sans.ttf\nDATA/fonts/none.ttf\n\n"); },
          {"DATA/configs/fonts.txt:2: FreeType: Cannot read TTF !",
           "DATA/configs/fonts.txt:3: FreeType: Cannot read TTF !"}},
-        {"a panel's mask and scrollbar knob at their lines, a chain's frame in its own file, a missing panel file, a short panel file",
+        {"a panel's mask and scrollbar knob at their lines, a chain's frame in its own file, a missing panel file, a "
+         "short panel file",
          [] {
              writeFile("mask.gif", "not a gif");
              std::remove("knob.png");
@@ -92,7 +92,8 @@ TEST_F(CheckTool, EveryProblemIsOneLineWithTheReadersMessage) {
              writeFile("three.pan", "DATA/panels/bg3.png\n0\n0\n0\n0\n0\n0\n1\n1\nDATA/panels/c.chn\n0\n0\n");
              writeFile("c.chn", "2 100 0 0\nDATA/panels/button.png\nDATA/panels/none.png\n");
          },
-         {"DATA/configs/panels.txt:4: Cannot open panel file !", "DATA/panels/c.chn:3: Cannot load [DATA/panels/none.png] !",
+         {"DATA/configs/panels.txt:4: Cannot open panel file !",
+          "DATA/panels/c.chn:3: Cannot load [DATA/panels/none.png] !",
           "DATA/panels/one.pan:107: Cannot load [DATA/panels/knob.png] !",
           "DATA/panels/one.pan:16: Pix loader error ![GIF]", "DATA/panels/two.pan:3: Parse error !"}},
         {"covers and the plasma map of the wrong size",
@@ -105,11 +106,12 @@ TEST_F(CheckTool, EveryProblemIsOneLineWithTheReadersMessage) {
          [] {
              appendToFile("other.art", "fine\n<#BOLD\n");
              appendToFile("index.art", "<#LINK:ART:DATA/arts/gone.art#>gone<#ENDL#>\n");
-             appendToFile("help.art", "<#LINK:PIX:DATA/pix/none.png#>p<#ENDL#> <#LINK:MSX:DATA/msx/none.xm#>m<#ENDL#>\n");
+             appendToFile("help.art",
+                          "<#LINK:PIX:DATA/pix/none.png#>p<#ENDL#> <#LINK:MSX:DATA/msx/none.xm#>m<#ENDL#>\n");
          },
          {"DATA/arts/help.art:3: Can't play the file - open/load/format error (BASS)!",
-          "DATA/arts/help.art:3: Cannot load [DATA/pix/none.png] !", "DATA/arts/index.art:11: Cannot open gone.art file !",
-          "DATA/arts/other.art:5: Unexpected end of tag !"}},
+          "DATA/arts/help.art:3: Cannot load [DATA/pix/none.png] !",
+          "DATA/arts/index.art:11: Cannot open gone.art file !", "DATA/arts/other.art:5: Unexpected end of tag !"}},
         {"search files, module list and the ideal page's settings",
          [] {
              writeFile("search.txt", "1 2 3\n");
@@ -117,7 +119,8 @@ TEST_F(CheckTool, EveryProblemIsOneLineWithTheReadersMessage) {
              writeFile("msx.txt", "2\n+SILENCE\nDATA/msx/none.xm\n");
              writeFile("iart.cfg", "7 FFFFFF\n");
          },
-         {"DATA/arts/long.art:1: Broken !", "DATA/arts/long.art:1: Error in <#AUTHOR#> token !", "DATA/configs/iart.cfg:0: Invalid value in Ideal art configuration file !",
+         {"DATA/arts/long.art:1: Broken !", "DATA/arts/long.art:1: Error in <#AUTHOR#> token !",
+          "DATA/configs/iart.cfg:0: Invalid value in Ideal art configuration file !",
           "DATA/configs/msx.txt:3: Can't play the file - open/load/format error (BASS)!",
           "DATA/configs/search.txt:0: Error while scaning search config file !"}},
     };
