@@ -1,16 +1,15 @@
 // Arbitrary bytes as data.rs: the directory is loaded and every entry extracted with the reader's
-// own code, through its non-fatal layer (the fatal wrappers would end the fuzzer's process). The
-// same bytes are also decoded as one packed block, where the table decoder must agree with the
-// plain tree walk.
+// own code, through the layer that tells why it failed as an ArchiveError. The same bytes are also
+// decoded as one packed block, where the table decoder must agree with the plain tree walk.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "base/debug.h"
 #include "resfs/HuffmanDecoder.h"
 #include "resfs/ResourceArchive.h"
-#include "base/debug.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Fuzz target: the panel list (DATA/configs/panels.txt) and one panel file (a.pan), both from the
 // input (split at the separator), loaded as the engine does at start, then switched through. A
-// plain panel (plain.pan over a 64 x 48 bg.png) is made at start-up for the list to name.
+// plain panel (plain.pan over a 64 x 48 bg.png) is made at start-up for the list to name. An error
+// the set hands back ends the input; the panels loaded before it are freed with the set.
 #include <cstdint>
 
 #include "base/debug.h"
@@ -8,8 +9,17 @@
 #include "harness.h"
 
 namespace {
-PanelSet gSet;
 Pix gBack, gSnapshot;
+
+// A panel set whose panels are freed with the scope (every slot holds a whole panel or nothing).
+class OwnedPanelSet {
+public:
+    OwnedPanelSet() = default;
+    ~OwnedPanelSet() { freePanelSet(set); }
+    OwnedPanelSet(const OwnedPanelSet&) = delete;
+    OwnedPanelSet& operator=(const OwnedPanelSet&) = delete;
+    PanelSet set;
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -23,15 +33,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fuzzWriteParts(data, size, {"panels.txt", "a.pan"})) return 0;
-    fuzzInputStarts();
-    if (setjmp(fuzzEscape)) {
-        // Every slot holds a whole panel or nothing.
-        freePanelSet(gSet);
-        fuzzCleanUpAfterEscape();
-        fuzzFreeLeftBlocks();
-        return 0;
-    }
-    orFatal(loadPanelSet(gSet));
+    FuzzBlockCheck blocks;
+    OwnedPanelSet owned;
+    PanelSet& set = owned.set;
+    if (!loadPanelSet(set).ok()) return 0;
     int dissolvePending = 0;
     PanelSwitchState state;
     state.backBuffer = &gBack;
@@ -39,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state.dissolvePending = &dissolvePending;
     for (int i = 0; i < PANEL_SLOTS; ++i) {
         dissolvePending = 0;
-        orFatal(nextPanel(state, gSet));
+        if (!nextPanel(state, set).ok()) return 0;
     }
-    for (int n : {-9, -1, 0, 3, 7, 1000}) orFatal(selectPanel(n, state, gSet));
-    freePanelSet(gSet);
+    for (int n : {-9, -1, 0, 3, 7, 1000})
+        if (!selectPanel(n, state, set).ok()) return 0;
     return 0;
 }

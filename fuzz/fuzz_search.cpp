@@ -1,12 +1,13 @@
 // Fuzz target: the search configuration DATA/configs/search.txt from the input, read by the
 // search's start (with a small box picture and an empty article list made at start-up), then two
-// frames of the search box drawn at the positions it gives, the second with a key typed.
+// frames of the search box drawn at the positions it gives, the second with a key typed. An error
+// the search hands back ends the input; the search's scope stops it on the way out.
 #include <SDL/SDL_keysym.h>
 
 #include <cstdint>
 
-#include "harness.h"
 #include "base/debug.h"
+#include "harness.h"
 #include "input/keyState.h"
 #include "search/Search.h"
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzStart();
     fuzzWritePng("search.png", 8, 4, 0x00ff00);
     fuzzWriteFile("search.lst", "");
-    fuzzLoadFixedFont();
+    orFatal(fuzzLoadFixedFont());
     useScriptedKeyState(true);
     createPix(gScreen, 640, 480);
     return 0;
@@ -26,18 +27,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fuzzWriteFile("search.txt", std::string(reinterpret_cast<const char*>(data), size))) return 0;
-    fuzzInputStarts();
-    if (setjmp(fuzzEscape)) {
-        Search::stop();
-        fuzzCleanUpAfterEscape();
-        return 0;
-    }
-    orFatal(Search::start());
+    FuzzBlockCheck blocks;
+    Expected<SearchScope> search = SearchScope::start();
+    if (!search.ok()) return 0;
     char path[1024] = {};
     int searchMode = 1;
-    orFatal(Search::frame(path, searchMode, gScreen));
+    if (!Search::frame(path, searchMode, gScreen).ok()) return 0;
     setScriptedKey('w', 1);
-    orFatal(Search::frame(path, searchMode, gScreen));
-    Search::stop();
+    // The last step: its error, like any other, only ends the input.
+    (void)Search::frame(path, searchMode, gScreen);
     return 0;
 }

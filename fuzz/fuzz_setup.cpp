@@ -1,5 +1,6 @@
 // Fuzz target: the settings file (DATA/configs/setup.cfg) from the input, read over the defaults as
-// at start-up; settings that were accepted are written back and must read back the same.
+// at start-up; settings that were accepted are written back and must read back the same. A file
+// the settings refuse ends the input.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,17 +28,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fuzzWriteFile("setup.cfg", std::string(reinterpret_cast<const char*>(data), size))) return 0;
-    fuzzInputStarts();
-    if (setjmp(fuzzEscape)) {
-        fuzzCleanUpAfterEscape();
-        return 0;
-    }
+    FuzzBlockCheck blocks;
     setSetupDefaults(theSetup);
-    orFatal(readSetupFile());
+    if (!readSetupFile().ok()) return 0;
     const SetupSettings read = theSetup;
-    orFatal(writeSetupFile());
+    if (!writeSetupFile().ok()) return 0;
     setSetupDefaults(theSetup);
-    orFatal(readSetupFile());
+    if (!readSetupFile().ok()) return 0;
     if (!sameSettings(read, theSetup)) std::abort();
     return 0;
 }

@@ -1,31 +1,41 @@
 // Shared parts of the fuzz targets of the readers: the magazine folder in the current directory,
-// the way out of an input at a fatal error, and inputs that carry several files.
+// inputs that carry several files, and the check that an input gives back every debug block it
+// made. The loaders hand their errors back, so a target ends an input at the first error, and
+// the owners of what the loader held release it on the way.
 #pragma once
-#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
-// Where a fatal error jumps: each target sets it with setjmp in LLVMFuzzerTestOneInput.
-extern jmp_buf fuzzEscape;
+#include "base/Error.h"
+#include "font/FontPool.h"
 
-// The log goes nowhere, fatal errors jump to fuzzEscape, and an empty data.rs in the current
-// folder makes every DATA/ name the bare file name there.
+// The log goes nowhere, and an empty data.rs in the current folder makes every DATA/ name the
+// bare file name there.
 void fuzzStart();
 
-// Called at the start of every input: forgets the files the previous input opened.
-void fuzzInputStarts();
-// After an escape: closes the files the cut-short call left open and the file-access layer (its
-// locks). Whatever the call had allocated on its way stays: a fatal error ends the reader, so
-// that is no leak of a running reader, and leak checking is off in every target that includes
-// this harness.
-void fuzzCleanUpAfterEscape();
-// After fuzzCleanUpAfterEscape and after the target has deleted what it owns: frees the picture
-// blocks the input made and nobody will free (a half-built object the fatal error jumped out of),
-// so that a long run does not run out of memory.
-void fuzzFreeLeftBlocks();
+// The debug blocks alive at the start of an input must be all that is alive at its end, whether
+// the input ended on an error or not: otherwise the blocks still alive are listed on standard
+// error and the run stops (abort), as the leak check does for ordinary memory.
+class FuzzBlockCheck {
+public:
+    FuzzBlockCheck();
+    ~FuzzBlockCheck();
+    FuzzBlockCheck(const FuzzBlockCheck&) = delete;
+    FuzzBlockCheck& operator=(const FuzzBlockCheck&) = delete;
+
+private:
+    int liveAtStart_;
+};
+
+// A glyph set of the font pool owned by a scope.
+struct GlyphSetFree {
+    void operator()(GlyphSet* set) const { FontPool::freeGlyphSet(set); }
+};
+using GlyphSetOwner = std::unique_ptr<GlyphSet, GlyphSetFree>;
 
 // The separator between the files of one input.
 constexpr const char* FUZZ_PART_SEPARATOR = "\n----\n";
@@ -44,5 +54,10 @@ bool fuzzCopyFile(const char* from, const char* to);
 // A PNG of one colour (0x00RRGGBB), or of `pixels` when given (width x height, row after row).
 bool fuzzWritePng(const char* name, int width, int height, uint32_t colour, const uint32_t* pixels = nullptr);
 
-// Writes fixed.fnt (every glyph the same pattern) and loads it into the program-wide fixed font.
-void fuzzLoadFixedFont();
+// Whether the GIF in these bytes declares an empty picture size. The decoder hands that size to the
+// picture allocator, whose stop for it ends the process, so the targets skip such inputs.
+bool fuzzGifDeclaresEmptyPicture(const uint8_t* data, size_t size);
+
+// Writes fixed.fnt (every glyph the same pattern) and loads it into the program-wide fixed font,
+// which the harness owns for the whole run; the error of FixedFont::load.
+Status fuzzLoadFixedFont();
