@@ -76,7 +76,7 @@ public:
         previousPool_ = fontPool;
         fixedFont = new FixedFont;
         orFatal(fixedFont->load("DATA/fonts/fixed.fnt"));
-        fontPool = new FontPool;
+        fontPool = orFatal(FontPool::open()).release();
         orFatal(fontPool->addFont("DATA/fonts/sans.ttf"));
         orFatal(fontPool->addFont("DATA/fonts/serif.ttf"));
     }

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <memory>
 
 #include "fontBench.h"
 #include "font/FontPool.h"
@@ -10,7 +11,8 @@
 
 static void BM_DrawTextPage(benchmark::State& state) {
     if (!enterFontBenchFolder(state)) return;
-    FontPool pool;
+    std::unique_ptr<FontPool> poolOwner = orFatal(FontPool::open());
+    FontPool& pool = *poolOwner;
     orFatal(pool.addFont(BENCH_FACE));
     GlyphSet* set = orFatal(pool.makeGlyphSet(BENCH_FACE, 7, 7, 0, 0, 0));  // 50 lines of 9.6 rows fill 480
     const std::string prose = "The quick brown fox jumps over the lazy dog; PACK MY BOX WITH FIVE DOZEN JUGS! ";

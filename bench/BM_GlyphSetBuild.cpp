@@ -11,7 +11,8 @@
 
 static void BM_GlyphSetBuild(benchmark::State& state) {
     if (!enterFontBenchFolder(state)) return;
-    FontPool pool;
+    std::unique_ptr<FontPool> poolOwner = orFatal(FontPool::open());
+    FontPool& pool = *poolOwner;
     orFatal(pool.addFont(BENCH_FACE));
     for (auto _ : state) {
         GlyphSet* set = orFatal(pool.makeGlyphSet(BENCH_FACE, 12, 12, 0, 0, 0));

@@ -31,7 +31,7 @@ bool writeArticle() {
 }
 
 Article* makeArticle() {
-    gFontPool = fontPool = new FontPool;
+    gFontPool = fontPool = orFatal(FontPool::open()).release();
     orFatal(fontPool->addFont("DATA/fonts/sans.ttf"));
     return orFatal(Article::open("DATA/arts/bench.art", 0)).release();
 }

@@ -19,19 +19,17 @@ int gLine = 0;
 void (*gFatalHook)(const char*) = nullptr;
 
 // Every debug block carries this header in front of it; the live blocks form a list, newest
-// first, so that the final report can name each leak. 48 bytes keep the block 16-byte aligned.
+// first, so that the final report can name each leak. 32 bytes keep the block 16-byte aligned.
 struct alignas(16) BlockHeader {
     BlockHeader* prev;
     BlockHeader* next;
     const char* file;
     int line;
     int size;
-    uint64_t serial;  // counts the blocks made, so that "made after" can be told
 };
-static_assert(sizeof(BlockHeader) == 48);
+static_assert(sizeof(BlockHeader) == 32);
 
 BlockHeader* gBlocks = nullptr;
-uint64_t gSerial = 0;
 int gLiveBlocks = 0;
 
 FILE* logFile() {
@@ -97,14 +95,6 @@ void kwLogger(const char* fmt, ...) {
     writeLine(message);
 }
 
-void fatalError(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    std::string message = format(fmt, args);
-    va_end(args);
-    fatal(message);
-}
-
 void kwLogAt(const char* file, int line, const char* fmt, ...) {
     debugLineSet(line);
     debugFileSet(file);
@@ -138,7 +128,6 @@ void* mallocDebug(int size, int line, const char* file) {
     h->file = file;
     h->line = line;
     h->size = size;
-    h->serial = ++gSerial;
     h->next = gBlocks;
     if (gBlocks) gBlocks->prev = h;
     gBlocks = h;
@@ -158,12 +147,6 @@ void freeDebug(void* block, int line, const char* file) {
     if (h->next) h->next->prev = h->prev;
     --gLiveBlocks;
     std::free(h);
-}
-
-uint64_t debugBlockSerial() { return gSerial; }
-
-void freeDebugBlocksAfter(uint64_t serial) {
-    while (gBlocks && gBlocks->serial > serial) freeDebug(gBlocks + 1, __LINE__, __FILE__);
 }
 
 void FinalAllocRaport() {

@@ -9,7 +9,6 @@
 
 // A report always records its source position first; these macros make that one step.
 #define KW_LOG(...) ::kwLogAt(__FILE__, __LINE__, __VA_ARGS__)
-#define KW_FATAL(...) ::kwFatalAt(__FILE__, __LINE__, __VA_ARGS__)
 #define KW_MALLOC(size) ::mallocDebug((size), __LINE__, __FILE__)
 #define KW_FREE(ptr) ::freeDebug((ptr), __LINE__, __FILE__)
 
@@ -22,8 +21,6 @@ void debugLineSet(int line);
 void debugFileSet(const char* file);
 // Writes one log line tagged with the recorded position.
 void kwLogger(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-// Reports a fatal error (log and standard error) and ends the process with exit(1).
-[[noreturn]] void fatalError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 void kwLogAt(const char* file, int line, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 
@@ -31,7 +28,8 @@ void kwLogAt(const char* file, int line, const char* fmt, ...) __attribute__((fo
 // error's own position) and to standard error, then the process ends with exit(1), so the exit
 // handlers run (the file-access layer deletes its temporary files).
 [[noreturn]] void fatalStop(const Error& error);
-// Bridges for callers that end the program on an error: the value, or the fatal stop.
+// For a program's driver that ends on any error (the reader's start-up and frame driver, the
+// tool's subcommands, the set-up of a benchmark or a test): the value, or the fatal stop.
 inline void orFatal(Status status) {
     if (!status.ok()) fatalStop(status.error());
 }
@@ -40,6 +38,8 @@ T orFatal(Expected<T> outcome) {
     if (!outcome.ok()) fatalStop(outcome.error());
     return std::move(outcome.value());
 }
+// The allocator's own stop, for a request it cannot meet (out of memory, a picture too large to
+// address): exhaustion, not broken data, so it ends the program where it is met.
 [[noreturn]] void kwFatalAt(const char* file, int line, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 
 // Zero-filled block accounted to (file, line); freed with freeDebug.
@@ -56,11 +56,6 @@ using DebugBlock = std::unique_ptr<T, DebugFree>;
 void FinalAllocRaport();
 // Number of blocks from mallocDebug still alive (for tests and tools).
 int debugLiveBlocks();
-// How many blocks mallocDebug has made so far: a mark for freeDebugBlocksAfter.
-uint64_t debugBlockSerial();
-// Frees every live block made after the mark. Only for a program that goes on after a fatal error
-// jumped out of the code that owned them (the fuzz targets); nothing may use those blocks again.
-void freeDebugBlocksAfter(uint64_t serial);
 
 // 0 when both names denote the same file: letter case ignored, '/' and '\' alike.
 int fnamecmp(const char* a, const char* b);

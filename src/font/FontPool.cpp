@@ -41,8 +41,6 @@ void paletteFromMask(uint32_t mask, uint8_t palette[5]) {
 
 FontPool::FontPool(Unstarted) : engine(nullptr), rasterMap{}, charSpacing(0), spaceSpacing(0) {}
 
-FontPool::FontPool() : FontPool(Unstarted{}) { orFatal(start()); }
-
 Expected<std::unique_ptr<FontPool>> FontPool::open() {
     std::unique_ptr<FontPool> pool(new FontPool(Unstarted{}));
     KW_TRY(pool->start());

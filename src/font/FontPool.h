@@ -29,9 +29,6 @@ public:
     // Starts FreeType ("FreeType: Could not initialise !" when it cannot) and sets up the
     // 640 x 480 raster map.
     static Expected<std::unique_ptr<FontPool>> open();
-    // The same start, with a failure as the fatal stop. Only for callers not yet handing errors on
-    // (no code of the reader, the tool or the fuzz targets uses it; some tests and benchmarks do).
-    FontPool();
     ~FontPool();  // closes every face, ends FreeType, frees the raster map
     FontPool(const FontPool&) = delete;
     FontPool& operator=(const FontPool&) = delete;

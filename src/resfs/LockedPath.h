@@ -16,9 +16,6 @@ class LockedPath {
 public:
     // Locks `name`: the holder, or the error of ResourceFile::lock.
     static Expected<LockedPath> lock(const char* name);
-    // Locks `name`; a failure is the fatal stop. A bridge only, for callers not yet handing errors
-    // on (no code of the reader, the tool or the fuzz targets uses it; its own test still does).
-    explicit LockedPath(const char* name);
     // Takes over the lock of `other`, which then holds none.
     LockedPath(LockedPath&& other) noexcept;
     LockedPath(const LockedPath&) = delete;

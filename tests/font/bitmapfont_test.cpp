@@ -1,7 +1,9 @@
 // Bitmap fonts: ".BMF" scripts, charsets and font pictures turned into glyph sets.
 #include <string>
+#include <memory>
 #include <vector>
 
+#include "base/debug.h"
 #include "font/FontPool.h"
 #include "font/bfont.h"
 #include "font_support.h"
@@ -93,7 +95,8 @@ TEST_F(BitmapFonts, SpaceAnd255FramesAreBlankAndALaterFrameWins) {
 
 TEST_F(BitmapFonts, DrawsThroughThePoolWithHalfToneAndTheCellOnTheRowAboveY) {
     script("1");
-    FontPool pool;
+    std::unique_ptr<FontPool> poolOwner = orFatal(FontPool::open());
+    FontPool& pool = *poolOwner;
     set = orFatal(pool.makeGlyphSet("DATA/fonts/font.bmf", 12, 12, 0, 0, 1));
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->isBitmap, 1);
@@ -109,7 +112,8 @@ TEST_F(BitmapFonts, DrawsThroughThePoolWithHalfToneAndTheCellOnTheRowAboveY) {
 TEST_F(BitmapFonts, InkRowsDrawLikeTheStrips) {
     for (const char* proportional : {"0", "1"}) {
         script(proportional);
-        FontPool pool;
+        std::unique_ptr<FontPool> poolOwner = orFatal(FontPool::open());
+        FontPool& pool = *poolOwner;
         FontPool::freeGlyphSet(set);
         ASSERT_NE(load(), nullptr);
         expectInkRowsDrawLikeStrips(pool, *set);

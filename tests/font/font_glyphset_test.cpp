@@ -1,8 +1,10 @@
 // TrueType glyph sets built from the Debian faces: metrics, strips, styles, masks, side files and
 // the errors of broken faces.
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "base/debug.h"
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
 #include "font/TtfFont.h"
@@ -35,7 +37,8 @@ protected:
         for (int c = 0; c < 256; ++c) n += half ? halfBits(s, c) : solidBits(s, c);
         return n;
     }
-    FontPool pool;
+    std::unique_ptr<FontPool> poolOwner = orFatal(FontPool::open());
+    FontPool& pool = *poolOwner;
     std::vector<GlyphSet*> made;
 };
 }  // namespace
@@ -139,7 +142,8 @@ TEST_F(GlyphSets, SideFileSubstitutesGlyphIndices) {
     std::string lines;
     for (int i = 0; i < 18; ++i) lines += "a " + std::to_string(wIndex) + "\n";
     writeFile("LiberationSans-Regular.ttt", lines);
-    FontPool other;
+    std::unique_ptr<FontPool> otherOwner = orFatal(FontPool::open());
+    FontPool& other = *otherOwner;
     ASSERT_TRUE(other.addFont(SANS).ok());
     EXPECT_EQ(other.fonts[0]->plSubst[17][0], 'a');
     EXPECT_TRUE(logContains("FreeType: plHack-Scaned [a][97][" + std::to_string(wIndex) + "] "));
@@ -162,7 +166,8 @@ TEST_F(GlyphSets, BrokenSideFilesAreErrors) {
     for (int i = 0; i < 17; ++i) seventeen += line;
     for (const std::string& file : {seventeen, line + "b\n" + seventeen, std::string()}) {
         writeFile("LiberationSans-Regular.ttt", file);
-        FontPool other;
+        std::unique_ptr<FontPool> otherOwner = orFatal(FontPool::open());
+        FontPool& other = *otherOwner;
         EXPECT_EQ(errorOf(other.addFont(SANS)), "Error parsing *.TTT file !") << file;
         EXPECT_TRUE(other.fonts.empty());
     }
@@ -171,7 +176,8 @@ TEST_F(GlyphSets, BrokenSideFilesAreErrors) {
 TEST_F(GlyphSets, FacesThatCannotBeReadAreErrors) {
     writeFile("notafont.ttf", "this is not a font");
     for (const char* name : {"DATA/fonts/missing.ttf", "DATA/fonts/notafont.ttf"}) {
-        FontPool other;
+        std::unique_ptr<FontPool> otherOwner = orFatal(FontPool::open());
+        FontPool& other = *otherOwner;
         EXPECT_EQ(errorOf(other.addFont(name)), "FreeType: Cannot read TTF !") << name;
     }
 }
@@ -183,7 +189,8 @@ TEST_F(GlyphSets, GlyphsTooLargeForTheRasterAreErrors) {
     EXPECT_EQ(debugLiveBlocks(), liveBefore);  // the half-made sets are gone
     // The pool goes on: the raster it renders in is clean for the next build.
     GlyphSet& after = make(SANS, 12, 12);
-    FontPool fresh;
+    std::unique_ptr<FontPool> freshOwner = orFatal(FontPool::open());
+    FontPool& fresh = *freshOwner;
     ASSERT_TRUE(fresh.addFont(SANS).ok());
     GlyphSet* reference = orFatal(fresh.makeGlyphSet(SANS, 12, 12, 0, 0, 0));
     EXPECT_EQ(glyphBits(after, after.bits, 'W'), glyphBits(*reference, reference->bits, 'W'));
@@ -271,7 +278,8 @@ TEST_F(ArchivedFonts, FailedLoadsLeaveNoTemporaryFileBehind) {
         for (const std::string& name : listDir()) n += name.rfind("tmp_", 0) == 0;
         return n;
     };
-    FontPool pool;
+    std::unique_ptr<FontPool> poolOwner = orFatal(FontPool::open());
+    FontPool& pool = *poolOwner;
     EXPECT_EQ(errorOf(loadFontList(pool)), "FreeType: Cannot read TTF !");
     EXPECT_TRUE(pool.fonts.empty());
     EXPECT_EQ(temporaryFiles(), 0);

@@ -1,8 +1,10 @@
 // Drawing, measuring and hit-testing text with hand-made glyph sets.
 #include <random>
+#include <memory>
 #include <string>
 
 #include "font_support.h"
+#include "base/debug.h"
 #include "font/FontPool.h"
 #include "font/textDrawPaths.h"
 
@@ -12,7 +14,8 @@ constexpr uint32_t BG = 0x204060;
 
 class TextOps : public InTempDir {
 protected:
-    FontPool pool;
+    std::unique_ptr<FontPool> poolOwner = orFatal(FontPool::open());
+    FontPool& pool = *poolOwner;
 };
 
 // Three plain glyphs a, b, c (5 wide, advance 5) in a strip of 4 rows.

@@ -64,7 +64,7 @@ protected:
     }
     void TearDown() override { pool.reset(); }
     static std::unique_ptr<FontPool> newPool() {
-        auto p = std::make_unique<FontPool>();
+        std::unique_ptr<FontPool> p = orFatal(FontPool::open());
         EXPECT_TRUE(p->addFont(SANS).ok());
         EXPECT_TRUE(p->addFont(SERIF).ok());
         return p;

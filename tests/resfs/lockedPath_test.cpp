@@ -20,24 +20,30 @@ protected:
     void TearDown() override { ResourceFile::resetForTests(); }
 };
 
+LockedPath lockOrFail(const char* name) {
+    Expected<LockedPath> path = LockedPath::lock(name);
+    EXPECT_TRUE(path.ok());
+    return std::move(path.value());
+}
+
 }  // namespace
 
 TEST_F(LockedPathTest, TheTemporaryFileGoesAtScopeEndOrAtTheFirstReleaseAndAMovedFromHolderGivesNothingBack) {
     {
-        LockedPath path("DATA/a.txt");
+        LockedPath path = lockOrFail("DATA/a.txt");
         EXPECT_STREQ(path.path(), "tmp_0.txt");
         EXPECT_EQ(readFile("tmp_0.txt"), "text");
     }
     EXPECT_FALSE(fileExists("tmp_0.txt"));
 
-    LockedPath early("DATA/a.txt");
+    LockedPath early = lockOrFail("DATA/a.txt");
     early.release();
     EXPECT_FALSE(fileExists("tmp_1.txt"));
     EXPECT_EQ(early.path(), nullptr);
     early.release();
 
     {
-        LockedPath first("DATA/a.txt");
+        LockedPath first = lockOrFail("DATA/a.txt");
         LockedPath second(std::move(first));
         EXPECT_EQ(first.path(), nullptr);
         EXPECT_STREQ(second.path(), "tmp_2.txt");

@@ -19,7 +19,7 @@ TEST_F(DebugServices, LogLinesCarryTheSourcePositionAndStayOnOneLine) {
 }
 
 TEST_F(DebugServices, FatalErrorLogsPrintsAndExitsWithOne) {
-    EXPECT_EXIT(KW_FATAL("Broken resource file !"), ::testing::ExitedWithCode(1), "Broken resource file !");
+    EXPECT_EXIT(fatalStop(KW_ERROR("Broken resource file !")), ::testing::ExitedWithCode(1), "Broken resource file !");
     EXPECT_TRUE(logContains("Broken resource file !"));
 }
 

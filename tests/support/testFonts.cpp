@@ -14,7 +14,7 @@ void startTestFonts() {
     orFatal(fixedFont->load("DATA/fonts/fixed.fnt"));
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "sans.ttf",
                                std::filesystem::copy_options::overwrite_existing);
-    fontPool = new FontPool;
+    fontPool = orFatal(FontPool::open()).release();
     orFatal(fontPool->addFont("DATA/fonts/sans.ttf"));
 }
 
