@@ -9,20 +9,19 @@
 #include <string>
 
 #include "article/Article.h"
-#include "base/debug.h"
 #include "article/RecordArena.h"
+#include "base/debug.h"
+#include "benchDir.h"
+#include "engine/ReaderServices.h"
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
 #include "gfx/pixload.h"
 #include "resfs/ResourceFile.h"
-#include "benchDir.h"
-#include "base/debug.h"
-#include "engine/ReaderServices.h"
 
 namespace {
 
-const char* const kWords[] = {"magazine", "article", "of", "the", "reader", "page", "and", "a", "scroll",
-                              "link", "picture", "font", "justified", "text", "line", "to", "layout", "tune"};
+const char* const kWords[] = {"magazine", "article", "of",   "the",       "reader", "page", "and", "a",      "scroll",
+                              "link",     "picture", "font", "justified", "text",   "line", "to",  "layout", "tune"};
 
 // A paragraph style cycle: three TrueType styles and the fixed font, some justified by breaking,
 // some by letter spacing, with links here and there.
@@ -119,7 +118,8 @@ void openArticle(benchmark::State& state, const char* file) {
     freePix(window);
     std::error_code error;
     const auto sourceBytes = std::filesystem::file_size(magazineFolder().file(file), error);
-    if (!error && sourceBytes > 0) state.counters["recordBytesPerSourceByte"] = double(recordBytes) / double(sourceBytes);
+    if (!error && sourceBytes > 0)
+        state.counters["recordBytesPerSourceByte"] = double(recordBytes) / double(sourceBytes);
 }
 
 void BM_ArticleOpen100K(benchmark::State& state) { openArticle(state, "a100k.art"); }

@@ -1,13 +1,13 @@
 // A page of text: 50 lines of 80 characters with half-tone edges into a 640 x 480 picture.
 #include <benchmark/benchmark.h>
 
-#include <string>
 #include <memory>
+#include <string>
 
-#include "fontBench.h"
-#include "font/FontPool.h"
-#include "gfx/gfx.h"
 #include "base/debug.h"
+#include "font/FontPool.h"
+#include "fontBench.h"
+#include "gfx/gfx.h"
 
 static void BM_DrawTextPage(benchmark::State& state) {
     if (!enterFontBenchFolder(state)) return;

@@ -7,10 +7,10 @@
 
 #include <chrono>
 
-#include "benchDir.h"
+#include "article/Article.h"
 #include "base/debug.h"
 #include "base/newCount.h"
-#include "base/debug.h"
+#include "benchDir.h"
 #include "engine/EngineState.h"
 #include "engine/engine.h"
 #include "engine/panelSet.h"
@@ -18,7 +18,6 @@
 #include "input/MouseState.h"
 #include "input/SetupSettings.h"
 #include "panel/Panel.h"
-#include "article/Article.h"
 #include "support/TestDir.h"
 #include "support/engineHarness.h"
 #include "support/fixtureMagazine.h"
@@ -31,8 +30,9 @@ bool fillMagazine() {
     writeFixtureMagazine();
     // Set in the magazine's TrueType face, as articles are (the fixed font is for the reader's
     // own texts).
-    std::string text = "<#SCROLL:1:1:1:1#><#FACENAME:DATA/fonts/sans.ttf#><#SIZE:12:12#>"
-                       "<#PICTURE:DATA/pix/picture.png#>\n";
+    std::string text =
+        "<#SCROLL:1:1:1:1#><#FACENAME:DATA/fonts/sans.ttf#><#SIZE:12:12#>"
+        "<#PICTURE:DATA/pix/picture.png#>\n";
     for (int i = 0; i < 12; ++i) text += "\n";
     for (int i = 0; i < 60; ++i)
         text += "A line of text on the page <#LINK:ART:DATA/arts/other.art#>with a link<#ENDL#> number " +
@@ -100,10 +100,18 @@ void BM_TransitionPicture(benchmark::State& state) {
     long before = totalNewCount();
     for (auto _ : state) {
         switch (theEngine.transitionStyle) {
-        case STYLE_DISSOLVE: orFatal(panel.plasmaDissolve(0.5f, back, theEngine.plasmaMap)); break;
-        case STYLE_CROSSFADE: panel.crossFade(0.5f, back); break;
-        case STYLE_PAGETURN: orFatal(panel.pageTurn(0.5f, back, 0)); break;
-        default: orFatal(panel.slideLeftFull(&article, 0, oldA, oldB, a, b, 0.5f, back)); break;
+            case STYLE_DISSOLVE:
+                orFatal(panel.plasmaDissolve(0.5f, back, theEngine.plasmaMap));
+                break;
+            case STYLE_CROSSFADE:
+                panel.crossFade(0.5f, back);
+                break;
+            case STYLE_PAGETURN:
+                orFatal(panel.pageTurn(0.5f, back, 0));
+                break;
+            default:
+                orFatal(panel.slideLeftFull(&article, 0, oldA, oldB, a, b, 0.5f, back));
+                break;
         }
         panel.setMouse(theMouse->x, theMouse->y);
         orFatal(panel.draw(&article, back, 1, 0.5f, 0.0f, article.position()));

@@ -5,9 +5,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "fontBench.h"
-#include "font/FontPool.h"
 #include "base/debug.h"
+#include "font/FontPool.h"
+#include "fontBench.h"
 
 static void BM_GlyphSetBuild(benchmark::State& state) {
     if (!enterFontBenchFolder(state)) return;

@@ -1,8 +1,8 @@
 // One picture of the page turn of a 640x400 article area at t = 0.5.
 #include <benchmark/benchmark.h>
 
-#include "panel/Panel.h"
 #include "base/debug.h"
+#include "panel/Panel.h"
 #include "panelBench.h"
 
 static void BM_PageTurn(benchmark::State& state) {

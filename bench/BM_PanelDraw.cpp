@@ -2,8 +2,8 @@
 // ALT box with the article's title and the clock.
 #include <benchmark/benchmark.h>
 
-#include "panel/Panel.h"
 #include "base/debug.h"
+#include "panel/Panel.h"
 #include "panelBench.h"
 
 static void BM_PanelDraw(benchmark::State& state) {

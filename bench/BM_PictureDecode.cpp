@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "base/debug.h"
+#include "benchDir.h"
 #include "gfx/gifload.h"
 #include "gfx/pixload.h"
-#include "benchDir.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ constexpr int kWidth = 640, kHeight = 480;
 
 // A picture with smooth areas and fine detail, as magazine pictures have.
 uint32_t samplePixel(int x, int y) {
-    double v = std::sin(x * 0.031) + std::sin(y * 0.047) + std::sin((x + y) * 0.019) + std::sin(std::hypot(x - 320, y - 240) * 0.05);
+    double v = std::sin(x * 0.031) + std::sin(y * 0.047) + std::sin((x + y) * 0.019) +
+               std::sin(std::hypot(x - 320, y - 240) * 0.05);
     int base = int((v + 4.0) * 31.0) & 0xff;
     int detail = ((x * 7) ^ (y * 13)) & 0x0f;
     return uint32_t(base << 16 | (base ^ detail) << 8 | (255 - base));

@@ -19,8 +19,9 @@ namespace {
 constexpr int ARTICLES = 1024;
 constexpr size_t ARTICLE_BYTES = 4096;
 
-const char* const WORDS[] = {"magazine", "article", "of", "the", "reader", "page", "and", "a", "scroll", "river",
-                             "link", "picture", "font", "delta", "text", "line", "to", "layout", "tune", "Sea"};
+const char* const WORDS[] = {"magazine", "article", "of",    "the",    "reader",  "page", "and",
+                             "a",        "scroll",  "river", "link",   "picture", "font", "delta",
+                             "text",     "line",    "to",    "layout", "tune",    "Sea"};
 
 // "s<i>.art" (built with snprintf: g++ 12 warns falsely about string concatenation here).
 std::string articleName(int i) {

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "article/Article.h"
-#include "panel/Panel.h"
 #include "base/debug.h"
+#include "panel/Panel.h"
 #include "panelBench.h"
 
 static void BM_SlideLeftFull(benchmark::State& state) {

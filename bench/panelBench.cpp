@@ -4,13 +4,12 @@
 
 #include "article/Article.h"
 #include "base/debug.h"
+#include "benchDir.h"
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
 #include "gfx/pixload.h"
-#include "panel/Panel.h"
 #include "input/SetupSettings.h"
-#include "benchDir.h"
-#include "base/debug.h"
+#include "panel/Panel.h"
 
 namespace {
 void fillPix(Pix& pix, int width, int height, uint32_t colour) {

@@ -39,7 +39,6 @@ FILE* logFile() {
     return gLog;
 }
 
-
 std::string format(const char* fmt, va_list args) {
     va_list copy;
     va_copy(copy, args);

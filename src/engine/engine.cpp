@@ -170,7 +170,9 @@ Expected<Pix> handOverView(EngineState& e, Panel& panel) {
     return view;
 }
 
-int leftButtonOnPanelAction(Panel& panel) { return (theMouse->buttons & LEFT_BUTTON) && panel.buttonAction() == ACTION_EXIT; }
+int leftButtonOnPanelAction(Panel& panel) {
+    return (theMouse->buttons & LEFT_BUTTON) && panel.buttonAction() == ACTION_EXIT;
+}
 
 Status effectFrame(EngineState& e) {
     Panel& panel = currentPanel();
@@ -284,7 +286,7 @@ void stopEngine() {
     delete e.currentArticle;
     e.currentArticle = nullptr;
     freePanelSet();
-    effectStop();  // the effect may have been left by the closing cover
+    effectStop();        // the effect may have been left by the closing cover
     IdealPage::close();  // so may the ideal page
     stopReaderFonts();
     KW_LOG("Kill video BEG");

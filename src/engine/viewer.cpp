@@ -59,17 +59,22 @@ void chooseNextCommand(EngineState& e) {
     if (k.takePrevLink()) command = CMD_PREV_LINK;
     if (leftHeld()) {
         switch (currentPanel().buttonAction()) {
-        case ACTION_LINE_UP: command = CMD_LINE_UP; break;
-        case ACTION_LINE_DOWN: command = CMD_LINE_DOWN; break;
-        case ACTION_PAGE_UP:
-            command = CMD_PAGE_UP;
-            theMouse->buttons &= ~LEFT_BUTTON;
-            break;
-        case ACTION_PAGE_DOWN:
-            command = CMD_PAGE_DOWN;
-            theMouse->buttons &= ~LEFT_BUTTON;
-            break;
-        default: break;
+            case ACTION_LINE_UP:
+                command = CMD_LINE_UP;
+                break;
+            case ACTION_LINE_DOWN:
+                command = CMD_LINE_DOWN;
+                break;
+            case ACTION_PAGE_UP:
+                command = CMD_PAGE_UP;
+                theMouse->buttons &= ~LEFT_BUTTON;
+                break;
+            case ACTION_PAGE_DOWN:
+                command = CMD_PAGE_DOWN;
+                theMouse->buttons &= ~LEFT_BUTTON;
+                break;
+            default:
+                break;
         }
     }
     e.scrollCommand = command;
@@ -86,9 +91,12 @@ void cycleStyle(EngineState& e) {
 Status backStep(EngineState& e) {
     int byButton = 0;
     int trigger = 0;
-    if (theMouse->buttons & RIGHT_BUTTON) trigger = 1;
-    else if (theKeyboard->takeBack()) trigger = 1;
-    else if (leftHeld() && currentPanel().buttonAction() == ACTION_BACK) trigger = byButton = 1;
+    if (theMouse->buttons & RIGHT_BUTTON)
+        trigger = 1;
+    else if (theKeyboard->takeBack())
+        trigger = 1;
+    else if (leftHeld() && currentPanel().buttonAction() == ACTION_BACK)
+        trigger = byButton = 1;
     if (!trigger || e.searchMode != 0 || e.history.depth <= 0) return {};
     if (byButton) theMouse->buttons &= ~LEFT_BUTTON;
     return goBack();

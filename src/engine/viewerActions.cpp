@@ -78,25 +78,27 @@ Status panelButtonActions() {
     if (!(theMouse->buttons & LEFT_BUTTON) || e.searchMode != 0) return {};
     ButtonAction action = currentPanel().buttonAction();
     switch (action) {
-    case ACTION_EXIT: theKeyboard->postEscape(); break;
-    case ACTION_NEXT_TUNE:
-        KW_TRY(Music::next());
-        break;
-    case ACTION_PREVIOUS_TUNE:
-        KW_TRY(Music::previous());
-        break;
-    case ACTION_SILENCE:
-        KW_TRY(Music::play("+SILENCE", 0));
-        break;
-    case ACTION_PLAY_LIST:
-        KW_TRY(Music::play("+PLIST", 0));
-        break;
-    default:
-        if (action >= ACTION_TUNE_0 && action <= ACTION_TUNE_3) {
-            KW_TRY(Music::select(action - ACTION_TUNE_0));
+        case ACTION_EXIT:
+            theKeyboard->postEscape();
             break;
-        }
-        return {};
+        case ACTION_NEXT_TUNE:
+            KW_TRY(Music::next());
+            break;
+        case ACTION_PREVIOUS_TUNE:
+            KW_TRY(Music::previous());
+            break;
+        case ACTION_SILENCE:
+            KW_TRY(Music::play("+SILENCE", 0));
+            break;
+        case ACTION_PLAY_LIST:
+            KW_TRY(Music::play("+PLIST", 0));
+            break;
+        default:
+            if (action >= ACTION_TUNE_0 && action <= ACTION_TUNE_3) {
+                KW_TRY(Music::select(action - ACTION_TUNE_0));
+                break;
+            }
+            return {};
     }
     theMouse->buttons &= ~LEFT_BUTTON;
     return {};

@@ -40,4 +40,3 @@ Status readSetupFile();
 // Writes theSetup in the file layout; silently nothing when the file cannot be opened. The errors
 // of the file-access layer are handed on.
 Status writeSetupFile();
-

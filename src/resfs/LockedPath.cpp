@@ -2,7 +2,6 @@
 
 #include "resfs/ResourceFile.h"
 
-
 Expected<LockedPath> LockedPath::lock(const char* name) {
     Expected<const char*> path = ResourceFile::lock(name);
     if (!path.ok()) return path.takeError();

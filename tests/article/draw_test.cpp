@@ -8,7 +8,6 @@
 #include "articleFixture.h"
 #include "base/debug.h"
 #include "font/FontPool.h"
-#include "base/debug.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Bitmap fonts: ".BMF" scripts, charsets and font pictures turned into glyph sets.
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/debug.h"

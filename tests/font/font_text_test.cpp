@@ -1,12 +1,12 @@
 // Drawing, measuring and hit-testing text with hand-made glyph sets.
-#include <random>
 #include <memory>
+#include <random>
 #include <string>
 
-#include "font_support.h"
 #include "base/debug.h"
 #include "font/FontPool.h"
 #include "font/textDrawPaths.h"
+#include "font_support.h"
 
 namespace {
 constexpr uint32_t WHITE = 0xffffff;
@@ -35,7 +35,10 @@ TEST_F(TextOps, SpaceAnd255MoveThePenWithTheirSpacingButAreNeverDrawn) {
     Canvas canvas(40, 10, BG);
     pool.charSpacing = 0.5f;
     pool.spaceSpacing = 2.0f;
-    int width = pool.drawText("A \xff" "A", 0, 8, WHITE, &g.set, canvas.pix, 0, 0);
+    int width = pool.drawText(
+        "A \xff"
+        "A",
+        0, 8, WHITE, &g.set, canvas.pix, 0, 0);
     EXPECT_EQ(width, 19);  // 3 + 4 + 5 + 3, four letter spacings, one word spacing
     int first, last;
     canvas.inkColumns(BG, first, last);
@@ -50,7 +53,8 @@ TEST_F(TextOps, CharsFittingCountsTheCharacterThatReachesTheLimit) {
     struct Case {
         const char* text;
         int maxWidth, expected;
-    } cases[] = {{"abc", 3, 1}, {"abc", 5, 1}, {"abc", 6, 2}, {"abc", 15, 3}, {"abc", 100, 3}, {"", 10, -1}, {nullptr, 10, -1}};
+    } cases[] = {{"abc", 3, 1},   {"abc", 5, 1}, {"abc", 6, 2},    {"abc", 15, 3},
+                 {"abc", 100, 3}, {"", 10, -1},  {nullptr, 10, -1}};
     for (const Case& c : cases) EXPECT_EQ(pool.charsFitting(c.text, &g.set, c.maxWidth), c.expected) << c.maxWidth;
     EXPECT_EQ(pool.charsFitting("abc", nullptr, 10), -1);
     pool.spaceSpacing = 3;  // only after a space

@@ -26,14 +26,16 @@ protected:
         font[16 * ':' + 15] = char(0xff);
         writeFile("fixed.fnt", font);
         writeFile("fonts.txt", "");
-        writeFile("p.pan",
-                  "DATA/panels/bg.png\n0\n400\n0\n0\n0\n1\nmask.gif\n2\nbutton.png\n20\n10\n1\n5\nspin.ani\n150\n10\n2\n6\n"
-                  "1\n1\nchain.txt\n0\n1\n500\n440\n");
+        writeFile(
+            "p.pan",
+            "DATA/panels/bg.png\n0\n400\n0\n0\n0\n1\nmask.gif\n2\nbutton.png\n20\n10\n1\n5\nspin.ani\n150\n10\n2\n6\n"
+            "1\n1\nchain.txt\n0\n1\n500\n440\n");
     }
 
     // Runs the subcommand; on success loads the picture it wrote into `out`.
     int run(const std::string& arguments, Pix& out, std::string* text = nullptr) {
-        const int status = runCommand(binPath("quillwort-tool") + " panel DATA/panels/p.pan out.png " + arguments, text);
+        const int status =
+            runCommand(binPath("quillwort-tool") + " panel DATA/panels/p.pan out.png " + arguments, text);
         if (status == 0) {
             kwPixLoaderInit();
             orFatal(loadPix("out.png", &out));
@@ -65,8 +67,12 @@ TEST_F(PanelTool, DrawsTheHoveredButtonTheClockAndTheChainsMoment) {
 }
 
 TEST_F(PanelTool, AnimatedButtonsStandAsTheyDoAfterTheElapsedTime) {
-    struct Case { const char* arguments; uint32_t shown; };
-    for (Case c : {Case{"", 0x400000}, Case{"--elapsed 500", rowColour(10)}, Case{"--mouse 160 20 --elapsed 130", 0x800000}}) {
+    struct Case {
+        const char* arguments;
+        uint32_t shown;
+    };
+    for (Case c :
+         {Case{"", 0x400000}, Case{"--elapsed 500", rowColour(10)}, Case{"--mouse 160 20 --elapsed 130", 0x800000}}) {
         Pix out;
         ASSERT_EQ(run(c.arguments, out), 0) << c.arguments;
         EXPECT_EQ(pixel(out, 150, 10), c.shown) << c.arguments;

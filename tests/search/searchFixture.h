@@ -18,9 +18,8 @@
 #include "search/Search.h"
 #include "search/searchIndex.h"
 #include "support/TestDir.h"
-#include "support/literal.h"
 #include "support/fixturePictures.h"
-#include "base/debug.h"
+#include "support/literal.h"
 
 // The search's files: the box at (10, 20), the query at (30, 40), and three listed articles: a's
 // title, author and keywords all hold "river"; b's title is an escaped "Hello"; c's title is

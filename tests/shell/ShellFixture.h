@@ -5,10 +5,10 @@
 #include <string>
 
 #include "base/debug.h"
-#include "resfs/ResourceFile.h"
 #include "input/Keyboard.h"
 #include "input/MouseState.h"
 #include "input/SetupSettings.h"
+#include "resfs/ResourceFile.h"
 #include "shell/inputScript.h"
 #include "support/TestDir.h"
 #include "support/keyEvent.h"

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
+#include "base/debug.h"
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
 #include "support/TestDir.h"
-#include "base/debug.h"
 
 void startTestFonts() {
     writeFile("fixed.fnt", std::string(4096, '\xff'));
