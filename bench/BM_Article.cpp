@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const kWords[] = {"magazine", "article", "of",   "the",       "reader", "page", "and", "a",      "scroll",
+const char* const WORDS[] = {"magazine", "article", "of",   "the",       "reader", "page", "and", "a",      "scroll",
                               "link",     "picture", "font", "justified", "text",   "line", "to",  "layout", "tune"};
 
 // A paragraph style cycle: three TrueType styles and the fixed font, some justified by breaking,
@@ -42,10 +42,10 @@ std::string makeArticle(size_t bytes) {
         int words = 30 + next() % 40;
         for (int w = 0; w < words; w++) {
             if (next() % 40 == 0) {
-                line += "<#LINK:ART:DATA/arts/a" + std::to_string(next() % 50) + ".art#>" + kWords[next() % 18] +
+                line += "<#LINK:ART:DATA/arts/a" + std::to_string(next() % 50) + ".art#>" + WORDS[next() % 18] +
                         "<#ENDL#> ";
             } else {
-                line += kWords[next() % 18];
+                line += WORDS[next() % 18];
                 line += ' ';
             }
         }

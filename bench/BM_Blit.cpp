@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
+constexpr int WIDTH = 640, HEIGHT = 480;
 
 struct Frames {
     Pix src, dst;
     explicit Frames(bool withKeys) {
-        createPix(src, kWidth, kHeight);
-        createPix(dst, kWidth, kHeight);
-        for (int i = 0; i < kWidth * kHeight; ++i) {
+        createPix(src, WIDTH, HEIGHT);
+        createPix(dst, WIDTH, HEIGHT);
+        for (int i = 0; i < WIDTH * HEIGHT; ++i) {
             src.pixels[i] = uint32_t(i * 2654435761u) & 0xffffff;
             if (withKeys && (i / 7) % 4 == 0) src.pixels[i] = COLOUR_KEY;  // a quarter transparent, in runs
             dst.pixels[i] = 0x00203040;
@@ -43,10 +43,10 @@ void BM_BlitBlend(benchmark::State& state) { runBlit(state, BLIT_BLEND, 0.5f, fa
 
 void BM_Present565(benchmark::State& state) {
     Frames f(false);
-    std::vector<uint16_t> screen(size_t(kWidth) * kHeight);
+    std::vector<uint16_t> screen(size_t(WIDTH) * HEIGHT);
     for (auto _ : state) {
-        for (int y = 0; y < kHeight; ++y)
-            convertRow565(f.src.pixels + size_t(y) * kWidth, screen.data() + size_t(y) * kWidth, kWidth);
+        for (int y = 0; y < HEIGHT; ++y)
+            convertRow565(f.src.pixels + size_t(y) * WIDTH, screen.data() + size_t(y) * WIDTH, WIDTH);
         benchmark::DoNotOptimize(screen.data());
         benchmark::ClobberMemory();
     }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
+constexpr int WIDTH = 640, HEIGHT = 480;
 
 // A picture with smooth areas and fine detail, as magazine pictures have.
 uint32_t samplePixel(int x, int y) {
@@ -37,12 +37,12 @@ bool writeGif(const char* path) {
     std::vector<GifColorType> colours(256);
     for (int i = 0; i < 256; ++i) colours[i] = {GifByteType(i), GifByteType(i ^ 0x55), GifByteType(255 - i)};
     ColorMapObject* map = GifMakeMapObject(256, colours.data());
-    EGifPutScreenDesc(gif, kWidth, kHeight, 8, 0, map);
-    EGifPutImageDesc(gif, 0, 0, kWidth, kHeight, false, nullptr);
-    std::vector<GifPixelType> row(kWidth);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) row[x] = GifPixelType(samplePixel(x, y) >> 16);
-        EGifPutLine(gif, row.data(), kWidth);
+    EGifPutScreenDesc(gif, WIDTH, HEIGHT, 8, 0, map);
+    EGifPutImageDesc(gif, 0, 0, WIDTH, HEIGHT, false, nullptr);
+    std::vector<GifPixelType> row(WIDTH);
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) row[x] = GifPixelType(samplePixel(x, y) >> 16);
+        EGifPutLine(gif, row.data(), WIDTH);
     }
     bool closed = EGifCloseFile(gif, &error) == GIF_OK;
     GifFreeMapObject(map);
@@ -56,12 +56,12 @@ bool writePng(const char* path) {
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) std::abort();
     png_init_io(png, f);
-    png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, WIDTH, HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(kWidth * 3);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    std::vector<png_byte> row(WIDTH * 3);
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
             uint32_t p = samplePixel(x, y);
             row[3 * x] = png_byte(p >> 16);
             row[3 * x + 1] = png_byte(p >> 8);
@@ -123,15 +123,15 @@ void BM_PngLoad(benchmark::State& state) {
 // libpng decoding the same file into a new block of 32-bit pixels, as the reader needs them.
 void BM_PngLoad_Reference(benchmark::State& state) {
     if (!enterInputFolder(state)) return;
-    std::vector<png_bytep> rows(kHeight);
+    std::vector<png_bytep> rows(HEIGHT);
     for (auto _ : state) {
         FILE* f = std::fopen("bench.png", "rb");
         if (!f) {
             state.SkipWithError("cannot open bench.png");
             break;
         }
-        auto* pixels = static_cast<uint32_t*>(std::malloc(size_t(kWidth) * kHeight * 4));
-        for (int y = 0; y < kHeight; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels + size_t(y) * kWidth);
+        auto* pixels = static_cast<uint32_t*>(std::malloc(size_t(WIDTH) * HEIGHT * 4));
+        for (int y = 0; y < HEIGHT; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels + size_t(y) * WIDTH);
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
         if (setjmp(png_jmpbuf(png))) std::abort();

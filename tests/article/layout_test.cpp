@@ -18,7 +18,7 @@ TEST_P(LayoutTest, LinesAndRuns) {
     EXPECT_EQ(describeAll(*article), GetParam().lines);
 }
 
-const LayoutCase kCases[] = {
+const LayoutCase CASES[] = {
     {"NoBreakRunsPastTheLimit", std::string(50, 'a') + "\n",
      {"0,0,400,16: 0,16,400,16,0'" + std::string(50, 'a') + "'", "0,36,1,1:"}},
     // Available width 320 - 8 = 312 fits 39 characters; the break takes the last space at an
@@ -75,7 +75,7 @@ const LayoutCase kCases[] = {
       "0,16,200,16: 0,32,200,16,0'yyyyyyyyyyyyyyyyyyyyyyyyy'", "0,52,1,1:"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fixed, LayoutTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Fixed, LayoutTest, ::testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
