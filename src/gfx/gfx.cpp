@@ -192,7 +192,6 @@ void clearRect(uint32_t colour, int x, int y, int w, int h, Pix& dst, ClearType 
 
 void drawLine(int x0, int x1, int y0, int y1, uint32_t colour, Pix& dst) {
     if (!dst.pixels) return;
-    walkLine(x0, y0, x1, y1, [&](int px, int py) {
-        if (px >= 0 && px < dst.width && py >= 0 && py < dst.height) dst.pixels[size_t(py) * dst.width + px] = colour;
-    });
+    walkLineClipped(x0, y0, x1, y1, LineClip{0, 0, dst.width - 1, dst.height - 1},
+                    [&](int px, int py) { dst.pixels[size_t(py) * dst.width + px] = colour; });
 }

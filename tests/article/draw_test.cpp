@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "articleFixture.h"
 #include "base/debug.h"
@@ -192,4 +194,51 @@ TEST_F(DrawTest, MissingFaceFallsBackToArialEachTimeItIsSelected) {
     EXPECT_TRUE(logContains("Font not in colection - defaulting facename ..."));
 }
 
+
+TEST_F(DrawTest, StrokesWithEndsFarOffThePageDrawOnlyTheirPixelsOnTheWindow) {
+    constexpr uint32_t RED = 0xFF0000u;
+    auto redIn = [&](int y) {
+        std::vector<int> columns;
+        for (int x = 0; x < screen.width; ++x)
+            if (at(x, y) == RED) columns.push_back(x);
+        return columns;
+    };
+    // A thousand million rows down the left edge: every row of the window, nothing else.
+    auto down = loadInWindow("<#COLOR:FF0000#><#FLINE:0:0:0:1000000000#>\n", 640, 480);
+    down->draw(0, 0, 1, 1);
+    for (int y = 0; y < 480; ++y) EXPECT_EQ(redIn(y), std::vector<int>{0}) << y;
+    // The whole int range of rows: one pixel a row, half-way across.
+    auto across = loadInWindow("<#COLOR:FF0000#><#FLINE:0:639:-2147483648:2147483647#>\n", 640, 480);
+    across->draw(0, 0, 1, 1);
+    for (int y = 0; y < 480; ++y) {
+        std::vector<int> columns = redIn(y);
+        ASSERT_EQ(columns.size(), 1u) << y;
+        EXPECT_TRUE(columns[0] == 319 || columns[0] == 320) << y << ": " << columns[0];
+    }
+
+    // Cursors and strokes at the ends of the int range, laid out, paged and drawn in both column
+    // modes: they must neither overflow nor take longer than the window has pixels.
+    const char* hostile[] = {
+        "<#FLINE:-2147483648:2147483647:-2147483648:2147483647#>a\n",
+        "<#GOTO:2147483647:2147483647#>a<#FLINE:+0:+2147483647:+0:-2147483647#>b\n",
+        "<#GOTO:-2147483648:-2147483648#>a<#FLINE:-2147483647:+2147483647:-5:+5#>b\n<#HLINE#>c\n",
+        "a\n<#GOTO:+2147483647:+2147483647#>b\n<#GOTO:-2147483647:-2147483647#>c<#HLINE#>\n",
+        "<#PICTURE:DATA/base.png#><#GOTO:2147483647:-2147483648#><#PICTURE:DATA/base.png#>a\n",
+    };
+    writePng("base.png", 4, 8, std::vector<uint32_t>(32, 0x0000FF));
+    for (const char* text : hostile) {
+        for (const char* columns : {"", "<#COLUMNS#>"}) {
+            for (int oneColumn : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << columns << text << " oneColumn " << oneColumn);
+                auto a = loadInWindow(std::string(columns) + text, 640, 480, oneColumn);
+                for (int page = 0; page < 3; ++page) {
+                    a->draw(0, 1, 1, 1);
+                    a->pageDown();
+                }
+                a->end();
+                a->draw(0, 1, 1, 1);
+            }
+        }
+    }
+}
 }  // namespace
