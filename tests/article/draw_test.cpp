@@ -194,7 +194,6 @@ TEST_F(DrawTest, MissingFaceFallsBackToArialEachTimeItIsSelected) {
     EXPECT_TRUE(logContains("Font not in colection - defaulting facename ..."));
 }
 
-
 TEST_F(DrawTest, StrokesWithEndsFarOffThePageDrawOnlyTheirPixelsOnTheWindow) {
     constexpr uint32_t RED = 0xFF0000u;
     auto redIn = [&](int y) {

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx/gfx.h"
 #include "gfx/lineWalk.h"
 
 namespace {
