@@ -82,10 +82,9 @@ TEST_F(DemoMagazine, EverySearchedArticleHasAuthorTitleAndKeywords) {
 // A copy of the loose magazine must work for another user, so every file the generator makes is
 // readable to all, pictures written through the GIF library included.
 TEST_F(DemoMagazine, GeneratedFilesAreReadableToEveryone) {
+    const std::string generate = binPath("quillwort-demogen") + " '" + QW_SOURCE_DIR + "/demo' gen 2>&1";
     std::string out;
-    ASSERT_EQ(runCommand("umask 022 && " + binPath("quillwort-demogen") + " '" + QW_SOURCE_DIR + "/demo' gen 2>&1", &out),
-              0)
-        << out;
+    ASSERT_EQ(runCommand("umask 022 && " + generate, &out), 0) << out;
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator("gen/magazine")) {
         if (!entry.is_regular_file()) continue;
