@@ -34,8 +34,8 @@ static_assert(sizeof(BlockHeader) == 32);
 BlockHeader* gBlocks = nullptr;
 int gLiveBlocks = 0;
 
-// A log that has grown past this at the time it is opened is set aside as "<log>.1", so that at
-// most two sessions' worth of this size stay on disk.
+// A log that has grown past this by the time it is opened is set aside as "<log>.1" (one older copy
+// only), so the log of many sessions stays near this size instead of growing forever.
 constexpr long LOG_ROTATE_BYTES = 1024L * 1024L;
 
 void setAsideLargeLog(const std::string& path) {
