@@ -1,8 +1,10 @@
 #include "output.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +17,17 @@
 namespace {
 std::string gRoot = ".";
 
+// Generated files are meant to be copied and read by other users, so they are made readable to all
+// (0644, less what the umask takes away) whatever a library would choose.
+int createOutput(const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) fail("cannot create " + path);
+    return fd;
+}
+
 // A FILE* closed at scope end.
 struct File {
-    explicit File(const std::string& path) : f(std::fopen(path.c_str(), "wb")) {
+    explicit File(const std::string& path) : f(fdopen(createOutput(path), "wb")) {
         if (!f) fail("cannot create " + path);
     }
     ~File() {
@@ -133,7 +143,8 @@ void writeGif(const std::string& name, int width, int height, const std::vector<
               const std::vector<uint32_t>& palette) {
     std::string path = outputPath(name);
     int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    // The library's own file opening makes the file private (0600); the handle it is given is ours.
+    GifFileType* gif = EGifOpenFileHandle(createOutput(path), &error);
     if (!gif) fail("cannot create " + path);
     // A plain GIF87a: the reader takes the bytes after the colour table for the image descriptor.
     EGifSetGifVersion(gif, false);

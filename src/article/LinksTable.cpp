@@ -1,14 +1,17 @@
 // Link targets with their ids, the table of link rectangles in reading order, the keyboard
 // selection, and the links history "history.tmp" that remembers every followed target across runs.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "article/Article.h"
 #include "article/wrapInt.h"
 #include "base/debug.h"
 #include "font/GlyphSet.h"
 #include "resfs/LockedPath.h"
+#include "resfs/ReplacingFile.h"
 
 namespace {
 constexpr const char* HISTORY_FILE = "history.tmp";
@@ -96,11 +99,24 @@ void Article::loadHistory() {
 void Article::saveHistory() {
     KW_LOG("Saving links history!");
     if (!links) return;
-    FileHandle file = FileHandle::open(HISTORY_FILE, "ab");
+    // The history grows at its end; it is written whole under a new name so that a write cut
+    // short keeps the lines it had.
+    std::string kept;
+    FileHandle previous = FileHandle::open(HISTORY_FILE, "rb");
+    // A history that exists but cannot be read is left alone rather than replaced by a part of it.
+    if (!previous && errno != ENOENT) return;
+    if (previous) {
+        char chunk[4096];
+        for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, previous.get())) > 0;) kept.append(chunk, got);
+        if (std::ferror(previous.get())) return;
+        previous.close();
+    }
+    ReplacingFile file = ReplacingFile::create(HISTORY_FILE);
     if (!file) return;
+    std::fwrite(kept.data(), 1, kept.size(), file.get());
     for (LinkTarget* l = links; l; l = l->next)
         if (l->used && !l->fromHistory) std::fprintf(file.get(), "%s\n", l->target);
-    file.close();
+    file.commit();
     KW_LOG("Done!");
 }
 

@@ -4,6 +4,7 @@
 
 #include "article/Article.h"
 #include "resfs/LockedPath.h"
+#include "resfs/ReplacingFile.h"
 
 namespace {
 
@@ -48,10 +49,11 @@ Status Article::saveAsText(int& exportCounter) const {
     if (!source) return {};
     Expected<LockedPath> outPath = lockFreeExportName(exportCounter);
     if (!outPath.ok()) return outPath.takeError();
-    FileHandle out = FileHandle::open(outPath->path(), "wb");
-    if (out) {
+    // An export cut short leaves no file, so the name stays free for the next one.
+    if (ReplacingFile out = ReplacingFile::create(outPath->path())) {
         char line[EXPORT_LINE_BUFFER];
         while (std::fgets(line, sizeof line, source.get())) writeWithoutTags(line, out.get());
+        out.commit();
     }
     // The paths go back in the order they were taken, so that warnings about removing them are
     // logged in that order too.

@@ -1,5 +1,7 @@
 #include "base/debug.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 
 #include <cctype>
@@ -32,8 +34,19 @@ static_assert(sizeof(BlockHeader) == 32);
 BlockHeader* gBlocks = nullptr;
 int gLiveBlocks = 0;
 
+// A log that has grown past this by the time it is opened is set aside as "<log>.1" (one older copy
+// only), so the log of many sessions stays near this size instead of growing forever.
+constexpr long LOG_ROTATE_BYTES = 1024L * 1024L;
+
+void setAsideLargeLog(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= LOG_ROTATE_BYTES) return;
+    std::rename(path.c_str(), (path + ".1").c_str());
+}
+
 FILE* logFile() {
     if (gLog || gLogFailed || gLogPath.empty()) return gLog;
+    setAsideLargeLog(gLogPath);
     gLog = std::fopen(gLogPath.c_str(), "a");
     if (!gLog) gLogFailed = true;
     return gLog;

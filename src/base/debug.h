@@ -61,7 +61,8 @@ int debugLiveBlocks();
 int fnamecmp(const char* a, const char* b);
 
 // Where the log goes; "debug.log" in the current directory unless a test or tool changes it.
-// An empty path turns the log off.
+// An empty path turns the log off. A log over 1 MB when it is opened is first renamed to
+// "<path>.1" (replacing an older one), so the log never grows without end.
 void debugSetLogPath(const char* path);
 // Fatal errors normally also print to standard error; the tool can keep that and drop the
 // source position there.

@@ -7,6 +7,7 @@
 #include "base/debug.h"
 #include "input/SetupSettings.h"
 #include "resfs/LockedPath.h"
+#include "resfs/ReplacingFile.h"
 
 namespace {
 
@@ -76,10 +77,12 @@ Status readSetupFile() {
 Status writeSetupFile() {
     Expected<LockedPath> path = LockedPath::lock(SETUP_FILE_NAME);
     if (!path.ok()) return path.takeError();
-    if (FileHandle file = FileHandle::open(path->path(), "wb")) {
+    // A write cut short keeps the previous settings instead of leaving a short file.
+    if (ReplacingFile file = ReplacingFile::create(path->path())) {
         unsigned char record[SETUP_FILE_BYTES];
         encode(theSetup, record);
         std::fwrite(record, 1, sizeof record, file.get());
+        file.commit();
     }
     return {};
 }

@@ -3,7 +3,10 @@
 // draws, and every article the search indexes carries its three fields.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +77,23 @@ TEST_F(DemoMagazine, EverySearchedArticleHasAuthorTitleAndKeywords) {
         for (const std::string& line : entryLines(article)) text += line + "\n";
         for (const char* tag : {"<#AUTHOR#>", "<#TITLE#>", "<#KEYWORDS#>"}) EXPECT_NE(text.find(tag), std::string::npos) << tag;
     }
+}
+
+// A copy of the loose magazine must work for another user, so every file the generator makes is
+// readable to all, pictures written through the GIF library included.
+TEST_F(DemoMagazine, GeneratedFilesAreReadableToEveryone) {
+    const std::string generate = binPath("quillwort-demogen") + " '" + QW_SOURCE_DIR + "/demo' gen 2>&1";
+    std::string out;
+    ASSERT_EQ(runCommand("umask 022 && " + generate, &out), 0) << out;
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("gen/magazine")) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        struct stat st;
+        ASSERT_EQ(stat(entry.path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u) << entry.path();
+    }
+    EXPECT_GT(files, 0);
 }
 
 }  // namespace
