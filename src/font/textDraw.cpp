@@ -23,7 +23,8 @@ bool isEmpty(const char* text) { return !text || !*text; }
 // A glyph is painted only while the pen is nearer to 0 than this: its position, and that position
 // plus any glyph's width, then stay within int. Pictures and glyphs are far narrower, so every glyph
 // left out lies off the picture. A font's advances are 32-bit, and a line of them takes the pen far
-// past int.
+// past int. Only such advances take it that far, so the test is marked as nearly always passed: it
+// then costs the drawing loop nothing measurable.
 constexpr float PAINTED_PEN_LIMIT = 1 << 30;
 
 // v truncated to int as a cast does, but saturated at the ends of int's range (NaN gives 0).
@@ -281,7 +282,7 @@ int FontPool::drawText(const char* text, int x, int y, uint32_t colour, const Gl
     const LineBand band = lineBand(*set, y, dst);
     for (const unsigned char* s = (const unsigned char*)text; *s; ++s) {
         int c = *s;
-        if (c != SPACE && c != INVISIBLE && dst.pixels && std::fabs(pen) < PAINTED_PEN_LIMIT) {
+        if (c != SPACE && c != INVISIBLE && dst.pixels && __builtin_expect(std::fabs(pen) < PAINTED_PEN_LIMIT, 1)) {
             const int at = (int)(pen + 0.5f);
             if (!band.paint(colour, *set, c, at, y, dst, halfTone))
                 paintGlyph(colour, *set, c, at, y, dst, wholeGlyphsOnly, halfTone);
