@@ -3,6 +3,8 @@
 #include "article/Article.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -345,10 +347,13 @@ void Article::drawAltText(const char* chars, const int* colours, int count, int 
     int baseline = altFont ? y + altFont->stripHeight : y + 12;
     int passes = width > box->width ? 2 : 1;
     for (int pass = 0; pass < passes; pass++) {
-        int pen = x + offset + pass * width;
+        // A font's advances can take the pen past int; each character is drawn at its pen held to
+        // int, where one far off the box stays off it.
+        int64_t pen = static_cast<int64_t>(x) + offset + static_cast<int64_t>(pass) * width;
         for (int i = 0; i < count; i++) {
             char one[2] = {chars[i], 0};
-            pen += drawTextAt(altFont, one, pen, baseline, static_cast<uint32_t>(colours[i]), altAntialias, 0, 0, *box);
+            const int at = static_cast<int>(std::clamp<int64_t>(pen, INT_MIN, INT_MAX));
+            pen += drawTextAt(altFont, one, at, baseline, static_cast<uint32_t>(colours[i]), altAntialias, 0, 0, *box);
         }
     }
 }

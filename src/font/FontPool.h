@@ -48,7 +48,8 @@ public:
                                      int underline);
     static void freeGlyphSet(GlyphSet* set);  // null is fine
 
-    // x is the text's left edge, y the row just below its baseline. Returns the text's width.
+    // x is the text's left edge, y the row just below its baseline. Returns the text's width, held
+    // to the range of int for any advances and spacing.
     // Drawing half-toned with a set that has no half-tone strip is the fatal "Antialiasing with
     // NULL table !": every set the pool builds has one, so only a set made by hand meets it.
     int drawText(const char* text, int x, int y, uint32_t colour, const GlyphSet* set, Pix& dst, int wholeGlyphsOnly,
@@ -58,6 +59,7 @@ public:
     // Number of leading characters whose advances first reach maxWidth (that one counted), or the
     // whole length; -1 for a null or empty text or a null set.
     int charsFitting(const char* text, const GlyphSet* set, int maxWidth);
+    // The width is held to the range of int for any advances and spacing.
     TextSize textExtent(const char* text, const GlyphSet* set);
     // 1 if (pointX, pointY) lies on the text drawn at (x, y), else 0.
     int hitText(int pointX, int pointY, const char* text, int x, int y, const GlyphSet* set);

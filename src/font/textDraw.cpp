@@ -2,6 +2,9 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
 #include "base/debug.h"
 #include "font/FontPool.h"
@@ -16,6 +19,20 @@ constexpr const char* EXTENT_PROBE = "TAPiry-jpg";
 constexpr int MAX_GRID_GLYPH = 56;  // its bits, shifted by up to 7, still fit in 64
 
 bool isEmpty(const char* text) { return !text || !*text; }
+
+// A glyph is painted only while the pen is nearer to 0 than this: its position, and that position
+// plus any glyph's width, then stay within int. Pictures and glyphs are far narrower, so every glyph
+// left out lies off the picture. A font's advances are 32-bit, and a line of them takes the pen far
+// past int. Only such advances take it that far, so the test is marked as nearly always passed: it
+// then costs the drawing loop nothing measurable.
+constexpr float PAINTED_PEN_LIMIT = 1 << 30;
+
+// v truncated to int as a cast does, but saturated at the ends of int's range (NaN gives 0).
+int toIntSaturated(double v) {
+    if (v >= (double)INT_MAX) return INT_MAX;
+    if (v <= (double)INT_MIN) return INT_MIN;
+    return v == v ? (int)v : 0;
+}
 
 // One glyph's rows: strip bytes from `solid` (and `half`, null without half-tone) onto `rows`
 // destination rows starting at `out`. Everything goes over as plain numbers: a record filled
@@ -265,7 +282,7 @@ int FontPool::drawText(const char* text, int x, int y, uint32_t colour, const Gl
     const LineBand band = lineBand(*set, y, dst);
     for (const unsigned char* s = (const unsigned char*)text; *s; ++s) {
         int c = *s;
-        if (c != SPACE && c != INVISIBLE && dst.pixels) {
+        if (c != SPACE && c != INVISIBLE && dst.pixels && __builtin_expect(std::fabs(pen) < PAINTED_PEN_LIMIT, 1)) {
             const int at = (int)(pen + 0.5f);
             if (!band.paint(colour, *set, c, at, y, dst, halfTone))
                 paintGlyph(colour, *set, c, at, y, dst, wholeGlyphsOnly, halfTone);
@@ -280,11 +297,12 @@ int FontPool::drawText(const char* text, int x, int y, uint32_t colour, const Gl
         width += (float)set->advance[c];
     }
     if (set->underline && dst.pixels && y >= 0 && y < dst.height) {
-        int from = std::max(x, 0), to = std::min((int)pen, dst.width);
+        const int from = std::clamp(x, 0, dst.width);
+        const int to = pen < (float)dst.width ? (int)std::max(pen, 0.0f) : dst.width;
         std::fill(dst.pixels + (long)y * dst.width + from, dst.pixels + (long)y * dst.width + std::max(from, to),
                   colour);
     }
-    return (int)(width + 0.5f);
+    return toIntSaturated(width + 0.5f);
 }
 
 namespace {
@@ -324,8 +342,11 @@ int accumulate(const char* text, const GlyphSet* set, float charSpacing, float s
 
 int FontPool::charsFitting(const char* text, const GlyphSet* set, int maxWidth) {
     if (isEmpty(text) || !set) return -1;
+    // The first count whose width, rounded as textExtent rounds it, reaches maxWidth. Truncation
+    // rounds towards 0, so below 1 the rounded width reaches maxWidth already above maxWidth - 1.
+    const double reached = maxWidth > 0 ? maxWidth : std::nextafter(maxWidth - 1.0, (double)maxWidth);
     double sum;
-    return accumulate(text, set, charSpacing, spaceSpacing, sum, [&](double s) { return (int)(s + 0.5) >= maxWidth; });
+    return accumulate(text, set, charSpacing, spaceSpacing, sum, [&](double s) { return s + 0.5 >= reached; });
 }
 
 TextSize FontPool::textExtent(const char* text, const GlyphSet* set) {
@@ -335,11 +356,11 @@ TextSize FontPool::textExtent(const char* text, const GlyphSet* set) {
     int height = set->stripHeight;
     for (const unsigned char* p = (const unsigned char*)EXTENT_PROBE; *p; ++p)
         height = std::max(height, set->bottom[*p] + set->stripHeight);
-    return {(int)(sum + 0.5), height};
+    return {toIntSaturated(sum + 0.5), height};
 }
 
 int FontPool::hitText(int pointX, int pointY, const char* text, int x, int y, const GlyphSet* set) {
     if (isEmpty(text) || !set) return 0;
-    int w = textExtent(text, set).width;
-    return x <= pointX && pointX <= x + w && y - set->pointHeight <= pointY && pointY <= y ? 1 : 0;
+    const int64_t right = (int64_t)x + textExtent(text, set).width;
+    return x <= pointX && pointX <= right && y - set->pointHeight <= pointY && pointY <= y ? 1 : 0;
 }

@@ -151,6 +151,34 @@ TEST_F(DrawTest, HoverTextWithoutTitleUsesColourMinusOne) {
     EXPECT_EQ(box.pix.pixels[0], 0xFFFFFFFFu);
 }
 
+TEST_F(DrawTest, AltTextInABitmapFontWithAHugeSpaceStaysOnTheBox) {
+    // One 4 x 4 frame, solid: 'i' inks columns 0-3 and advances 5.
+    writePng("font.png", 4, 4, std::vector<uint32_t>(16, 0xFFFFFF));
+    writeFile("chars.txt", "i");
+    for (const char* space : {"2147483647", "1000000000"}) {
+        SCOPED_TRACE(space);
+        writeFile("font.bmf", std::string("DATA/fonts/font.png\n1\nDATA/fonts/chars.txt\n4\n") + space + "\n");
+        auto a = loadInWindow("<#FACENAME:DATA/fonts/font.bmf#><#COLOR:FF#><#TITLE#>i  i i<#END#>i\n", 64, 40);
+        ASSERT_NE(a->altFont, nullptr);
+        PixHolder box;
+        createPix(box.pix, 24, 16);
+        // Far wider than the box, the title scrolls; only its first 'i' is ever on it. Three pixels
+        // on, the pen at -3 rounds to -2.
+        struct Scroll {
+            uint32_t ms;
+            int inkedColumns;
+        };
+        for (Scroll scroll : {Scroll{0, 4}, Scroll{20 * 3, 2}}) {
+            setTestClock(5000 + scroll.ms);
+            clearRect(0, 0, 0, box.pix.width, box.pix.height, box.pix, CLEAR_SOLID, 1.0f);
+            ASSERT_TRUE(a->drawAlt(0, 0, &box.pix).ok());
+            EXPECT_EQ(a->altScrollStart, 5000u);
+            for (int x = 0; x < box.pix.width; ++x)
+                EXPECT_EQ(box.pix.pixels[box.pix.width + x], x < scroll.inkedColumns ? 0xFFu : 0u) << x;
+        }
+    }
+}
+
 TEST_F(DrawTest, TrueTypeRunsShareTheLineBottomAndGlyphSetsAreCached) {
     auto a = load(
         "<#FACENAME:DATA/fonts/sans.ttf#><#SIZE:010:24#>Ab<#FACENAME::FIXED#>cd"

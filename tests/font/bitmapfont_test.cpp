@@ -1,4 +1,5 @@
 // Bitmap fonts: ".BMF" scripts, charsets and font pictures turned into glyph sets.
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,70 @@ TEST_F(BitmapFonts, InkRowsDrawLikeTheStrips) {
         FontPool::freeGlyphSet(set);
         ASSERT_NE(load(), nullptr);
         expectInkRowsDrawLikeStrips(pool, *set);
+    }
+}
+
+TEST_F(BitmapFonts, HugeSpaceAdvancesKeepPensAndWidthsWithinInt) {
+    // 'i' is 2 columns wide and advances 3; a space advances as the script says.
+    struct Case {
+        const char* what;
+        const char* space;
+        const char* text;
+        int x;
+        int width;     // textExtent
+        int fitting;   // charsFitting within 20 pixels
+        int firstInk;  // first column 'i' inks, -1 for none
+    };
+    const Case cases[] = {
+        {"a glyph then the widest space", "2147483647", "i ", 2, INT_MAX, 2, 2},
+        {"spaces whose sum is past int", "2147483647", "   i", 0, INT_MAX, 1, -1},
+        {"the same in hexadecimal", "0x7fffffff", "i  i", 2, INT_MAX, 2, 2},
+        {"a pen far left that comes back onto the picture", "1000000000", "i  i  i", -2000000000, INT_MAX, 2, 0},
+        {"a pen from the right end of int", "1000000000", "ii i", INT_MAX, 1000000009, 3, -1},
+        {"a width that stays within int", "1000000000", "i i", 2, 1000000006, 2, 2},
+    };
+    std::unique_ptr<FontPool> poolOwner = orFatal(FontPool::open());
+    FontPool& pool = *poolOwner;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        script("1", "8", c.space);
+        FontPool::freeGlyphSet(set);
+        ASSERT_NE(load(), nullptr);
+        GlyphSet* underlined = orFatal(loadBitmapFont("DATA/fonts/font.bmf", 10, 11, 1, 1, /*underline=*/1));
+        EXPECT_EQ(pool.textExtent(c.text, set).width, c.width);
+        EXPECT_EQ(pool.charsFitting(c.text, set, 20), c.fitting);
+        EXPECT_EQ(pool.hitText(5, 7, c.text, 0, 8, set), 1);
+        Canvas canvas(20, 10);
+        const int drawn = pool.drawText(c.text, c.x, 8, INK, underlined, canvas.pix, 0, 0);
+        EXPECT_EQ(drawn == INT_MAX, c.width == INT_MAX);  // held at the end of int as the extent is
+        int first, last;
+        Canvas glyphsOnly(20, 10);
+        pool.drawText(c.text, c.x, 8, INK, set, glyphsOnly.pix, 0, 0);
+        glyphsOnly.inkColumns(0, first, last);
+        EXPECT_EQ(first, c.firstInk);
+        // The underline runs on to the right edge unless the text starts past it.
+        EXPECT_EQ(canvas.at(19, 8), c.x < 20 ? INK : 0u);
+        FontPool::freeGlyphSet(underlined);
+    }
+}
+
+TEST_F(BitmapFonts, CharsFittingStopsWhereTheMeasuredPrefixFirstReachesTheWidth) {
+    script("1");
+    ASSERT_NE(load(), nullptr);
+    std::unique_ptr<FontPool> poolOwner = orFatal(FontPool::open());
+    FontPool& pool = *poolOwner;
+    const std::string text = "iA i xAi";
+    for (float spacing : {0.0f, 0.25f, -2.5f, -3.0f, -6.0f}) {
+        pool.charSpacing = spacing;
+        for (int maxWidth = -20; maxWidth <= 30; ++maxWidth) {
+            int expected = (int)text.size();
+            for (size_t n = 1; n <= text.size(); ++n)
+                if (pool.textExtent(text.substr(0, n).c_str(), set).width >= maxWidth) {
+                    expected = (int)n;
+                    break;
+                }
+            EXPECT_EQ(pool.charsFitting(text.c_str(), set, maxWidth), expected) << spacing << " " << maxWidth;
+        }
     }
 }
 
