@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +43,7 @@ struct ResourceFileState {
     int counter = 0;  // never reset by close: temporary names stay unique for the whole run
     ResourceLock* locks = nullptr;
     bool exitCleanupRegistered = false;
+    bool endedRunsRemoved = false;  // once a run, before its first temporary file
 };
 
 ResourceFileState& state() {
@@ -66,9 +66,12 @@ Status openIfClosed() {
     if (!s.exitCleanupRegistered) {
         std::atexit(exitCleanup);
         s.exitCleanupRegistered = true;
+    }
+    if (!s.endedRunsRemoved) {
         // A killed run deletes nothing; its files would pile up until no name is left.
         removeEndedRunFolders(".");
         removeEndedRunFolders(systemTemporaryFolder());
+        s.endedRunsRemoved = true;
     }
     if (Status loaded = s.directory.load(RESOURCE_ARCHIVE_NAME); !loaded.ok()) {
         s.directory.clear();
@@ -120,6 +123,7 @@ void safeExtension(const char* name, char* out, size_t outSize) {
     std::snprintf(out, outSize, "%s", ext);
 }
 
+// A folder name this layer makes: the prefix and a pid, in plain decimal.
 bool isRunFolderName(const char* name, pid_t* pid) {
     size_t prefix = std::strlen(TEMPORARY_FOLDER_PREFIX);
     if (std::strncmp(name, TEMPORARY_FOLDER_PREFIX, prefix) != 0) return false;
@@ -155,8 +159,7 @@ bool runIsAlive(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 // A real folder (never a link) of this user: only then are its files ours to make or delete.
 bool isOwnFolder(int parent, const char* name) {
     struct stat info;
-    return fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == getuid();
+    return fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid();
 }
 
 // Deletes the folder of a run that ended without cleaning up, but only when everything in it is a
@@ -192,8 +195,10 @@ void removeEndedRunFolder(int parent, const char* parentName, const char* name) 
 void removeEndedRunFolders(const char* parentName) {
     int parent = open(parentName, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0) return;
-    DIR* listing = fdopendir(dup(parent));
+    int listingFd = dup(parent);
+    DIR* listing = listingFd >= 0 ? fdopendir(listingFd) : nullptr;
     if (!listing) {
+        if (listingFd >= 0) ::close(listingFd);
         ::close(parent);
         return;
     }
@@ -214,11 +219,11 @@ const char* systemTemporaryFolder() {
     return tmp && *tmp ? tmp : "/tmp";
 }
 
-// This run's folder inside `parent` (made on first use, or only named when `make` is false); false when it cannot be made, or when
-// something that is not this user's own folder already holds its name.
+// This run's folder inside `parent`, made on first use (only named when `make` is false); false
+// when it cannot be made, or when something that is not this user's own folder holds its name.
 bool runFolder(const char* parent, char* path, size_t pathSize, bool make) {
-    int n = std::snprintf(path, pathSize, "%s%s%s%ld", parent, *parent ? "/" : "", TEMPORARY_FOLDER_PREFIX,
-                          long(getpid()));
+    int n =
+        std::snprintf(path, pathSize, "%s%s%s%ld", parent, *parent ? "/" : "", TEMPORARY_FOLDER_PREFIX, long(getpid()));
     if (n < 0 || size_t(n) >= pathSize) return false;
     if (!make) return true;
     if (mkdir(path, 0700) == 0) return true;
@@ -252,7 +257,7 @@ bool writeToSink(void* context, const uint8_t* bytes, size_t size) {
         ssize_t written = gWrite ? gWrite(sink.fd, bytes, size) : ::write(sink.fd, bytes, size);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
-            sink.error = written < 0 ? errno : ENOSPC;
+            sink.error = written < 0 ? errno : EIO;
             return false;
         }
         bytes += written;
@@ -292,7 +297,7 @@ Expected<const char*> extractToTemporaryFile(const ResourceEntry& entry, const c
     std::unique_ptr<ResourceLock> lock = newLock(true);
     if (!lock) return KW_ERROR("Out of memory !");
     int fd = createExclusive(lock->path, sizeof lock->path, "", &number, ext);
-    s.counter = int(unsigned(std::max(number, s.counter)) + 1u);
+    s.counter = int(unsigned(number) + 1u);
     ArchiveError error = ArchiveError::NONE;
     if (fd >= 0) {
         Extraction done = writeEntry(entry, fd, lock, &error);
@@ -303,7 +308,7 @@ Expected<const char*> extractToTemporaryFile(const ResourceEntry& entry, const c
     // The fallback folder takes the counter's new value, as the reader always has.
     int fallbackNumber = s.counter;
     fd = createExclusive(lock->path, sizeof lock->path, systemTemporaryFolder(), &fallbackNumber, ext);
-    // Nothing was created, so nothing may be deleted.
+    // Nothing was created there, so nothing may be deleted.
     if (fd < 0) {
         if (error != ArchiveError::NONE) return KW_ERROR("%s", archiveErrorMessage(error));
         return KW_ERROR("Cannot save temporary file ! (On C:\\ or in current dir)");
@@ -381,4 +386,5 @@ void ResourceFile::setWriteForTests(std::function<ssize_t(int fd, const void* by
 void ResourceFile::resetForTests() {
     close();
     state().counter = 0;
+    state().endedRunsRemoved = false;
 }

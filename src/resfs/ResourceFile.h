@@ -19,8 +19,9 @@ public:
     // archive's ("Cannot open resource file !", "Broken resource file !", "Read error !",
     // "HUFF broken !", "Write error !"), "Out of memory !" or "Cannot save temporary file ! (On
     // C:\ or in current dir)". A temporary file that cannot be written for lack of space is
-    // deleted and made again in the system's temporary folder. A failed lock leaves no temporary file and holds no lock; when the
-    // directory could not be read the layer stays closed and the next lock reads it again.
+    // deleted and made again in the system's temporary folder. A failed lock leaves no temporary
+    // file and holds no lock; when the directory could not be read the layer stays closed and the
+    // next lock reads it again.
     static Expected<const char*> lock(const char* name);
     // Gives back a path that lock returned; deletes it when it was a temporary file. An unknown
     // path is a logged warning. Giving a path back after close() breaks the layer's contract and
@@ -38,7 +39,7 @@ public:
     // For tests: every write of an extracted file goes through `write` (empty: ::write), which
     // returns what ::write would and sets errno.
     static void setWriteForTests(std::function<ssize_t(int fd, const void* bytes, size_t size)> write);
-    // For tests: closes the layer and starts the temporary-file numbering at 0 again, as at
-    // program start.
+    // For tests: closes the layer and starts the temporary-file numbering at 0 again, and the next
+    // lock removes ended runs' folders, as at program start.
     static void resetForTests();
 };

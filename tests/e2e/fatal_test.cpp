@@ -203,8 +203,10 @@ TEST(FatalMessage, ArchiveAndTemporaryFiles) {
              writeFile("tmp_0.png", "");
              writeFile("tmpdir/tmp_1.png", "");
          },
-         session(), false,
-         shellFirst(std::string("touch ") + TEMPORARY_FOLDER_PREFIX + "$$ tmpdir/" + TEMPORARY_FOLDER_PREFIX + "$$; exec"),
+         session(),
+         false,
+         shellFirst(std::string("touch ") + TEMPORARY_FOLDER_PREFIX + "$$ tmpdir/" + TEMPORARY_FOLDER_PREFIX +
+                    "$$; exec"),
          {"./tmp_0.png", "tmpdir/tmp_1.png"}},
     });
 }

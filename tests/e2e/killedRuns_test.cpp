@@ -61,8 +61,9 @@ TEST(KilledRuns, ThreeKillsInARowThenANormalStartThatClearsWhatTheyLeft) {
         leftBefore = left;
     }
 
-    RunResult result = runProgram(acceptForm() + "key down escape\nframe\nkey up escape\nframe\nframe\n"
-                                                 "key down escape\nframe\n");
+    RunResult result = runProgram(acceptForm() +
+                                  "key down escape\nframe\nkey up escape\nframe\nframe\n"
+                                  "key down escape\nframe\n");
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(logMessages().back(), "App finished normaly !");
     EXPECT_EQ(leftTemporaryFiles(), (std::vector<std::string>{"./tmp_0.ttf", "tmpdir/tmp_0.ttf"}));

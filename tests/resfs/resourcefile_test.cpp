@@ -256,8 +256,10 @@ TEST_F(ResourceFileTest, FoldersOfEndedRunsGoAtTheFirstLockAndNothingElseDoes) {
         {"an ended run's folder holding a folder", dead + "00", {"tmp_0.ttf", "tmp_1/"}, false},
         {"a live run's folder", alive, {"tmp_0.ttf"}, false},
         {"a folder named almost like ours", std::string(TEMPORARY_FOLDER_PREFIX) + "12x", {"tmp_0.ttf"}, false},
-        {"a folder with a leading zero", std::string(TEMPORARY_FOLDER_PREFIX) + "0" + std::to_string(child),
-         {"tmp_0.ttf"}, false},
+        {"a folder with a leading zero",
+         std::string(TEMPORARY_FOLDER_PREFIX) + "0" + std::to_string(child),
+         {"tmp_0.ttf"},
+         false},
     };
     for (const Case& c : cases) {
         mkdir(c.folder.c_str(), 0700);
