@@ -1,6 +1,9 @@
 #include "resfs/ResourceFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,14 +11,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/debug.h"
 #include "resfs/LockedPath.h"
 #include "resfs/ResourceArchive.h"
 
 namespace {
+
+// How many taken names one lock moves past before it gives up on a folder.
+constexpr int MAX_TAKEN_NAMES = 1000;
+
+// The write seam; empty means ::write.
+std::function<ssize_t(int, const void*, size_t)> gWrite;
 
 // One path handed out by lock. `temporary` marks a file this layer created and must delete.
 struct ResourceLock {
@@ -30,6 +43,7 @@ struct ResourceFileState {
     int counter = 0;  // never reset by close: temporary names stay unique for the whole run
     ResourceLock* locks = nullptr;
     bool exitCleanupRegistered = false;
+    bool endedRunsRemoved = false;  // once a run, before its first temporary file
 };
 
 ResourceFileState& state() {
@@ -40,6 +54,10 @@ ResourceFileState& state() {
 
 void exitCleanup() { ResourceFile::close(); }
 
+void removeEndedRunFolders(const char* parentName);
+const char* systemTemporaryFolder();
+bool runFolder(const char* parent, char* path, size_t pathSize, bool make = true);
+
 // The layer stays closed, holding none of the entries read, when the directory cannot be read;
 // the next lock tries again.
 Status openIfClosed() {
@@ -48,6 +66,12 @@ Status openIfClosed() {
     if (!s.exitCleanupRegistered) {
         std::atexit(exitCleanup);
         s.exitCleanupRegistered = true;
+    }
+    if (!s.endedRunsRemoved) {
+        // A killed run deletes nothing; its files would pile up until no name is left.
+        removeEndedRunFolders(".");
+        removeEndedRunFolders(systemTemporaryFolder());
+        s.endedRunsRemoved = true;
     }
     if (Status loaded = s.directory.load(RESOURCE_ARCHIVE_NAME); !loaded.ok()) {
         s.directory.clear();
@@ -99,11 +123,95 @@ void safeExtension(const char* name, char* out, size_t outSize) {
     std::snprintf(out, outSize, "%s", ext);
 }
 
-// Creates a new file only: an existing file or link of that name is never opened or followed.
-int createExclusive(char* path, size_t pathSize, const char* folder, int number, const char* ext) {
-    int n = std::snprintf(path, pathSize, "%s%stmp_%i%s", folder, *folder ? "/" : "", number, ext);
-    if (n < 0 || size_t(n) >= pathSize) return -1;
-    return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+// A folder name this layer makes: the prefix and a pid, in plain decimal.
+bool isRunFolderName(const char* name, pid_t* pid) {
+    size_t prefix = std::strlen(TEMPORARY_FOLDER_PREFIX);
+    if (std::strncmp(name, TEMPORARY_FOLDER_PREFIX, prefix) != 0) return false;
+    const char* digits = name + prefix;
+    if (*digits < '1' || *digits > '9' || std::strlen(digits) > 9) return false;
+    long value = 0;
+    for (const char* p = digits; *p; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        value = value * 10 + (*p - '0');
+    }
+    *pid = pid_t(value);
+    return true;
+}
+
+// Only what this layer could have made: tmp_ and digits, then nothing or a '.' and a plain
+// extension, or a plain extension straight after the digits.
+bool isTemporaryFileName(const char* name) {
+    if (std::strncmp(name, "tmp_", 4) != 0) return false;
+    const char* p = name + 4;
+    if (*p < '0' || *p > '9') return false;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (*p == '.') ++p;
+    for (; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!allowed) return false;
+    }
+    return true;
+}
+
+bool runIsAlive(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
+// A real folder (never a link) of this user: only then are its files ours to make or delete.
+bool isOwnFolder(int parent, const char* name) {
+    struct stat info;
+    return fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid();
+}
+
+// Deletes the folder of a run that ended without cleaning up, but only when everything in it is a
+// plain file this layer names; a folder holding anything else is left whole.
+void removeEndedRunFolder(int parent, const char* parentName, const char* name) {
+    int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* folder = fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        return;
+    }
+    std::vector<std::string> files;
+    bool onlyOurs = true;
+    while (dirent* entry = readdir(folder)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        struct stat info;
+        if (!isTemporaryFileName(entry->d_name) || fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode)) {
+            onlyOurs = false;
+            break;
+        }
+        files.push_back(entry->d_name);
+    }
+    if (onlyOurs) {
+        for (const std::string& file : files) unlinkat(fd, file.c_str(), 0);
+        if (unlinkat(parent, name, AT_REMOVEDIR) == 0)
+            KW_LOG("LOG: Removed the temporary files of an ended run [%s/%s]", parentName, name);
+    }
+    closedir(folder);
+}
+
+void removeEndedRunFolders(const char* parentName) {
+    int parent = open(parentName, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) return;
+    int listingFd = dup(parent);
+    DIR* listing = listingFd >= 0 ? fdopendir(listingFd) : nullptr;
+    if (!listing) {
+        if (listingFd >= 0) ::close(listingFd);
+        ::close(parent);
+        return;
+    }
+    std::vector<std::string> ended;
+    while (dirent* entry = readdir(listing)) {
+        pid_t pid = 0;
+        if (isRunFolderName(entry->d_name, &pid) && pid != getpid() && !runIsAlive(pid) &&
+            isOwnFolder(parent, entry->d_name))
+            ended.push_back(entry->d_name);
+    }
+    closedir(listing);
+    for (const std::string& name : ended) removeEndedRunFolder(parent, parentName, name.c_str());
+    ::close(parent);
 }
 
 const char* systemTemporaryFolder() {
@@ -111,13 +219,74 @@ const char* systemTemporaryFolder() {
     return tmp && *tmp ? tmp : "/tmp";
 }
 
-// A temporary file whose extraction failed: closed and deleted at once, so that an error handed
-// on leaves neither the file nor its lock behind. Nothing is logged on the way to the caller's
-// error; only a file that cannot be deleted is kept locked, so that close() tries again and
-// reports it.
-void discardTemporaryFile(std::unique_ptr<ResourceLock> lock, FileHandle& out) {
-    out.close();
-    if (std::remove(lock->path) != 0) pushLock(std::move(lock));
+// This run's folder inside `parent`, made on first use (only named when `make` is false); false
+// when it cannot be made, or when something that is not this user's own folder holds its name.
+bool runFolder(const char* parent, char* path, size_t pathSize, bool make) {
+    int n =
+        std::snprintf(path, pathSize, "%s%s%s%ld", parent, *parent ? "/" : "", TEMPORARY_FOLDER_PREFIX, long(getpid()));
+    if (n < 0 || size_t(n) >= pathSize) return false;
+    if (!make) return true;
+    if (mkdir(path, 0700) == 0) return true;
+    return errno == EEXIST && isOwnFolder(AT_FDCWD, path);
+}
+
+// Creates a new file only: an existing file or link of that name is never opened or followed. A
+// taken name moves on to the next number; `number` is left at the one used.
+int createExclusive(char* path, size_t pathSize, const char* parent, int* number, const char* ext) {
+    char folder[PATH_MAX];
+    if (!runFolder(parent, folder, sizeof folder)) return -1;
+    for (int tries = 0; tries < MAX_TAKEN_NAMES; ++tries, *number = int(unsigned(*number) + 1u)) {
+        int n = std::snprintf(path, pathSize, "%s/tmp_%i%s", folder, *number, ext);
+        if (n < 0 || size_t(n) >= pathSize) return -1;
+        int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Where extracted bytes go: straight to the file, through the write seam, keeping the reason of
+// the first failed write.
+struct FileSink {
+    int fd;
+    int error = 0;
+};
+
+bool writeToSink(void* context, const uint8_t* bytes, size_t size) {
+    FileSink& sink = *static_cast<FileSink*>(context);
+    while (size > 0) {
+        ssize_t written = gWrite ? gWrite(sink.fd, bytes, size) : ::write(sink.fd, bytes, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            sink.error = written < 0 ? errno : EIO;
+            return false;
+        }
+        bytes += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+bool isLackOfSpace(int error) { return error == ENOSPC || error == EDQUOT; }
+
+enum class Extraction { DONE, NO_SPACE, FAILED };
+
+// Writes the entry into the file just created at lock->path. On any failure the file is deleted at
+// once, so that an error handed on (or a fallback) leaves no half file behind; only a file that
+// cannot be deleted is kept locked, so that close() tries again and reports it.
+Extraction writeEntry(const ResourceEntry& entry, int fd, std::unique_ptr<ResourceLock>& lock, ArchiveError* error) {
+    FileSink sink{fd};
+    *error = tryExtractEntry(RESOURCE_ARCHIVE_NAME, entry, ByteSink{writeToSink, &sink});
+    int closeError = ::close(fd) == 0 ? 0 : errno;
+    if (*error == ArchiveError::NONE && closeError == 0) return Extraction::DONE;
+    if (*error == ArchiveError::NONE) {
+        *error = ArchiveError::WRITE;
+        sink.error = closeError;
+    }
+    if (std::remove(lock->path) != 0) {
+        pushLock(std::move(lock));
+        return Extraction::FAILED;
+    }
+    return *error == ArchiveError::WRITE && isLackOfSpace(sink.error) ? Extraction::NO_SPACE : Extraction::FAILED;
 }
 
 Expected<const char*> extractToTemporaryFile(const ResourceEntry& entry, const char* name) {
@@ -125,32 +294,27 @@ Expected<const char*> extractToTemporaryFile(const ResourceEntry& entry, const c
     char ext[PATH_MAX];
     safeExtension(name, ext, sizeof ext);
     int number = s.counter;
-    s.counter = int(unsigned(s.counter) + 1u);
     std::unique_ptr<ResourceLock> lock = newLock(true);
     if (!lock) return KW_ERROR("Out of memory !");
-    int fd = createExclusive(lock->path, sizeof lock->path, "", number, ext);
+    int fd = createExclusive(lock->path, sizeof lock->path, "", &number, ext);
+    s.counter = int(unsigned(number) + 1u);
+    ArchiveError error = ArchiveError::NONE;
+    if (fd >= 0) {
+        Extraction done = writeEntry(entry, fd, lock, &error);
+        if (done == Extraction::DONE) return pushLock(std::move(lock));
+        if (done == Extraction::FAILED) return KW_ERROR("%s", archiveErrorMessage(error));
+        fd = -1;  // a full disk here: the system's temporary folder may still have room
+    }
     // The fallback folder takes the counter's new value, as the reader always has.
-    if (fd < 0) fd = createExclusive(lock->path, sizeof lock->path, systemTemporaryFolder(), s.counter, ext);
-    // Nothing was created, so nothing may be deleted.
-    if (fd < 0) return KW_ERROR("Cannot save temporary file ! (On C:\\ or in current dir)");
-    FileHandle out(fdopen(fd, "wb"));
-    if (!out) {
-        ::close(fd);
-        Error error = KW_ERROR("Write error !");
-        discardTemporaryFile(std::move(lock), out);
-        return error;
+    int fallbackNumber = s.counter;
+    fd = createExclusive(lock->path, sizeof lock->path, systemTemporaryFolder(), &fallbackNumber, ext);
+    // Nothing was created there, so nothing may be deleted.
+    if (fd < 0) {
+        if (error != ArchiveError::NONE) return KW_ERROR("%s", archiveErrorMessage(error));
+        return KW_ERROR("Cannot save temporary file ! (On C:\\ or in current dir)");
     }
-    if (Status extracted = extractEntry(RESOURCE_ARCHIVE_NAME, entry, out.get()); !extracted.ok()) {
-        discardTemporaryFile(std::move(lock), out);
-        return extracted.takeError();
-    }
-    bool flushed = std::fflush(out.get()) == 0;
-    if (!out.close() || !flushed) {
-        Error error = KW_ERROR("Write error !");
-        discardTemporaryFile(std::move(lock), out);
-        return error;
-    }
-    return pushLock(std::move(lock));
+    if (writeEntry(entry, fd, lock, &error) == Extraction::DONE) return pushLock(std::move(lock));
+    return KW_ERROR("%s", archiveErrorMessage(error));
 }
 
 // A name the archive lacks is the bare file name in the current directory; nothing is checked on
@@ -204,13 +368,23 @@ void ResourceFile::close() {
         removeLockedFile(*lock);
         delete lock;
     }
+    // Only an empty folder goes: one still holding a file that could not be deleted stays.
+    for (const char* parent : {"", systemTemporaryFolder()}) {
+        char folder[PATH_MAX];
+        if (runFolder(parent, folder, sizeof folder, /*make=*/false)) rmdir(folder);
+    }
 }
 
 bool ResourceFile::isOpen() { return state().open; }
 
 int ResourceFile::temporaryCounter() { return state().counter; }
 
+void ResourceFile::setWriteForTests(std::function<ssize_t(int fd, const void* bytes, size_t size)> write) {
+    gWrite = std::move(write);
+}
+
 void ResourceFile::resetForTests() {
     close();
     state().counter = 0;
+    state().endedRunsRemoved = false;
 }

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "readerRun.h"
+#include "resfs/ResourceFile.h"
 #include "support/TestDir.h"
 #include "support/fixtureMagazine.h"
 #include "support/fixturePictures.h"
@@ -193,7 +194,8 @@ TEST(FatalMessage, ArchiveAndTemporaryFiles) {
         // the write fails instead.
         {"a temporary copy that cannot be written whole", "Write error !", [] {}, session(), true,
          shellFirst("trap '' XFSZ; ulimit -f 200;")},
-        // The cursor is the first entry copied out: its names are taken in both folders.
+        // Files hold the run's folder names in both places (the shell's pid is the reader's,
+        // which it becomes); the names the reader would use there stay someone else's.
         {"no temporary file can be made, here or in TMPDIR",
          "Cannot save temporary file ! (On C:\\ or in current dir)",
          [] {
@@ -201,7 +203,11 @@ TEST(FatalMessage, ArchiveAndTemporaryFiles) {
              writeFile("tmp_0.png", "");
              writeFile("tmpdir/tmp_1.png", "");
          },
-         session(), false, {}, {"./tmp_0.png", "tmpdir/tmp_1.png"}},
+         session(),
+         false,
+         shellFirst(std::string("touch ") + TEMPORARY_FOLDER_PREFIX + "$$ tmpdir/" + TEMPORARY_FOLDER_PREFIX +
+                    "$$; exec"),
+         {"./tmp_0.png", "tmpdir/tmp_1.png"}},
     });
 }
 

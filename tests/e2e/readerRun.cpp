@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "resfs/ResourceFile.h"
 #include "support/TestDir.h"
 #include "support/fixtureMagazine.h"
 
@@ -74,8 +75,14 @@ std::string sanitizerReport(const std::string& output) {
 std::vector<std::string> leftTemporaryFiles() {
     std::vector<std::string> left;
     for (const std::string& folder : {std::string("."), std::string(RUN_TMPDIR)})
-        for (const std::string& name : listDir(folder))
+        for (const std::string& name : listDir(folder)) {
             if (name.rfind("tmp_", 0) == 0) left.push_back(folder + "/" + name);
+            // A run's own folder, made for its temporary files, goes with them.
+            std::string path = folder + "/" + name;
+            if (name.rfind(TEMPORARY_FOLDER_PREFIX, 0) != 0 || !std::filesystem::is_directory(path)) continue;
+            left.push_back(path + "/");
+            for (const std::string& inside : listDir(path)) left.push_back(path + "/" + inside);
+        }
     return left;
 }
 

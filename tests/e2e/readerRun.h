@@ -31,7 +31,8 @@ RunResult runProgram(const std::string& script, const RunOptions& options = {});
 // UBSan), or "" when there is none. Such a report may end a run with status 1, as a fatal error does.
 std::string sanitizerReport(const std::string& output);
 
-// The names starting with "tmp_" in the current folder and in the runs' TMPDIR.
+// The names starting with "tmp_" in the current folder and in the runs' TMPDIR, and the runs'
+// temporary folders there (as "folder/") with everything inside them.
 std::vector<std::string> leftTemporaryFiles();
 
 // Moves the fixture magazine's loose files into data.rs, each under the DATA/ name the reader asks

@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "resfs/ArchiveWriter.h"
+#include "resfs/ResourceFile.h"
+
+// Where this process keeps `name`, a temporary file, under `parent` ("" for the current folder).
+inline std::string inRunFolder(const std::string& name, const std::string& parent = "") {
+    return (parent.empty() ? "" : parent + "/") + TEMPORARY_FOLDER_PREFIX + std::to_string(getpid()) + "/" + name;
+}
 
 struct FixtureFile {
     std::string name;

@@ -31,14 +31,14 @@ LockedPath lockOrFail(const char* name) {
 TEST_F(LockedPathTest, TheTemporaryFileGoesAtScopeEndOrAtTheFirstReleaseAndAMovedFromHolderGivesNothingBack) {
     {
         LockedPath path = lockOrFail("DATA/a.txt");
-        EXPECT_STREQ(path.path(), "tmp_0.txt");
-        EXPECT_EQ(readFile("tmp_0.txt"), "text");
+        EXPECT_EQ(std::string(path.path()), inRunFolder("tmp_0.txt"));
+        EXPECT_EQ(readFile(inRunFolder("tmp_0.txt")), "text");
     }
-    EXPECT_FALSE(fileExists("tmp_0.txt"));
+    EXPECT_FALSE(fileExists(inRunFolder("tmp_0.txt")));
 
     LockedPath early = lockOrFail("DATA/a.txt");
     early.release();
-    EXPECT_FALSE(fileExists("tmp_1.txt"));
+    EXPECT_FALSE(fileExists(inRunFolder("tmp_1.txt")));
     EXPECT_EQ(early.path(), nullptr);
     early.release();
 
@@ -46,9 +46,9 @@ TEST_F(LockedPathTest, TheTemporaryFileGoesAtScopeEndOrAtTheFirstReleaseAndAMove
         LockedPath first = lockOrFail("DATA/a.txt");
         LockedPath second(std::move(first));
         EXPECT_EQ(first.path(), nullptr);
-        EXPECT_STREQ(second.path(), "tmp_2.txt");
+        EXPECT_EQ(std::string(second.path()), inRunFolder("tmp_2.txt"));
     }
-    EXPECT_FALSE(fileExists("tmp_2.txt"));
+    EXPECT_FALSE(fileExists(inRunFolder("tmp_2.txt")));
     // Each path went back exactly once: a second unlock would have been warned about.
     for (const std::string& line : logMessages()) EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;
 }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include "ArchiveFixture.h"
 #include "base/debug.h"
@@ -29,8 +34,11 @@ protected:
     }
     static std::vector<std::string> temporaryFiles() {
         std::vector<std::string> found;
+        std::string folder = inRunFolder("");
         for (const std::string& name : listDir())
             if (name.rfind("tmp_", 0) == 0) found.push_back(name);
+        if (fileExists(folder))
+            for (const std::string& name : listDir(folder)) found.push_back(folder + name);
         return found;
     }
 
@@ -47,16 +55,16 @@ TEST_F(ResourceFileTest, EveryLockExtractsAFreshTemporaryFileThatItsUnlockDelete
     writeFile("data.rs", archiveOf({{"DATA/configs/msx.txt", TEXT}}));
     std::string first = orFatal(ResourceFile::lock("DATA/configs/msx.txt"));
     std::string second = orFatal(ResourceFile::lock("data\\CONFIGS\\msx.txt"));
-    EXPECT_EQ(first, "tmp_0.txt");
-    EXPECT_EQ(second, "tmp_1.txt");
+    EXPECT_EQ(first, inRunFolder("tmp_0.txt"));
+    EXPECT_EQ(second, inRunFolder("tmp_1.txt"));
     EXPECT_EQ(readFile(first), TEXT);
     EXPECT_EQ(readFile(second), TEXT);
     EXPECT_TRUE(logContains("LOG: Finished!"));
 
     ResourceFile::unlock(first.c_str());
-    EXPECT_EQ(temporaryFiles(), std::vector<std::string>{"tmp_1.txt"});
+    EXPECT_EQ(temporaryFiles(), std::vector<std::string>{inRunFolder("tmp_1.txt")});
     ResourceFile::unlock(first.c_str());
-    EXPECT_TRUE(logContains("WARNING: Tried to unlock [tmp_0.txt] --> but its not locked!"));
+    EXPECT_TRUE(logContains("WARNING: Tried to unlock [" + first + "] --> but its not locked!"));
     ResourceFile::unlock(second.c_str());
     EXPECT_TRUE(temporaryFiles().empty());
     EXPECT_EQ(ResourceFile::temporaryCounter(), 2);
@@ -110,7 +118,7 @@ TEST_F(ResourceFileTest, TemporaryNamesKeepOnlyAPlainExtensionOfTheLastComponent
     writeFile("data.rs", archiveOf(files));
     for (const Case& c : cases) {
         const char* path = orFatal(ResourceFile::lock(c.name));
-        EXPECT_STREQ(path, c.path);
+        EXPECT_EQ(path, inRunFolder(c.path));
         EXPECT_EQ(readFile(path), "data");
     }
 }
@@ -127,7 +135,7 @@ TEST_F(ResourceFileTest, CloseDeletesWhatIsStillLockedAndALaterLockReopens) {
     EXPECT_TRUE(fileExists("plain.txt"));
     ResourceFile::close();
 
-    EXPECT_STREQ(orFatal(ResourceFile::lock("DATA/a.txt")), "tmp_2.txt");  // the counter carries on
+    EXPECT_EQ(orFatal(ResourceFile::lock("DATA/a.txt")), inRunFolder("tmp_2.txt"));  // the counter carries on
     EXPECT_TRUE(ResourceFile::isOpen());
 }
 
@@ -151,49 +159,181 @@ TEST_F(ResourceFileTest, ExitCleanUpDeletesTemporaryFiles) {
     EXPECT_TRUE(temporaryFiles().empty());
 }
 
-// An existing file or link where the temporary file would go is never opened: the file goes to the
-// system temporary folder under the counter's new value, and the next lock tries here again.
-TEST_F(ResourceFileTest, TakenTemporaryNameFallsBackToTheSystemTemporaryFolder) {
+// An existing file or link is never opened: a taken name moves on to the next number, and a run
+// folder that cannot be made here sends the file to the system temporary folder under the
+// counter's new value.
+TEST_F(ResourceFileTest, TakenNamesMoveOnAndAnUnusableRunFolderFallsBackToTheSystemTemporaryFolder) {
     writeFile("data.rs", archiveOf({{"DATA/a.txt", TEXT}}));
     mkdir("alt", 0700);
     std::string alt = dir.path() + "/alt";
     setenv("TMPDIR", alt.c_str(), 1);
-    for (bool asLink : {false, true}) {
-        SCOPED_TRACE(asLink ? "link" : "file");
+    std::string folder = inRunFolder("");
+    folder.pop_back();
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        std::string first, second;  // the paths of two locks in a row
+    } cases[] = {
+        {"a taken name",
+         [&] {
+             mkdir(folder.c_str(), 0700);
+             writeFile(inRunFolder("tmp_0.txt"), "someone else's");
+         },
+         inRunFolder("tmp_1.txt"), inRunFolder("tmp_2.txt")},
+        {"a taken name that is a link",
+         [&] {
+             mkdir(folder.c_str(), 0700);
+             ASSERT_EQ(symlink("../victim", inRunFolder("tmp_0.txt").c_str()), 0);
+         },
+         inRunFolder("tmp_1.txt"), inRunFolder("tmp_2.txt")},
+        {"a file holding the run folder's name", [&] { writeFile(folder, "someone else's"); },
+         inRunFolder("tmp_1.txt", alt), inRunFolder("tmp_2.txt", alt)},
+        {"a link holding the run folder's name",
+         [&] {
+             mkdir("victim", 0700);
+             ASSERT_EQ(symlink("victim", folder.c_str()), 0);
+         },
+         inRunFolder("tmp_1.txt", alt), inRunFolder("tmp_2.txt", alt)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         ResourceFile::resetForTests();
-        unlink("tmp_0.txt");
-        if (asLink) {
-            ASSERT_EQ(symlink("victim", "tmp_0.txt"), 0);
-        } else {
-            writeFile("tmp_0.txt", "someone else's");
-        }
-
-        std::string fallback = orFatal(ResourceFile::lock("DATA/a.txt"));
-        EXPECT_EQ(fallback, alt + "/tmp_1.txt");
-        EXPECT_EQ(readFile(fallback), TEXT);
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all("victim");
+        c.plant();
+        std::string first = orFatal(ResourceFile::lock("DATA/a.txt"));
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(readFile(first), TEXT);
         struct stat st;
-        ASSERT_EQ(stat(fallback.c_str(), &st), 0);
+        ASSERT_EQ(stat(first.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
-        EXPECT_STREQ(orFatal(ResourceFile::lock("DATA/a.txt")), "tmp_1.txt");
+        EXPECT_EQ(orFatal(ResourceFile::lock("DATA/a.txt")), c.second);
         ResourceFile::close();
-        EXPECT_FALSE(fileExists(fallback));
-        EXPECT_FALSE(fileExists("victim"));
-        if (!asLink) {
-            EXPECT_EQ(readFile("tmp_0.txt"), "someone else's");
-        }
+        EXPECT_FALSE(fileExists(first));
+        EXPECT_FALSE(fileExists(inRunFolder("", alt)));
+        EXPECT_TRUE(!fileExists("victim") || listDir("victim").empty());
+        EXPECT_TRUE(std::filesystem::is_symlink(folder) || fileExists(folder));  // what was planted stays
     }
 }
 
 TEST_F(ResourceFileTest, NoPlaceForATemporaryFileIsAnErrorAndDeletesNothing) {
     writeFile("data.rs", archiveOf({{"DATA/a.txt", TEXT}}));
-    writeFile("tmp_0.txt", "someone else's");
+    std::string folder = inRunFolder("");
+    folder.pop_back();
+    writeFile(folder, "someone else's");
     setenv("TMPDIR", (dir.path() + "/missing").c_str(), 1);
     Expected<const char*> path = ResourceFile::lock("DATA/a.txt");
     ASSERT_FALSE(path.ok());
     EXPECT_EQ(path.error().message, "Cannot save temporary file ! (On C:\\ or in current dir)");
-    EXPECT_EQ(readFile("tmp_0.txt"), "someone else's");
+    EXPECT_EQ(readFile(folder), "someone else's");
     ResourceFile::close();
-    EXPECT_EQ(readFile("tmp_0.txt"), "someone else's");
+    EXPECT_EQ(readFile(folder), "someone else's");
+}
+
+// A killed run deletes nothing. The next run's first lock deletes the folders of runs that are no
+// longer alive, here and in the system temporary folder, when they hold only files this layer
+// names; everything else stays.
+TEST_F(ResourceFileTest, FoldersOfEndedRunsGoAtTheFirstLockAndNothingElseDoes) {
+    writeFile("data.rs", archiveOf({{"DATA/a.txt", TEXT}}));
+    mkdir("alt", 0700);
+    setenv("TMPDIR", (dir.path() + "/alt").c_str(), 1);
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    std::string dead = std::string(TEMPORARY_FOLDER_PREFIX) + std::to_string(child);
+    std::string alive = std::string(TEMPORARY_FOLDER_PREFIX) + std::to_string(getppid());
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::vector<std::string> files;
+        bool removed;
+    } cases[] = {
+        {"an ended run's folder here", dead, {"tmp_0.ttf", "tmp_1.png", "tmp_2README", "tmp_3"}, true},
+        {"an ended run's folder in the system temporary folder", "alt/" + dead, {"tmp_7.txt"}, true},
+        {"an ended run's empty folder", "alt/" + dead + "0", {}, true},
+        {"an ended run's folder holding a file of someone else", dead + "0", {"tmp_0.ttf", "notes.txt"}, false},
+        {"an ended run's folder holding a folder", dead + "00", {"tmp_0.ttf", "tmp_1/"}, false},
+        {"a live run's folder", alive, {"tmp_0.ttf"}, false},
+        {"a folder named almost like ours", std::string(TEMPORARY_FOLDER_PREFIX) + "12x", {"tmp_0.ttf"}, false},
+        {"a folder with a leading zero",
+         std::string(TEMPORARY_FOLDER_PREFIX) + "0" + std::to_string(child),
+         {"tmp_0.ttf"},
+         false},
+    };
+    for (const Case& c : cases) {
+        mkdir(c.folder.c_str(), 0700);
+        for (const std::string& file : c.files) {
+            if (file.back() == '/')
+                mkdir((c.folder + "/" + file).c_str(), 0700);
+            else
+                writeFile(c.folder + "/" + file, "x");
+        }
+    }
+    writeFile("tmp_0.ttf", "someone else's");
+    writeFile("alt/tmp_0.ttf", "someone else's");
+
+    EXPECT_TRUE(ResourceFile::lock("DATA/a.txt").ok());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fileExists(c.folder), !c.removed);
+        if (c.removed) continue;
+        for (const std::string& file : c.files) EXPECT_TRUE(fileExists(c.folder + "/" + file)) << file;
+    }
+    EXPECT_EQ(readFile("tmp_0.ttf"), "someone else's");
+    EXPECT_EQ(readFile("alt/tmp_0.ttf"), "someone else's");
+}
+
+// A file that cannot be written for lack of space is deleted, half written as it is, and made
+// again in the system temporary folder; any other write failure is the archive's "Write error !".
+TEST_F(ResourceFileTest, ALackOfSpaceMovesTheFileToTheSystemTemporaryFolder) {
+    std::string bytes = randomBytes(3000, 5);
+    writeFile("data.rs", archiveOf({{"DATA/a.ttf", bytes}}));
+    mkdir("alt", 0700);
+    std::string alt = dir.path() + "/alt";
+    setenv("TMPDIR", alt.c_str(), 1);
+    struct Case {
+        const char* what;
+        int error;
+        int writesBeforeFailing;  // each write takes at most 1000 bytes
+        int failingWrites;
+        std::string path;  // or, when empty, the lock fails with "Write error !"
+    } cases[] = {
+        {"no space at the first write", ENOSPC, 0, 1, inRunFolder("tmp_1.ttf", alt)},
+        {"no space after a third of the file", ENOSPC, 1, 1, inRunFolder("tmp_1.ttf", alt)},
+        {"over the quota", EDQUOT, 2, 1, inRunFolder("tmp_1.ttf", alt)},
+        {"no space in either folder", ENOSPC, 1, 1000, ""},
+        {"a failing device", EIO, 1, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResourceFile::resetForTests();
+        int writes = 0;
+        int failed = 0;
+        ResourceFile::setWriteForTests([&](int fd, const void* data, size_t size) -> ssize_t {
+            if (writes++ >= c.writesBeforeFailing && failed < c.failingWrites) {
+                ++failed;
+                errno = c.error;
+                return -1;
+            }
+            return ::write(fd, data, std::min<size_t>(size, 1000));
+        });
+        Expected<const char*> path = ResourceFile::lock("DATA/a.ttf");
+        ResourceFile::setWriteForTests(nullptr);
+        if (c.path.empty()) {
+            ASSERT_FALSE(path.ok());
+            EXPECT_EQ(path.error().message, "Write error !");
+            EXPECT_TRUE(temporaryFiles().empty());
+            EXPECT_TRUE(!fileExists(inRunFolder("", alt)) || listDir(inRunFolder("", alt)).empty());
+            continue;
+        }
+        ASSERT_TRUE(path.ok()) << path.error().message;
+        EXPECT_EQ(path.value(), c.path);
+        EXPECT_EQ(readFile(path.value()), bytes);
+        EXPECT_TRUE(temporaryFiles().empty());  // the half file here is gone
+        ResourceFile::close();
+        EXPECT_FALSE(fileExists(c.path));
+    }
 }
 
 TEST_F(ResourceFileTest, FailedDeletionIsLoggedAndTheLockReleased) {
@@ -202,10 +342,11 @@ TEST_F(ResourceFileTest, FailedDeletionIsLoggedAndTheLockReleased) {
     ASSERT_EQ(unlink(path), 0);
     mkdir(path, 0700);
     writeFile(std::string(path) + "/inside", "x");  // a folder that is not empty cannot be removed
-    ResourceFile::unlock("tmp_0.txt");
-    EXPECT_TRUE(logContains("WARNING: Cannot remove [tmp_0.txt] [error=39]"));
-    ResourceFile::unlock("tmp_0.txt");
-    EXPECT_TRUE(logContains("WARNING: Tried to unlock [tmp_0.txt] --> but its not locked!"));
+    std::string name = inRunFolder("tmp_0.txt");
+    ResourceFile::unlock(name.c_str());
+    EXPECT_TRUE(logContains("WARNING: Cannot remove [" + name + "] [error=39]"));
+    ResourceFile::unlock(name.c_str());
+    EXPECT_TRUE(logContains("WARNING: Tried to unlock [" + name + "] --> but its not locked!"));
 }
 
 // Broken archives give the reader's message, and the failed lock leaves neither a temporary file
@@ -245,7 +386,7 @@ TEST_F(ResourceFileTest, BrokenArchivesAreErrorsThatLeaveNoTemporaryFileOrLock) 
         EXPECT_TRUE(temporaryFiles().empty());
         EXPECT_EQ(debugLiveBlocks(), blocksBefore);
         if (ResourceFile::isOpen()) {
-            std::string name = "tmp_" + std::to_string(ResourceFile::temporaryCounter() - 1) + ".txt";
+            std::string name = inRunFolder("tmp_" + std::to_string(ResourceFile::temporaryCounter() - 1) + ".txt");
             ResourceFile::unlock(name.c_str());
             EXPECT_TRUE(logContains("WARNING: Tried to unlock [" + name + "] --> but its not locked!"));
             ResourceFile::close();
