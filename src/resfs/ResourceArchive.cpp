@@ -152,7 +152,6 @@ ByteSink ByteSink::toFile(FILE* file) { return ByteSink{writeToFile, file}; }
 
 ArchiveError ResourceDirectory::tryLoad(const char* archivePath) {
     clear();
-    warning_.clear();
     KW_LOG("LOG: Initialising resource [%s] ", archivePath);
     KW_LOG("LOG: Resource magic [%i] ", RESOURCE_HEADER_SIZE);
     FileHandle archive = FileHandle::open(archivePath, "rb");
@@ -194,6 +193,7 @@ void ResourceDirectory::clear() {
         delete head_;
         head_ = next;
     }
+    std::string().swap(warning_);  // its memory too: a closed archive holds none
 }
 
 const ResourceEntry* ResourceDirectory::find(const char* name) const {

@@ -50,6 +50,7 @@ public:
     ArchiveError tryLoad(const char* archivePath);
     // The same, with the error's message handed back ("Cannot open resource file !", ...).
     Status load(const char* archivePath);
+    // Empties the directory and its warning.
     void clear();
 
     // The first entry from the head whose name matches: letter case and '/' against '\' ignored,
