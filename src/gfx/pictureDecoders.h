@@ -15,7 +15,8 @@ uint32_t* decodeJpeg(FILE* file, uint64_t fileSize, int* width, int* height);
 constexpr uint64_t MAX_PICTURE_SIDE = 16384;
 constexpr uint64_t MAX_PICTURE_BYTES = uint64_t(256) << 20;
 constexpr bool pictureSizeAllowed(uint64_t width, uint64_t height, uint64_t bytesPerPixel) {
-    return width <= MAX_PICTURE_SIDE && height <= MAX_PICTURE_SIDE && width * height * bytesPerPixel <= MAX_PICTURE_BYTES;
+    return width <= MAX_PICTURE_SIDE && height <= MAX_PICTURE_SIDE &&
+           width * height * bytesPerPixel <= MAX_PICTURE_BYTES;
 }
 
 // Picture blocks are laid out as a Pix's block (width x height x 4 + 32 bytes from the debug

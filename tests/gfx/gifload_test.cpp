@@ -164,7 +164,8 @@ TEST_F(GifDecoding, BadHeadersFailAndFreeThePicture) {
         {"no code size", good.substr(0, 29)},
         {"65535 x 65535 in a few bytes", good.substr(0, 24) + "\xff\xff\xff\xff" + good.substr(28)},
         {"20000 x 20000 in a few bytes", good.substr(0, 24) + "\x20\x4e\x20\x4e" + good.substr(28)},
-        {"17000 x 1, wider than any picture", good.substr(0, 24) + std::string("\x68\x42\x01\x00", 4) + good.substr(28)},
+        {"17000 x 1, wider than any picture",
+         good.substr(0, 24) + std::string("\x68\x42\x01\x00", 4) + good.substr(28)},
     };
     int before = debugLiveBlocks();
     for (const Case& c : cases) {

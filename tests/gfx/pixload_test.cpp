@@ -108,7 +108,6 @@ std::vector<uint8_t> smoothSamples(int w, int h, int components) {
     return s;
 }
 
-
 // A grey PNG of width x height black pixels, written row by row: a huge picture in a small file.
 std::string blackPng(uint32_t width, uint32_t height) {
     std::string out;
