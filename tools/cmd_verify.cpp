@@ -1,5 +1,7 @@
 // quillwort-tool verify ARCHIVE: reads and decodes every entry as the reader would; exit 0 when
-// all are sound, else the reader's fatal message (after a line naming the entry).
+// all are sound, else the reader's fatal message (after a line naming the entry). An archive whose
+// directory ends early is warned about on standard error, as in the reader's log; the entries
+// before that point decide the exit status.
 #include <cstdio>
 #include <vector>
 
@@ -29,6 +31,7 @@ int runVerify(int argc, char** argv) {
     if (argc != 1) return usageError("verify");
     ResourceDirectory directory;
     orFatal(directory.load(argv[0]));
+    if (!directory.warning().empty()) std::fprintf(stderr, "%s\n", directory.warning().c_str());
     orFatal(verifyEntries(argv[0], directory));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "base/debug.h"
+#include "gfx/pictureDecoders.h"
 
 namespace {
 
@@ -214,7 +215,8 @@ bool decodeImage(const uint8_t* file, size_t size, Pix8* pix, uint8_t* palette) 
         fillPalette(palette, file + pos, localColours);
         pos += 3 * localColours;
     }
-    // A picture larger than its data could ever fill is not allocated.
+    // A picture larger than its data could ever fill, or than the loader hands out, is not allocated.
+    if (!pictureSizeAllowed(uint64_t(width), uint64_t(height), 1)) return false;
     size_t dataBytes = size > pos + 1 ? size - pos - 1 : 0;
     if (width > 0 && height > 0 && uint64_t(width) * height > maxDecodablePixels(dataBytes)) return false;
     createPix8(*pix, width, height);

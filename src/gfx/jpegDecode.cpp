@@ -46,7 +46,7 @@ struct JpegJob {
 bool sizeJustified(const jpeg_decompress_struct& cinfo, uint64_t fileSize) {
     uint64_t pixels = uint64_t(cinfo.image_width) * cinfo.image_height;
     uint64_t perByte = cinfo.arith_code ? PIXELS_PER_BYTE_ARITHMETIC : PIXELS_PER_BYTE_HUFFMAN;
-    return pixels <= uint64_t(MAX_PICTURE_PIXELS) && pixels <= fileSize * perByte;
+    return pictureSizeAllowed(cinfo.image_width, cinfo.image_height, 4) && pixels <= fileSize * perByte;
 }
 
 // setjmp lives here: no object with a destructor in this scope.

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr png_uint_32 MAX_SIDE = 32767;
 // Deflate never expands more than about 1032 to 1: image data larger than that many times the
 // file cannot be in the file.
 constexpr uint64_t MAX_INFLATE_RATIO = 1040;
@@ -47,7 +46,7 @@ void requestBgrx(png_structp png, png_infop info) {
 
 bool sizeJustified(png_structp png, png_infop info, const PngJob* job) {
     uint64_t w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if (w * h > uint64_t(MAX_PICTURE_PIXELS)) return false;
+    if (!pictureSizeAllowed(w, h, 4)) return false;
     uint64_t raw = h * (uint64_t(png_get_rowbytes(png, info)) + 1);
     return raw <= job->size * MAX_INFLATE_RATIO + 4096;
 }
@@ -65,7 +64,7 @@ bool runPng(PngJob* job) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png_set_user_limits(png, MAX_SIDE, MAX_SIDE);
+    png_set_user_limits(png, png_uint_32(MAX_PICTURE_SIDE), png_uint_32(MAX_PICTURE_SIDE));
     png_set_chunk_cache_max(png, 128);
     png_set_chunk_malloc_max(png, 8u << 20);
     // Only the chunks that make the picture are read; every ancillary one (text, profiles,

@@ -93,6 +93,35 @@ ArchiveError decodePackedBlock(FILE* archive, const ResourceEntry& entry, ByteSi
     return ArchiveError::NONE;
 }
 
+// The directory stops at the first header that cannot be read whole. A sound archive ends
+// exactly where a header would start; anything else means the file was cut or is no file, and
+// without a word about it the run would fail later on the first missing entry instead.
+// `count` is what the last read gave, `entries` the headers read before it (the newest is
+// `last`) and `headerOffset` where that read began.
+std::string earlyEndWarning(const char* archivePath, FILE* archive, size_t count, int entries,
+                            const ResourceEntry* last, int64_t headerOffset) {
+    char line[512] = "";
+    struct stat st;
+    if (std::ferror(archive) && entries == 0) {
+        std::snprintf(line, sizeof line, "WARNING: Archive [%s] cannot be read", archivePath);
+    } else if (std::ferror(archive)) {
+        std::snprintf(line, sizeof line,
+                      "WARNING: Archive [%s] cannot be read from entry %d at offset %lld; the directory stops there",
+                      archivePath, entries + 1, static_cast<long long>(headerOffset));
+    } else if (count > 0) {
+        std::snprintf(line, sizeof line,
+                      "WARNING: Archive [%s] ends inside the header of entry %d at offset %lld; the directory stops "
+                      "there",
+                      archivePath, entries + 1, static_cast<long long>(headerOffset));
+    } else if (last && fstat(fileno(archive), &st) == 0 && headerOffset > st.st_size) {
+        std::snprintf(line, sizeof line,
+                      "WARNING: Archive [%s] ends inside the data of entry %d at offset %lld; the directory stops "
+                      "there",
+                      archivePath, entries, static_cast<long long>(last->dataOffset));
+    }
+    return line;
+}
+
 bool writeToFile(void* context, const uint8_t* bytes, size_t size) {
     return size == 0 || std::fwrite(bytes, 1, size, static_cast<FILE*>(context)) == size;
 }
@@ -128,7 +157,10 @@ ArchiveError ResourceDirectory::tryLoad(const char* archivePath) {
     FileHandle archive = FileHandle::open(archivePath, "rb");
     if (!archive) return ArchiveError::CANNOT_OPEN;
     uint8_t header[RESOURCE_HEADER_SIZE];
-    while (std::fread(header, 1, sizeof header, archive.get()) == sizeof header) {
+    int entries = 0;
+    int64_t headerOffset = 0;  // where the next header must start
+    size_t count;
+    while ((count = std::fread(header, 1, sizeof header, archive.get())) == sizeof header) {
         if (readLe32(header) != RESOURCE_MAGIC) return ArchiveError::BROKEN;
         ResourceEntry* entry = entryFromHeader(header);
         if (!entry) return ArchiveError::OUT_OF_MEMORY;
@@ -137,9 +169,13 @@ ArchiveError ResourceDirectory::tryLoad(const char* archivePath) {
                int(entry->packed), static_cast<long long>(entry->dataOffset));
         // A negative stored size would step back into the headers already read, for ever.
         if (entry->storedSize > 0) fseeko(archive.get(), entry->storedSize, SEEK_CUR);
+        headerOffset = entry->dataOffset + (entry->storedSize > 0 ? entry->storedSize : 0);
         entry->next = head_;
         head_ = entry;
+        ++entries;
     }
+    warning_ = earlyEndWarning(archivePath, archive.get(), count, entries, head_, headerOffset);
+    if (!warning_.empty()) KW_LOG("%s", warning_.c_str());
     archive.close();
     KW_LOG("LOG: Finished!");
     return ArchiveError::NONE;
@@ -157,6 +193,7 @@ void ResourceDirectory::clear() {
         delete head_;
         head_ = next;
     }
+    std::string().swap(warning_);  // its memory too: a closed archive holds none
 }
 
 const ResourceEntry* ResourceDirectory::find(const char* name) const {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "base/Error.h"
 
@@ -43,19 +44,25 @@ public:
     ResourceDirectory& operator=(const ResourceDirectory&) = delete;
 
     // Reads every header of `archivePath`, logging each entry. A file that ends inside a header
-    // ends the directory; a wrong magic is an error (the entries read before it stay listed).
+    // or a data block, or that cannot be read, ends the directory; that is no error, but it is
+    // logged as one "WARNING: " line, kept in warning(). A wrong magic is an error (the entries
+    // read before it stay listed).
     ArchiveError tryLoad(const char* archivePath);
     // The same, with the error's message handed back ("Cannot open resource file !", ...).
     Status load(const char* archivePath);
+    // Empties the directory and its warning.
     void clear();
 
     // The first entry from the head whose name matches: letter case and '/' against '\' ignored,
     // empty names never match, requests longer than 256 characters never match.
     const ResourceEntry* find(const char* name) const;
     const ResourceEntry* head() const { return head_; }
+    // The warning of the last load that ended the directory early; empty when it ended cleanly.
+    const std::string& warning() const { return warning_; }
 
 private:
     ResourceEntry* head_ = nullptr;
+    std::string warning_;
 };
 
 // Writes the entry's file bytes to `sink`, reading the data block from `archivePath`.

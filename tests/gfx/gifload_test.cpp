@@ -164,6 +164,8 @@ TEST_F(GifDecoding, BadHeadersFailAndFreeThePicture) {
         {"no code size", good.substr(0, 29)},
         {"65535 x 65535 in a few bytes", good.substr(0, 24) + "\xff\xff\xff\xff" + good.substr(28)},
         {"20000 x 20000 in a few bytes", good.substr(0, 24) + "\x20\x4e\x20\x4e" + good.substr(28)},
+        {"17000 x 1, wider than any picture",
+         good.substr(0, 24) + std::string("\x68\x42\x01\x00", 4) + good.substr(28)},
     };
     int before = debugLiveBlocks();
     for (const Case& c : cases) {
@@ -172,6 +174,8 @@ TEST_F(GifDecoding, BadHeadersFailAndFreeThePicture) {
         EXPECT_EQ(pix.pixels, nullptr) << c.what;
         EXPECT_EQ(debugLiveBlocks(), before) << c.what;
     }
+    EXPECT_EQ(decode(good.substr(0, 24) + std::string("\x00\x40\x01\x00", 4) + good.substr(28)), 1);  // 16384 x 1
+    freePix8(pix);
     createPix8(pix, 4, 4);  // a block the record holds on entry goes with a bad signature
     EXPECT_EQ(decode("GIF88a" + good.substr(6)), 0);
     EXPECT_EQ(pix.raw, nullptr);

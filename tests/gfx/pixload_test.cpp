@@ -1,6 +1,8 @@
 // PNG and JPEG pictures through the picture-loader layer and loadPix.
 #include <png.h>
 
+#include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -104,6 +106,41 @@ std::vector<uint8_t> smoothSamples(int w, int h, int components) {
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < components; ++c) s.push_back(uint8_t(x * 3 + c * 30 + y));
     return s;
+}
+
+// A grey PNG of width x height black pixels, written row by row: a huge picture in a small file.
+std::string blackPng(uint32_t width, uint32_t height) {
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) std::abort();
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep bytes, size_t size) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(bytes), size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(width, 0);
+    for (uint32_t y = 0; y < height; ++y) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// A black grey JPEG whose frame header claims width x height, with comments enough that its
+// size alone would justify that many pixels; its image data is that of a small picture.
+std::string claimedJpeg(uint16_t width, uint16_t height) {
+    std::string jpeg = encodeJpeg(16, 16, 1, std::vector<uint8_t>(16 * 16, 0), 90, false);
+    size_t frame = jpeg.find("\xff\xc0");
+    EXPECT_NE(frame, std::string::npos);
+    const char sides[4] = {char(height >> 8), char(height), char(width >> 8), char(width)};
+    jpeg.replace(frame + 5, 4, sides, 4);
+    std::string comment = std::string("\xff\xfe\xff\xff", 4) + std::string(65533, ' ');
+    return jpeg.substr(0, 2) + comment + comment + comment + jpeg.substr(2);
 }
 
 }  // namespace
@@ -270,4 +307,42 @@ TEST_F(PictureLoading, BrokenAndHostileFilesFailWithoutHarm) {
     uint32_t* block;
     EXPECT_EQ(kwLoadPicture("missing.png", &w, &h, &block, 0, 0, 0), 0);
     EXPECT_EQ(kwLoadPicture(".", &w, &h, &block, 0, 0, 0), 0);
+}
+
+// The largest picture handed out is 16384 pixels a side and 256 MiB: anything larger is refused
+// as a broken picture, before its block is allocated (the sanitizer build allows no allocation
+// above 256 MiB, so a block of the refused size would stop the run there).
+TEST_F(PictureLoading, PicturesPastTheSideOrMemoryLimitAreRefusedAsBroken) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"png 16384 x 1", blackPng(16384, 1), true},
+        {"png 1 x 16384", blackPng(1, 16384), true},
+        {"png 16384 x 4095, just under 256 MiB", blackPng(16384, 4095), true},
+        {"png 17000 x 1", blackPng(17000, 1), false},
+        {"png 1 x 17000", blackPng(1, 17000), false},
+        {"png 16384 x 4097, over 256 MiB", blackPng(16384, 4097), false},
+        {"jpeg 16384 x 1", encodeJpeg(16384, 1, 1, std::vector<uint8_t>(16384, 0), 90, false), true},
+        {"jpeg 17000 x 1", encodeJpeg(17000, 1, 1, std::vector<uint8_t>(17000, 0), 90, false), false},
+        {"jpeg 1 x 17000", encodeJpeg(1, 17000, 1, std::vector<uint8_t>(17000, 0), 90, false), false},
+        {"jpeg 16384 x 4097, over 256 MiB", claimedJpeg(16384, 4097), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(c.bytes.size(), 300000u);
+        writeFile("big.bin", c.bytes);
+        Pix pix;
+        Status loaded = loadPixFromPath("big.bin", "DATA/panels/big.png", &pix);
+        EXPECT_EQ(loaded.ok(), c.loads);
+        if (loaded.ok()) {
+            EXPECT_EQ(pix.pixels[size_t(pix.width) * pix.height - 1], 0u);
+            freePix(pix);
+        } else {
+            EXPECT_EQ(loaded.error().message, "Cannot load [DATA/panels/big.png] !");
+            EXPECT_EQ(pix.raw, nullptr);
+        }
+    }
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -79,14 +81,45 @@ TEST_F(Archive, LookupIgnoresCaseAndSeparatorsAndTheLaterEntryWins) {
     }
 }
 
-TEST_F(Archive, EmptyOrCutHeaderEndsTheDirectorySilently) {
-    std::string one = archiveOf({{"DATA/a.txt", "abc"}});
-    for (const std::string& bytes : {std::string(), one + rawEntry("DATA/b.txt", "xyz", 3, 0).substr(0, 269)}) {
-        writeFile("data.rs", bytes);
+// The directory ends at the first header that cannot be read whole, and says why in one line.
+TEST_F(Archive, AnEarlyEndKeepsTheEntriesBeforeItAndIsWarnedAbout) {
+    std::string one = archiveOf({{"DATA/a.txt", "abc"}});  // 273 bytes
+    std::string two = one + rawEntry("DATA/b.txt", "xyz", 3, 0);
+    struct Case {
+        const char* what;
+        std::string bytes;  // written as data.rs, or none for a folder of that name
+        bool folder;
+        int entries;  // entries listed
+        std::string warning;
+    } cases[] = {
+        {"sound", two, false, 2, ""},
+        {"empty", "", false, 0, ""},
+        {"cut inside the first header", two.substr(0, 100), false, 0,
+         "WARNING: Archive [data.rs] ends inside the header of entry 1 at offset 0; the directory stops there"},
+        {"cut inside the second header", two.substr(0, 273 + 269), false, 1,
+         "WARNING: Archive [data.rs] ends inside the header of entry 2 at offset 273; the directory stops there"},
+        {"cut inside the second data block", two.substr(0, two.size() - 1), false, 2,
+         "WARNING: Archive [data.rs] ends inside the data of entry 2 at offset 543; the directory stops there"},
+        {"a folder", "", true, 0, "WARNING: Archive [data.rs] cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unlink("data.rs");
+        if (c.folder)
+            ASSERT_EQ(mkdir("data.rs", 0700), 0);
+        else
+            writeFile("data.rs", c.bytes);
         ResourceDirectory dir;
         EXPECT_EQ(dir.tryLoad("data.rs"), ArchiveError::NONE);
-        EXPECT_EQ(dir.find("DATA/b.txt"), nullptr);
-        EXPECT_EQ(dir.find("DATA/a.txt") != nullptr, !bytes.empty());
+        int listed = 0;
+        for (const ResourceEntry* e = dir.head(); e; e = e->next) ++listed;
+        EXPECT_EQ(listed, c.entries);
+        EXPECT_EQ(dir.warning(), c.warning);
+        std::vector<std::string> log = logMessages();
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log.back(), "LOG: Finished!");
+        EXPECT_EQ(log[log.size() - 2] == c.warning, !c.warning.empty()) << log[log.size() - 2];
+        if (c.folder) rmdir("data.rs");
     }
 }
 
