@@ -275,7 +275,8 @@ TEST_F(ArchivedFonts, FailedLoadsLeaveNoTemporaryFileBehind) {
                                     {"DATA/fonts/short.fnt", std::string(100, 'x')}}));
     auto temporaryFiles = [] {
         int n = 0;
-        for (const std::string& name : listDir()) n += name.rfind("tmp_", 0) == 0;
+        for (const std::string& folder : {std::string("."), inRunFolder("")})
+            for (const std::string& name : listDir(folder)) n += name.rfind("tmp_", 0) == 0;
         return n;
     };
     std::unique_ptr<FontPool> poolOwner = orFatal(FontPool::open());

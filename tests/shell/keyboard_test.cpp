@@ -100,8 +100,10 @@ TEST_F(KeyboardTest, AShortKeyFileIsAnErrorThatKeepsTheDefaultsAndReleasesItsLoc
         ASSERT_FALSE(kb.ok());
         EXPECT_EQ(kb.error().message, "Invalid keydefs file !");
         EXPECT_EQ(std::memcmp(keyTable, defaultKeyTable, sizeof keyTable), 0);
-        for (const std::string& name : listDir()) EXPECT_NE(name.rfind("tmp_", 0), 0u) << name;
-        const char* path = inArchive ? "tmp_0.cfg" : "keydefs.cfg";
+        for (const std::string& folder : {std::string("."), inRunFolder("")})
+            for (const std::string& name : listDir(folder)) EXPECT_NE(name.rfind("tmp_", 0), 0u) << name;
+        const std::string lockedPath = inArchive ? inRunFolder("tmp_0.cfg") : "keydefs.cfg";
+        const char* path = lockedPath.c_str();
         ResourceFile::unlock(path);
         EXPECT_TRUE(logContains(std::string("WARNING: Tried to unlock [") + path + "] --> but its not locked!"));
     }
