@@ -20,12 +20,21 @@ constexpr const char* PIX_ACCOUNT = "include/gfx";
 // Width x height x bytesPerPixel + 32 spare bytes for the alignment; fatal when it cannot be had.
 void* allocatePixels(int width, int height, int bytesPerPixel, void** raw, int line) {
     if (width < 1 || height < 1) kwFatalAt(PIX_ACCOUNT, line, "Internal error !");
+    // width * height stays below 2^62; the block must be addressable with an int.
+    if (int64_t(width) * height > (INT32_MAX - 32) / bytesPerPixel) kwFatalAt(PIX_ACCOUNT, line, "Internal error !");
     int64_t bytes = int64_t(width) * height * bytesPerPixel + 32;
-    if (bytes > INT32_MAX) kwFatalAt(PIX_ACCOUNT, line, "Internal error !");
     *raw = mallocDebug(int(bytes), line, PIX_ACCOUNT);
     uintptr_t p = reinterpret_cast<uintptr_t>(*raw);
     return reinterpret_cast<void*>((p + 15) & ~uintptr_t(15));
 }
+
+}  // namespace
+
+bool pixSizeAllowed(int width, int height) {
+    return width >= 1 && height >= 1 && int64_t(width) * height <= (INT32_MAX - 32) / 4;
+}
+
+namespace {
 
 bool blockCopyChosen() { return theSetup.useSimd == 1 || theSetup.useMmx == 1; }
 

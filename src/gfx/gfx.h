@@ -32,6 +32,9 @@ enum ClearType : int { CLEAR_SOLID = 1, CLEAR_BLEND = 3 };
 // allocator's own stop, like running out of memory. Callers that take sizes from data check them
 // first and hand back an error of their own.
 void createPix(Pix& pix, int width, int height);
+// Whether createPix can make a picture of that size: what a caller with sizes from data checks
+// first, so that a size the allocator refuses is an error of the data, not the allocator's stop.
+bool pixSizeAllowed(int width, int height);
 void freePix(Pix& pix);
 void createPix8(Pix8& pix, int width, int height);
 void freePix8(Pix8& pix);

@@ -101,7 +101,7 @@ Panel::~Panel() {
 void Panel::setTextOrigin(int x) { textX = x; }
 
 Status Panel::setAltBox(int x, int y, int width, int height) {
-    if (width < 1 || height < 1) return KW_ERROR("Internal error !");
+    if (!pixSizeAllowed(width, height)) return KW_ERROR("Internal error !");
     hasAltBox = 1;
     altX = x;
     altY = y;

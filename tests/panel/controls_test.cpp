@@ -159,6 +159,21 @@ TEST_F(ClockTest, ShowsHoursAndMinutesWithTheColonOnEvenSeconds) {
     EXPECT_EQ(clockText(panel), "23:59");
 }
 
+// An ALT box whose size comes from a panel file is checked before its picture is made: a size
+// the allocator cannot meet is the panel's error, not the end of the program.
+TEST_F(ClockTest, AnAltBoxTooLargeToAllocateIsAnErrorOfThePanel) {
+    struct Case {
+        const char* what;
+        int width, height;
+    } cases[] = {{"empty", 0, 10}, {"wide", 99999960, 50}, {"both huge", 2147483647, 2147483647}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Panel& panel = openPanel("bg.png", 0, 400, nullptr);
+        EXPECT_EQ(messageOf(panel.setAltBox(0, 0, c.width, c.height)), "Internal error !");
+        EXPECT_EQ(panel.hasAltBox, 0);
+    }
+}
+
 TEST_F(ClockTest, ExtremePositionsDrawNothingAndReachNothingOutside) {
     // Every control of a panel file that lies about its place: drawing and hit tests stay inside
     // the pictures (the sanitizer run checks the arithmetic too).
