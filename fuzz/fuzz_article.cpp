@@ -15,20 +15,11 @@
 namespace {
 Pix gWindow;
 
-// p.png: 2 x 2 pixels, red and green in each row.
-constexpr uint32_t PICTURE[] = {0xff0000, 0x00ff00, 0xff0000, 0x00ff00};
 }  // namespace
 
 // The set-up ends the run on an error: without its fonts no input could be read.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzStart();
-    fuzzWritePng("p.png", 2, 2, 0, PICTURE);
-    if (!fuzzCopyFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "arial.ttf")) return 1;
-    kwPixLoaderInit();
-    orFatal(fuzzLoadFixedFont());
-    // The pool lives to the end of the run; its face keeps its file locked as long.
-    fontPool = orFatal(FontPool::open()).release();
-    orFatal(fontPool->addFont("DATA/fonts/arial.ttf"));
+    orFatal(fuzzStartArticleFolder());
     createPix(gWindow, 640, 400);
     return 0;
 }

@@ -18,8 +18,6 @@ namespace {
 Pix gWindow;
 Pix gAltBox;
 
-// p.png: 2 x 2 pixels, red and green in each row.
-constexpr uint32_t PICTURE[] = {0xff0000, 0x00ff00, 0xff0000, 0x00ff00};
 // Spreads drawn at most in each column mode.
 constexpr int MAX_DRAWN_PAGES = 6;
 
@@ -54,14 +52,7 @@ void drawArticle(int oneColumn, int height, int mouseX, int mouseY) {
 
 // The set-up ends the run on an error: without its fonts no input could be read.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzStart();
-    fuzzWritePng("p.png", 2, 2, 0, PICTURE);
-    if (!fuzzCopyFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "arial.ttf")) return 1;
-    kwPixLoaderInit();
-    orFatal(fuzzLoadFixedFont());
-    // The pool lives to the end of the run; its face keeps its file locked as long.
-    fontPool = orFatal(FontPool::open()).release();
-    orFatal(fontPool->addFont("DATA/fonts/arial.ttf"));
+    orFatal(fuzzStartArticleFolder());
     createPix(gWindow, 640, 160);
     createPix(gAltBox, 200, 20);
     return 0;

@@ -17,17 +17,6 @@
 namespace {
 Pix gPage;
 
-void writeFontPictures() {
-    constexpr int FRAMES = 8, FRAME = 8, ROWS = 6;
-    std::vector<uint32_t> pixels(size_t(FRAMES) * FRAME * ROWS, 0x808080);
-    for (int f = 0; f < FRAMES; ++f)
-        for (int y = 0; y < ROWS; ++y)
-            for (int x = f % 3; x < FRAME - f % 2; x += 1 + f % 2)
-                pixels[size_t(y) * FRAMES * FRAME + f * FRAME + x] = (x + y) % 3 ? 0xffffff : 0xff0000;
-    fuzzWritePng("font.png", FRAMES * FRAME, ROWS, 0, pixels.data());
-    fuzzWritePng("wide.png", 2048, 2, 0xffffff);
-}
-
 // Pen positions in and around the page: left of it, inside, at its right edge and past it.
 constexpr int XS[] = {-300, -3, 0, 57, 319, 400};
 constexpr int YS[] = {-1, 0, 5, 39, 47};
@@ -51,7 +40,7 @@ void useText(const std::string& text, const GlyphSet* set) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzStart();
-    writeFontPictures();
+    fuzzWriteBitmapFontPictures();
     fontPool = orFatal(FontPool::open()).release();  // lives to the end of the run
     createPix(gPage, 320, 40);
     return 0;

@@ -6,6 +6,7 @@
 
 #include "base/debug.h"
 #include "font/FixedFont.h"
+#include "gfx/pictureLoader.h"
 #include "gfx/pngEncode.h"
 
 namespace {
@@ -91,4 +92,29 @@ Status fuzzLoadFixedFont() {
     fuzzWriteFile("fixed.fnt", std::string(4096, '\x3c'));
     fixedFont = &gFixedFont;
     return gFixedFont.load("DATA/fonts/fixed.fnt");
+}
+
+Status fuzzStartArticleFolder() {
+    fuzzStart();
+    static constexpr uint32_t PICTURE[] = {0xff0000, 0x00ff00, 0xff0000, 0x00ff00};
+    fuzzWritePng("p.png", 2, 2, 0, PICTURE);
+    if (!fuzzCopyFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "arial.ttf"))
+        return KW_ERROR("Cannot copy the fuzz targets' face");
+    kwPixLoaderInit();
+    KW_TRY(fuzzLoadFixedFont());
+    Expected<std::unique_ptr<FontPool>> pool = FontPool::open();
+    if (!pool.ok()) return pool.takeError();
+    fontPool = pool->release();
+    return fontPool->addFont("DATA/fonts/arial.ttf");
+}
+
+void fuzzWriteBitmapFontPictures() {
+    constexpr int FRAMES = 8, FRAME = 8, ROWS = 6;
+    std::vector<uint32_t> pixels(size_t(FRAMES) * FRAME * ROWS, 0x808080);
+    for (int f = 0; f < FRAMES; ++f)
+        for (int y = 0; y < ROWS; ++y)
+            for (int x = f % 3; x < FRAME - f % 2; x += 1 + f % 2)
+                pixels[size_t(y) * FRAMES * FRAME + f * FRAME + x] = (x + y) % 3 ? 0xffffff : 0xff0000;
+    fuzzWritePng("font.png", FRAMES * FRAME, ROWS, 0, pixels.data());
+    fuzzWritePng("wide.png", 2048, 2, 0xffffff);
 }

@@ -61,3 +61,12 @@ bool fuzzGifDeclaresEmptyPicture(const uint8_t* data, size_t size);
 // Writes fixed.fnt (every glyph the same pattern) and loads it into the program-wide fixed font,
 // which the harness owns for the whole run; the error of FixedFont::load.
 Status fuzzLoadFixedFont();
+
+// The folder of the article targets: the log off, p.png (2 x 2 pixels, red and green in each row),
+// the picture loader, the fixed font and a program-wide pool with one TrueType face, arial.ttf,
+// that also serves as the fallback face. The pool lives to the end of the run (its face keeps its
+// file locked as long). The first failure ends the set-up with its error.
+Status fuzzStartArticleFolder();
+// The pictures of the bitmap-font targets: font.png (8 frames of 8 x 6 pixels, each its own
+// pattern) and wide.png (2048 x 2, white).
+void fuzzWriteBitmapFontPictures();
