@@ -18,9 +18,7 @@ Pix gPage;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzStart();
-    fuzzWriteBitmapFontPictures();
-    fontPool = orFatal(FontPool::open()).release();  // lives to the end of the run
+    orFatal(fuzzStartBitmapFontFolder());
     createPix(gPage, 320, 40);
     return 0;
 }

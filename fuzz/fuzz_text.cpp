@@ -39,9 +39,7 @@ void useText(const std::string& text, const GlyphSet* set) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzStart();
-    fuzzWriteBitmapFontPictures();
-    fontPool = orFatal(FontPool::open()).release();  // lives to the end of the run
+    orFatal(fuzzStartBitmapFontFolder());
     createPix(gPage, 320, 40);
     return 0;
 }

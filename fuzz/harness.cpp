@@ -108,7 +108,8 @@ Status fuzzStartArticleFolder() {
     return fontPool->addFont("DATA/fonts/arial.ttf");
 }
 
-void fuzzWriteBitmapFontPictures() {
+Status fuzzStartBitmapFontFolder() {
+    fuzzStart();
     constexpr int FRAMES = 8, FRAME = 8, ROWS = 6;
     std::vector<uint32_t> pixels(size_t(FRAMES) * FRAME * ROWS, 0x808080);
     for (int f = 0; f < FRAMES; ++f)
@@ -117,4 +118,8 @@ void fuzzWriteBitmapFontPictures() {
                 pixels[size_t(y) * FRAMES * FRAME + f * FRAME + x] = (x + y) % 3 ? 0xffffff : 0xff0000;
     fuzzWritePng("font.png", FRAMES * FRAME, ROWS, 0, pixels.data());
     fuzzWritePng("wide.png", 2048, 2, 0xffffff);
+    Expected<std::unique_ptr<FontPool>> pool = FontPool::open();
+    if (!pool.ok()) return pool.takeError();
+    fontPool = pool->release();
+    return {};
 }

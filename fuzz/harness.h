@@ -67,6 +67,6 @@ Status fuzzLoadFixedFont();
 // that also serves as the fallback face. The pool lives to the end of the run (its face keeps its
 // file locked as long). The first failure ends the set-up with its error.
 Status fuzzStartArticleFolder();
-// The pictures of the bitmap-font targets: font.png (8 frames of 8 x 6 pixels, each its own
-// pattern) and wide.png (2048 x 2, white).
-void fuzzWriteBitmapFontPictures();
+// The folder of the bitmap-font targets: the log off, font.png (8 frames of 8 x 6 pixels, each its
+// own pattern), wide.png (2048 x 2, white) and a program-wide pool that lives to the end of the run.
+Status fuzzStartBitmapFontFolder();
