@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "base/debug.h"
 #include "quillwortVersion.h"
@@ -43,6 +45,15 @@ bool usage() {
     std::fprintf(stderr, "usage: quillwort [--scale N|auto] [MAGAZINE]   (N from 1 to %d; or QUILLWORT_SCALE)\n",
                  MAX_SCALE);
     return false;
+}
+
+// A relative QUILLWORT_INPUT_SCRIPT is made absolute before the reader changes folder.
+void keepInputScriptPath() {
+    const char* script = std::getenv("QUILLWORT_INPUT_SCRIPT");
+    if (!script || !*script || script[0] == '/') return;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(script, error);
+    if (!error) setenv("QUILLWORT_INPUT_SCRIPT", absolute.c_str(), 1);
 }
 
 }  // namespace
@@ -92,6 +103,8 @@ bool enterMagazine(const ReaderOptions& options, const char* programPath) {
         }
         std::fprintf(stderr, "quillwort: no magazine in this folder, opening the demo magazine [%s]\n", folder.c_str());
     }
+    // Paths given for the start folder keep meaning what they meant there.
+    keepInputScriptPath();
     if (!folder.empty() && chdir(folder.c_str()) != 0) {
         std::fprintf(stderr, "quillwort: cannot enter [%s]: %s\n", folder.c_str(), std::strerror(errno));
         return false;
