@@ -124,4 +124,3 @@ void removeEndedRunLeftovers(const char* parentName) {
             KW_LOG("LOG: Removed the unfinished file of an ended run [%s/%s]", parentName, name.c_str());
     ::close(parent);
 }
-

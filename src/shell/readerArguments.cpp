@@ -68,8 +68,10 @@ bool readReaderArguments(int argc, char** argv, ReaderOptions& options) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0) {
-            if (arg[2] == 'h') printHelp();
-            else std::printf("quillwort %s\n", QUILLWORT_VERSION);
+            if (arg[2] == 'h')
+                printHelp();
+            else
+                std::printf("quillwort %s\n", QUILLWORT_VERSION);
             options.answered = true;
             return true;
         }
@@ -78,8 +80,10 @@ bool readReaderArguments(int argc, char** argv, ReaderOptions& options) {
             continue;
         }
         // "--" ends the options, so that a magazine whose name starts with '-' can be named.
-        if (std::strcmp(arg, "--") == 0 && i + 2 == argc && !magazineGiven) arg = argv[++i];
-        else if (arg[0] == '-' || magazineGiven) return usage();
+        if (std::strcmp(arg, "--") == 0 && i + 2 == argc && !magazineGiven)
+            arg = argv[++i];
+        else if (arg[0] == '-' || magazineGiven)
+            return usage();
         options.magazine = arg;
         magazineGiven = true;
     }

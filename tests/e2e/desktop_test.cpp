@@ -26,8 +26,9 @@ const std::string MANIFEST = BUILD_DIR + "/install_manifest.txt";
 const std::string APP_ID = "org.quillwort.Reader";
 
 // The setup form accepted, then the closing cover and the end.
-const std::string SHORT_RUN = acceptForm() + "key down escape\nframe\nkey up escape\nframe\nframe\n"
-                                             "key down escape\nframe\n";
+const std::string SHORT_RUN = acceptForm() +
+                              "key down escape\nframe\nkey up escape\nframe\nframe\n"
+                              "key down escape\nframe\n";
 
 // The headless environment of readerRun's runs, for commands run elsewhere than the test's folder.
 std::string headless(const std::string& top) {
@@ -61,8 +62,10 @@ public:
                           output);
     }
     ~Installed() {
-        if (hadManifest_) writeFile(MANIFEST, savedManifest_);
-        else std::remove(MANIFEST.c_str());
+        if (hadManifest_)
+            writeFile(MANIFEST, savedManifest_);
+        else
+            std::remove(MANIFEST.c_str());
     }
     int status = -1;
     std::string installOutput;
@@ -161,9 +164,9 @@ TEST(Install, PutsWhatTheDesktopReadsValidAndTheReaderOpensMagazinesByPathOrTheD
         SCOPED_TRACE(r.what);
         std::remove(r.log.c_str());
         std::string errors;
-        int status = runKeepingErrors("cd elsewhere && " + headless(top) + "QUILLWORT_INPUT_SCRIPT=../script.txt " +
-                                          reader + r.argument,
-                                      &errors);
+        int status = runKeepingErrors(
+            "cd elsewhere && " + headless(top) + "QUILLWORT_INPUT_SCRIPT=../script.txt " + reader + r.argument,
+            &errors);
         EXPECT_EQ(status, 0) << errors;
         std::vector<std::string> log = lines(readFile(r.log));
         ASSERT_FALSE(log.empty());
@@ -242,8 +245,8 @@ TEST(ReadOnlyMagazine, AFollowedLinkIsRememberedInTheStateFolderAndShownVisitedN
                             "setpriv is missing to run the reader as another user";
         for (const char* folder : {"state", "shots", "tmpdir", "bin"}) ASSERT_EQ(chown(folder, NOBODY, NOBODY), 0);
         ASSERT_EQ(chmod(top.c_str(), 0755), 0);
-        asUser = "setpriv --reuid=" + std::to_string(NOBODY) + " --regid=" + std::to_string(NOBODY) +
-                 " --clear-groups ";
+        asUser =
+            "setpriv --reuid=" + std::to_string(NOBODY) + " --regid=" + std::to_string(NOBODY) + " --clear-groups ";
     }
     ASSERT_EQ(chmod("mag", 0555), 0);
     const std::vector<std::string> shipped = listDir("mag");

@@ -34,8 +34,10 @@ protected:
     void TearDown() override {
         ResourceFile::resetForTests();
         setFolderWritableCheckForTests({});
-        if (hadXdg_) setenv("XDG_STATE_HOME", savedXdg_.c_str(), 1);
-        else unsetenv("XDG_STATE_HOME");
+        if (hadXdg_)
+            setenv("XDG_STATE_HOME", savedXdg_.c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
         ASSERT_EQ(chdir(top_.c_str()), 0);
     }
     std::string stateFolder() const { return stateFolderFor(top_ + "/state", top_ + "/mag"); }
