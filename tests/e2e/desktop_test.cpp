@@ -100,6 +100,15 @@ std::pair<int, int> pngSize(const std::string& path) {
     return {be(16), be(20)};
 }
 
+// The fixture magazine, packed, in the folder "mag" of `top` (the current folder).
+void writePackedMagazine(const std::string& top) {
+    fs::create_directories("mag");
+    ASSERT_EQ(chdir("mag"), 0);
+    writeFixtureMagazine();
+    packFixtureMagazine();
+    ASSERT_EQ(chdir(top.c_str()), 0);
+}
+
 }  // namespace
 
 TEST(Install, PutsWhatTheDesktopReadsValidAndTheReaderOpensMagazinesByPathOrTheDemo) {
@@ -144,11 +153,7 @@ TEST(Install, PutsWhatTheDesktopReadsValidAndTheReaderOpensMagazinesByPathOrTheD
     // A magazine elsewhere, given by its folder and by its archive; then none at all.
     const std::string reader = root + "/usr/bin/quillwort";
     prepareRunFolder();
-    fs::create_directories("mag");
-    ASSERT_EQ(chdir("mag"), 0);
-    writeFixtureMagazine();
-    packFixtureMagazine();
-    ASSERT_EQ(chdir(top.c_str()), 0);
+    writePackedMagazine(top);
     fs::create_directories("elsewhere");
     writeFile("script.txt", SHORT_RUN);
     struct Run {
@@ -231,11 +236,7 @@ TEST(ReadOnlyMagazine, AFollowedLinkIsRememberedInTheStateFolderAndShownVisitedN
     TestDir dir;
     const std::string top = dir.path();
     prepareRunFolder();
-    fs::create_directories("mag");
-    ASSERT_EQ(chdir("mag"), 0);
-    writeFixtureMagazine();
-    packFixtureMagazine();
-    ASSERT_EQ(chdir(top.c_str()), 0);
+    writePackedMagazine(top);
     fs::create_directories("state");
     fs::create_directories("shots");
     std::string asUser;
