@@ -248,6 +248,10 @@ TEST(ReadOnlyMagazine, AFollowedLinkIsRememberedInTheStateFolderAndShownVisitedN
         ASSERT_EQ(chmod(top.c_str(), 0755), 0);
         asUser =
             "setpriv --reuid=" + std::to_string(NOBODY) + " --regid=" + std::to_string(NOBODY) + " --clear-groups ";
+        if (runCommand(asUser + "sh -c 'cd \"" + top + "/mag\" && exec " + binPath("quillwort") +
+                       " --version' >/dev/null") != 0)
+            GTEST_SKIP() << "running as root, where a folder without write permission can still be written, and "
+                            "the user nobody cannot reach the build's programs or this test's folder";
     }
     ASSERT_EQ(chmod("mag", 0555), 0);
     const std::vector<std::string> shipped = listDir("mag");
