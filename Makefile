@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: deps build test test-asan test-fuzz fuzz bench run screenshots clean
+.PHONY: deps build test test-asan test-fuzz fuzz bench run screenshots clean install uninstall
 
 deps:
 	@scripts/install-deps
@@ -53,6 +53,15 @@ run: build
 screenshots: build
 	@mkdir -p docs/screenshots
 	@cd $(BUILD)/demo && ../bin/quillwort-tool shot $(CURDIR)/demo/screenshots.txt $(CURDIR)/docs/screenshots
+
+# Both programs, the demo magazine, the desktop entry, metadata, icons and man pages under
+# $(DESTDIR)$(PREFIX); uninstall removes exactly the files the last install of $(BUILD) put there.
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	@DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P cmake/uninstall.cmake
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,5 +1,7 @@
 // quillwort-tool: the magazine editors' tool. Runs in a magazine folder and resolves DATA/ names
 // exactly as the reader does.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 
 #include "ToolCommand.h"
 #include "base/debug.h"
+#include "quillwortVersion.h"
 
 namespace {
 // A fixed table, not a vector: the registrations run before main and must leave no block behind
@@ -28,10 +31,28 @@ CommandTable& commands() {
 // A fatal error in the tool prints the bare message, as an editor wants to read it.
 void printFatal(const char* message) { std::fprintf(stderr, "%s\n", message); }
 
+void listCommands(FILE* out) {
+    std::fprintf(out, "usage: quillwort-tool [-C DIR] SUBCOMMAND ...\n");
+    for (const ToolCommand* c : commands()) std::fprintf(out, "  quillwort-tool %s %s\n", c->name, c->usage);
+}
+
 int printUsage() {
-    std::fprintf(stderr, "usage: quillwort-tool SUBCOMMAND ...\n");
-    for (const ToolCommand* c : commands()) std::fprintf(stderr, "  quillwort-tool %s %s\n", c->name, c->usage);
+    listCommands(stderr);
     return 2;
+}
+
+// "-C DIR" before the subcommand: the tool works in DIR, as if started there. Moves argv past it;
+// false, with a message, when DIR cannot be entered.
+bool enterFolderOption(int& argc, char**& argv) {
+    if (argc < 2 || std::strcmp(argv[1], "-C") != 0) return true;
+    if (argc < 3) return false;
+    if (chdir(argv[2]) != 0) {
+        std::fprintf(stderr, "quillwort-tool: cannot enter [%s]: %s\n", argv[2], std::strerror(errno));
+        return false;
+    }
+    argc -= 2;
+    argv += 2;
+    return true;
 }
 }  // namespace
 
@@ -57,6 +78,15 @@ bool parseWholeNumber(const char* text, int low, int high, int& value) {
 
 int main(int argc, char** argv) {
     debugSetFatalHook(printFatal);
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("quillwort-tool %s\n", QUILLWORT_VERSION);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        listCommands(stdout);
+        return 0;
+    }
+    if (!enterFolderOption(argc, argv)) return printUsage();
     if (argc < 2) return printUsage();
     for (const ToolCommand* c : commands())
         if (std::strcmp(c->name, argv[1]) == 0) return c->run(argc - 2, argv + 2);

@@ -177,7 +177,7 @@ void makeCovers() {
     }
 }
 
-void makeCursorAndIcon() {
+Canvas makeCursorAndIcon() {
     Canvas cursor(24, 24);
     std::vector<Point> arrow = {{2, 2}, {2, 19}, {6.5f, 15}, {9.5f, 21.5f}, {12.5f, 20}, {9.5f, 14}, {15.5f, 14}};
     cursor.polygon(arrow, hex(0x0b1426));
@@ -192,6 +192,19 @@ void makeCursorAndIcon() {
     drawQuillwortTuft(icon, 16, 28, 22, 7, hex(theme::AMBER), 3);
     icon.ring(16, 16, 15, 1.5f, hex(theme::AMBER));
     writeBmp("DATA/panels/icon.bmp", icon);
+    return icon;
+}
+
+void writeDesktopIcons(const Canvas& icon, const std::string& name) {
+    for (int size : {32, 64, 128, 256}) {
+        // Whole factors of the window icon, pixels kept square and sharp as the reader shows them.
+        int factor = size / icon.width();
+        Canvas big(size, size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) big.at(x, y) = icon.at(x / factor, y / factor);
+        std::string box = std::to_string(size) + "x" + std::to_string(size);
+        writePng("icons/hicolor/" + box + "/apps/" + name + ".png", big);
+    }
 }
 
 void makeSearchBox() {

@@ -22,7 +22,11 @@ constexpr uint32_t CREAM = 0xf4ead2;
 // Panel pictures and the panel files that place them ("DATA/panels/NAME.pnl").
 void makePanels();
 void makeCovers();
-void makeCursorAndIcon();
+// The cursor and the window icon; returns the icon (32 x 32).
+Canvas makeCursorAndIcon();
+// The desktop's icons of the program, `name`.png at 32, 64, 128 and 256 pixels under
+// icons/hicolor/NxN/apps/ of the output folder: the window icon, each pixel a square block.
+void writeDesktopIcons(const Canvas& icon, const std::string& name);
 void makeSearchBox();
 void makePlasma();
 void makeIllustrations();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art.h"
+#include "canvas.h"
 #include "codePage.h"
 #include "fonts.h"
 #include "music.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     makeKeyFile();
     makePanels();
     makeCovers();
-    makeCursorAndIcon();
+    Canvas icon = makeCursorAndIcon();
     makeSearchBox();
     makePlasma();
     makeIllustrations();
@@ -66,5 +67,6 @@ int main(int argc, char** argv) {
 
     setOutputRoot(out.string());
     writeBytes("quillwort-notes.txt", readText((source / "quillwort-notes.txt").string()));
+    writeDesktopIcons(icon, "org.quillwort.Reader");
     return 0;
 }

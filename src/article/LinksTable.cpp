@@ -12,6 +12,7 @@
 #include "font/GlyphSet.h"
 #include "resfs/LockedPath.h"
 #include "resfs/ReplacingFile.h"
+#include "resfs/writeFolder.h"
 
 namespace {
 constexpr const char* HISTORY_FILE = "history.tmp";
@@ -79,7 +80,7 @@ Status Article::finishLinksTable() {
 void Article::loadHistory() {
     KW_LOG("Loading links history!");
     if (!links) return;
-    FileHandle file = FileHandle::open(HISTORY_FILE, "rb");
+    FileHandle file = FileHandle::open(readPath(HISTORY_FILE).c_str(), "rb");
     if (!file) return;
     char line[4096];
     while (std::fgets(line, sizeof line, file.get())) {
@@ -102,7 +103,7 @@ void Article::saveHistory() {
     // The history grows at its end; it is written whole under a new name so that a write cut
     // short keeps the lines it had.
     std::string kept;
-    FileHandle previous = FileHandle::open(HISTORY_FILE, "rb");
+    FileHandle previous = FileHandle::open(readPath(HISTORY_FILE).c_str(), "rb");
     // A history that exists but cannot be read is left alone rather than replaced by a part of it.
     if (!previous && errno != ENOENT) return;
     if (previous) {
@@ -111,7 +112,7 @@ void Article::saveHistory() {
         if (std::ferror(previous.get())) return;
         previous.close();
     }
-    ReplacingFile file = ReplacingFile::create(HISTORY_FILE);
+    ReplacingFile file = ReplacingFile::create(writePath(HISTORY_FILE));
     if (!file) return;
     std::fwrite(kept.data(), 1, kept.size(), file.get());
     for (LinkTarget* l = links; l; l = l->next)

@@ -36,7 +36,10 @@ Expected<LockedPath> lockFreeExportName(int& exportCounter) {
         Expected<LockedPath> path = LockedPath::lock(name);
         if (!path.ok()) return path;
         FileHandle existing = FileHandle::open(path->path(), "rb");
-        if (!existing) return path;
+        if (existing) continue;
+        // A free name is written where the reader writes, which may not be where it was looked for.
+        path->release();
+        return LockedPath::lockForWriting(name);
     }
 }
 

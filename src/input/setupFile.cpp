@@ -75,7 +75,7 @@ Status readSetupFile() {
 }
 
 Status writeSetupFile() {
-    Expected<LockedPath> path = LockedPath::lock(SETUP_FILE_NAME);
+    Expected<LockedPath> path = LockedPath::lockForWriting(SETUP_FILE_NAME);
     if (!path.ok()) return path.takeError();
     // A write cut short keeps the previous settings instead of leaving a short file.
     if (ReplacingFile file = ReplacingFile::create(path->path())) {

@@ -8,6 +8,12 @@ Expected<LockedPath> LockedPath::lock(const char* name) {
     return LockedPath(Taken{}, *path);
 }
 
+Expected<LockedPath> LockedPath::lockForWriting(const char* name) {
+    Expected<const char*> path = ResourceFile::lockForWriting(name);
+    if (!path.ok()) return path.takeError();
+    return LockedPath(Taken{}, *path);
+}
+
 LockedPath::LockedPath(LockedPath&& other) noexcept : path_(other.path_) { other.path_ = nullptr; }
 
 void LockedPath::release() {

@@ -16,6 +16,8 @@ class LockedPath {
 public:
     // Locks `name`: the holder, or the error of ResourceFile::lock.
     static Expected<LockedPath> lock(const char* name);
+    // Locks `name` for writing it (ResourceFile::lockForWriting).
+    static Expected<LockedPath> lockForWriting(const char* name);
     // Takes over the lock of `other`, which then holds none.
     LockedPath(LockedPath&& other) noexcept;
     LockedPath(const LockedPath&) = delete;

@@ -2,6 +2,8 @@
 // that a write cut short (a full disk, a crash) leaves the previous version, or no file, instead of
 // an empty or half file.
 #pragma once
+#include <sys/types.h>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -34,7 +36,14 @@ private:
     FILE* file_ = nullptr;
 };
 
+// Whether `name` (a bare file name) is one ReplacingFile gives its temporaries:
+// "<final name>.part<pid>_<n>"; the pid of the run that made it goes to `pid`.
+bool isReplacingTemporaryName(const char* name, pid_t* pid);
+
 // For tests: turns the temporary's descriptor into the stream written to (the default is
 // fdopen(fd, "wb")); a test can hand back a stream whose writes fail, as on a full disk. The hook
 // owns `fd`. An empty function restores the default.
 void setReplacingFileStreamHook(std::function<FILE*(int fd)> hook);
+// For tests: runs `hook` in commit() once the temporary is written and closed, just before it is
+// renamed into place (a test can end the process there, as a kill would). Empty: nothing.
+void setReplacingFileBeforeRenameHook(std::function<void()> hook);

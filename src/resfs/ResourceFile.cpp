@@ -21,6 +21,8 @@
 #include "base/debug.h"
 #include "resfs/LockedPath.h"
 #include "resfs/ResourceArchive.h"
+#include "resfs/endedRuns.h"
+#include "resfs/writeFolder.h"
 
 namespace {
 
@@ -54,7 +56,6 @@ ResourceFileState& state() {
 
 void exitCleanup() { ResourceFile::close(); }
 
-void removeEndedRunFolders(const char* parentName);
 const char* systemTemporaryFolder();
 bool runFolder(const char* parent, char* path, size_t pathSize, bool make = true);
 
@@ -69,8 +70,9 @@ Status openIfClosed() {
     }
     if (!s.endedRunsRemoved) {
         // A killed run deletes nothing; its files would pile up until no name is left.
-        removeEndedRunFolders(".");
-        removeEndedRunFolders(systemTemporaryFolder());
+        removeEndedRunLeftovers(".");
+        if (!writeFolder().empty()) removeEndedRunLeftovers(writeFolder().c_str());
+        removeEndedRunLeftovers(systemTemporaryFolder());
         s.endedRunsRemoved = true;
     }
     if (Status loaded = s.directory.load(RESOURCE_ARCHIVE_NAME); !loaded.ok()) {
@@ -121,97 +123,6 @@ void safeExtension(const char* name, char* out, size_t outSize) {
         if (!allowed) return;
     }
     std::snprintf(out, outSize, "%s", ext);
-}
-
-// A folder name this layer makes: the prefix and a pid, in plain decimal.
-bool isRunFolderName(const char* name, pid_t* pid) {
-    size_t prefix = std::strlen(TEMPORARY_FOLDER_PREFIX);
-    if (std::strncmp(name, TEMPORARY_FOLDER_PREFIX, prefix) != 0) return false;
-    const char* digits = name + prefix;
-    if (*digits < '1' || *digits > '9' || std::strlen(digits) > 9) return false;
-    long value = 0;
-    for (const char* p = digits; *p; ++p) {
-        if (*p < '0' || *p > '9') return false;
-        value = value * 10 + (*p - '0');
-    }
-    *pid = pid_t(value);
-    return true;
-}
-
-// Only what this layer could have made: tmp_ and digits, then nothing or a '.' and a plain
-// extension, or a plain extension straight after the digits.
-bool isTemporaryFileName(const char* name) {
-    if (std::strncmp(name, "tmp_", 4) != 0) return false;
-    const char* p = name + 4;
-    if (*p < '0' || *p > '9') return false;
-    while (*p >= '0' && *p <= '9') ++p;
-    if (*p == '.') ++p;
-    for (; *p; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        if (!allowed) return false;
-    }
-    return true;
-}
-
-bool runIsAlive(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
-
-// A real folder (never a link) of this user: only then are its files ours to make or delete.
-bool isOwnFolder(int parent, const char* name) {
-    struct stat info;
-    return fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid();
-}
-
-// Deletes the folder of a run that ended without cleaning up, but only when everything in it is a
-// plain file this layer names; a folder holding anything else is left whole.
-void removeEndedRunFolder(int parent, const char* parentName, const char* name) {
-    int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    DIR* folder = fdopendir(fd);
-    if (!folder) {
-        ::close(fd);
-        return;
-    }
-    std::vector<std::string> files;
-    bool onlyOurs = true;
-    while (dirent* entry = readdir(folder)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        struct stat info;
-        if (!isTemporaryFileName(entry->d_name) || fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode)) {
-            onlyOurs = false;
-            break;
-        }
-        files.push_back(entry->d_name);
-    }
-    if (onlyOurs) {
-        for (const std::string& file : files) unlinkat(fd, file.c_str(), 0);
-        if (unlinkat(parent, name, AT_REMOVEDIR) == 0)
-            KW_LOG("LOG: Removed the temporary files of an ended run [%s/%s]", parentName, name);
-    }
-    closedir(folder);
-}
-
-void removeEndedRunFolders(const char* parentName) {
-    int parent = open(parentName, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parent < 0) return;
-    int listingFd = dup(parent);
-    DIR* listing = listingFd >= 0 ? fdopendir(listingFd) : nullptr;
-    if (!listing) {
-        if (listingFd >= 0) ::close(listingFd);
-        ::close(parent);
-        return;
-    }
-    std::vector<std::string> ended;
-    while (dirent* entry = readdir(listing)) {
-        pid_t pid = 0;
-        if (isRunFolderName(entry->d_name, &pid) && pid != getpid() && !runIsAlive(pid) &&
-            isOwnFolder(parent, entry->d_name))
-            ended.push_back(entry->d_name);
-    }
-    closedir(listing);
-    for (const std::string& name : ended) removeEndedRunFolder(parent, parentName, name.c_str());
-    ::close(parent);
 }
 
 const char* systemTemporaryFolder() {
@@ -317,12 +228,14 @@ Expected<const char*> extractToTemporaryFile(const ResourceEntry& entry, const c
     return KW_ERROR("%s", archiveErrorMessage(error));
 }
 
-// A name the archive lacks is the bare file name in the current directory; nothing is checked on
-// disk, the caller's own open shows whether it exists.
-Expected<const char*> lockPlainFile(const char* name) {
+// A name the archive lacks is the bare file name in the current directory, or its copy where the
+// reader writes; nothing else is checked on disk, the caller's own open shows whether it exists.
+Expected<const char*> lockPlainFile(const char* name, bool forWriting) {
     std::unique_ptr<ResourceLock> lock = newLock(false);
     if (!lock) return KW_ERROR("Out of memory !");
-    std::snprintf(lock->path, sizeof lock->path, "%s", lastPathComponent(name));
+    const char* bare = lastPathComponent(name);
+    std::string path = forWriting ? writePath(bare) : readPath(bare);
+    std::snprintf(lock->path, sizeof lock->path, "%s", path.c_str());
     return pushLock(std::move(lock));
 }
 
@@ -331,7 +244,13 @@ Expected<const char*> lockPlainFile(const char* name) {
 Expected<const char*> ResourceFile::lock(const char* name) {
     KW_TRY(openIfClosed());
     if (const ResourceEntry* entry = state().directory.find(name)) return extractToTemporaryFile(*entry, name);
-    return lockPlainFile(name);
+    return lockPlainFile(name, /*forWriting=*/false);
+}
+
+Expected<const char*> ResourceFile::lockForWriting(const char* name) {
+    KW_TRY(openIfClosed());
+    if (const ResourceEntry* entry = state().directory.find(name)) return extractToTemporaryFile(*entry, name);
+    return lockPlainFile(name, /*forWriting=*/true);
 }
 
 void ResourceFile::unlock(const char* path) {

@@ -23,6 +23,9 @@ public:
     // file and holds no lock; when the directory could not be read the layer stays closed and the
     // next lock reads it again.
     static Expected<const char*> lock(const char* name);
+    // The same for a file about to be written: a name the archive lacks is the path where the
+    // reader writes (resfs/writeFolder.h), the bare name in a writable magazine folder.
+    static Expected<const char*> lockForWriting(const char* name);
     // Gives back a path that lock returned; deletes it when it was a temporary file. An unknown
     // path is a logged warning. Giving a path back after close() breaks the layer's contract and
     // is the fatal stop "Resource closed !" (this is called from destructors, which cannot hand

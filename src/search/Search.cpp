@@ -217,7 +217,7 @@ int writeResults(FILE* out, const char* query) {
 }
 
 Status writeResultsArticle(const char* path, const char* query) {
-    Expected<LockedPath> file = LockedPath::lock(path);
+    Expected<LockedPath> file = LockedPath::lockForWriting(path);
     if (!file.ok()) return file.takeError();
     FileHandle out = FileHandle::open(file->path(), "wb");
     const bool opened = bool(out);

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 
+#include "resfs/writeFolder.h"
+
 namespace {
 
 enum { BPP_GROUP = 1, QUALITY_GROUP, PLAYER_GROUP };
@@ -186,7 +188,7 @@ void SetupForm::command(int id) {
             saveRequested = 1;
             break;
         case SETUP_RESET_HISTORY:
-            unlink("history.tmp");
+            unlink(writePath("history.tmp").c_str());
             break;
     }
 }

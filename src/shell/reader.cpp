@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -42,8 +41,6 @@ Status takeInputScript() {
     if (!loadInputScript(path, &error)) return KW_ERROR("Bad input script line [%s]", error.c_str());
     return {};
 }
-
-constexpr int MAX_SCALE = 16;
 
 // The largest whole factor at which the 640 x 480 window still fits the desktop, at least 1.
 int fittingScale() {
@@ -139,37 +136,7 @@ void finalReport() {
     KW_LOG("App finished normaly !");
 }
 
-// "N" from 1 to 16, or "auto" (0).
-bool parseScale(const char* text, int& scale) {
-    if (std::strcmp(text, "auto") == 0) {
-        scale = 0;
-        return true;
-    }
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (end == text || *end != 0 || value < 1 || value > MAX_SCALE) return false;
-    scale = int(value);
-    return true;
-}
-
 }  // namespace
-
-bool readReaderArguments(int argc, char** argv, ReaderOptions& options) {
-    const char* fromEnvironment = std::getenv("QUILLWORT_SCALE");
-    if (fromEnvironment && *fromEnvironment && !parseScale(fromEnvironment, options.scale)) {
-        std::fprintf(stderr, "quillwort: QUILLWORT_SCALE must be a number from 1 to %d or auto\n", MAX_SCALE);
-        return false;
-    }
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc && parseScale(argv[i + 1], options.scale)) {
-            ++i;
-            continue;
-        }
-        std::fprintf(stderr, "usage: quillwort [--scale N|auto]   (N from 1 to %d; or QUILLWORT_SCALE)\n", MAX_SCALE);
-        return false;
-    }
-    return true;
-}
 
 int runReader(const ReaderOptions& options) {
     stopOnError(takeInputScript());

@@ -1,6 +1,11 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "ShellFixture.h"
+#include "resfs/ReplacingFile.h"
 
 using SetupFileTest = ShellTest;
 
@@ -95,4 +100,38 @@ TEST_F(SetupFileTest, AFullNameFieldStaysTerminated) {
     writeFile("setup.cfg", bytes);
     ASSERT_TRUE(readSetupFile().ok());
     EXPECT_EQ(std::strlen(theSetup.externalMsxFile), 1023u);
+}
+
+// A run killed after the new settings are written but before they are renamed into place leaves
+// the old file whole; the half-made replacement it left is removed by the next start, and only
+// that: a live run's, or a file merely named like one, stays.
+TEST_F(SetupFileTest, ASaveKilledBeforeTheRenameKeepsTheOldFileAndTheNextStartClearsWhatItLeft) {
+    theSetup.mouseSleepDelay = 150;
+    ASSERT_TRUE(writeSetupFile().ok());
+    const std::string old = readFile("setup.cfg");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setReplacingFileBeforeRenameHook([] { kill(getpid(), SIGKILL); });
+        theSetup.mouseSleepDelay = 999;
+        (void)writeSetupFile();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(readFile("setup.cfg"), old);
+    const std::string left = "setup.cfg.part" + std::to_string(child) + "_0";
+    ASSERT_TRUE(fileExists(left));
+    const std::string live = "setup.cfg.part" + std::to_string(getppid()) + "_0";
+    writeFile(live, "a live run's");
+    writeFile("notes.part" + std::to_string(child) + "_x", "someone else's");
+
+    ResourceFile::resetForTests();
+    setSetupDefaults(theSetup);
+    ASSERT_TRUE(readSetupFile().ok());
+    EXPECT_EQ(theSetup.mouseSleepDelay, 150);
+    EXPECT_FALSE(fileExists(left));
+    EXPECT_TRUE(fileExists(live));
+    EXPECT_TRUE(fileExists("notes.part" + std::to_string(child) + "_x"));
 }

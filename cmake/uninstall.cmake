@@ -1,0 +1,26 @@
+# Removes exactly the files the last install of this build put in place, as its manifest lists
+# them, under the same DESTDIR (from the environment), then the demo's own folders when they are
+# left empty. DESTDIR=... cmake -DMANIFEST=build/install_manifest.txt -P cmake/uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "uninstall: no ${MANIFEST}: nothing was installed from this build")
+endif()
+file(STRINGS "${MANIFEST}" files)
+set(folders "")
+foreach(listed IN LISTS files)
+  set(file "$ENV{DESTDIR}${listed}")
+  if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+  endif()
+  if(file MATCHES "/share/quillwort/demo/[^/]+$")
+    get_filename_component(demo "${file}" DIRECTORY)
+    get_filename_component(own "${demo}" DIRECTORY)
+    list(APPEND folders "${demo}" "${own}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES folders)
+# rmdir leaves a folder that still holds anything.
+foreach(folder IN LISTS folders)
+  execute_process(COMMAND rmdir "${folder}" ERROR_QUIET)
+endforeach()
+file(REMOVE "${MANIFEST}")
