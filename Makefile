@@ -49,10 +49,12 @@ run: build
 	@cd $(BUILD)/demo && env $(if $(filter file,$(origin SDL_VIDEODRIVER)),-u SDL_VIDEODRIVER) \
 	  $(if $(filter file,$(origin SDL_AUDIODRIVER)),-u SDL_AUDIODRIVER) ../bin/quillwort $(ARGS)
 
-# The README's pictures: demo/screenshots.txt played on the demo magazine by quillwort-tool shot.
+# The README's pictures: demo/screenshots.txt played on the demo magazine by quillwort-tool shot;
+# the editors' reference's pictures: its examples drawn by scripts/doc-examples.
 screenshots: build
 	@mkdir -p docs/screenshots
 	@cd $(BUILD)/demo && ../bin/quillwort-tool shot $(CURDIR)/demo/screenshots.txt $(CURDIR)/docs/screenshots
+	@scripts/doc-examples docs/editing.md $(BUILD)/bin/quillwort-tool $(BUILD)/demo/data.rs docs/editing
 
 # Both programs, the demo magazine, the desktop entry, metadata, icons and man pages under
 # $(DESTDIR)$(PREFIX); uninstall removes exactly the files the last install of $(BUILD) put there.
