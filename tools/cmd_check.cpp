@@ -779,7 +779,10 @@ Expected<int> Checker::run() {
         if (empty) std::remove(HISTORY_FILE);
     }
     if (!outcome.ok()) return outcome.takeError();
-    return errors_ > 0 || (strict_ && warnings_ > 0) ? 1 : 0;
+    if (errors_ > 0 || (strict_ && warnings_ > 0)) return 1;
+    std::printf("check: no problems in %zu panels, %zu articles and %zu tunes%s\n", panelNames_.size(),
+                seenArticles_.size(), tunes_.size(), strict_ ? " (strict)" : "");
+    return 0;
 }
 
 int runCheck(int argc, char** argv) {

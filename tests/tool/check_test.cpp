@@ -17,6 +17,9 @@
 
 namespace {
 
+// What a check that finds nothing ends with, for the fixture magazine.
+constexpr const char* PASSED = "check: no problems in 3 panels, 5 articles and 0 tunes";
+
 // The fixture's index ends with a PAN: link whose number does not read: fatal when clicked.
 constexpr const char* BAD_PANEL_LINK = "<#LINK:PAN:x#>bad panel<#ENDL#>\n";
 
@@ -59,7 +62,7 @@ protected:
 TEST_F(CheckTool, TheFixtureMagazinePassesAndItsBadPanelLinkIsFound) {
     std::vector<std::string> lines;
     EXPECT_EQ(check("", &lines), 0);
-    EXPECT_EQ(lines, std::vector<std::string>{});
+    EXPECT_EQ(lines, std::vector<std::string>{PASSED});
     appendToFile("index.art", BAD_PANEL_LINK);
     EXPECT_EQ(check("", &lines), 1);
     EXPECT_EQ(lines, std::vector<std::string>{"DATA/arts/index.art:11: Invalid pVal value !"});
@@ -141,7 +144,7 @@ TEST_F(CheckTool, StrictAddsTheWarningsTheReaderSurvives) {
     appendToFile("index.art", "<#LINK:PAN:5#>far<#ENDL#>\n<#LINK:art:DATA/arts/other.art#>lower case<#ENDL#>\n");
     std::vector<std::string> lines;
     EXPECT_EQ(check("", &lines), 0);
-    EXPECT_EQ(lines, std::vector<std::string>{});
+    EXPECT_EQ(lines, std::vector<std::string>{PASSED});
     EXPECT_EQ(check("--strict", &lines), 1);
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "DATA/arts/index.art:11: warning: there is no panel 5 (the link shows panel 2)",
