@@ -159,12 +159,30 @@ std::string quoted(const std::string& text) {
     return "\"" + (text.size() > shown ? text.substr(0, shown) + "..." : text) + "\"";
 }
 
+// Whether `at` lies between a "<#TITLE#>", "<#AUTHOR#>" or "<#KEYWORDS#>" and its "<#END#>".
+bool insideHeaderText(const std::string& source, size_t at) {
+    const size_t lineStart = source.rfind('\n', at) + 1;  // npos + 1 is 0
+    for (const char* open : {"<#TITLE#>", "<#AUTHOR#>", "<#KEYWORDS#>"}) {
+        for (size_t o = source.find(open, lineStart); o != std::string::npos && o < at; o = source.find(open, o + 1)) {
+            const size_t end = source.find("<#END#>", o);
+            if (end != std::string::npos && at < end && source.find('\n', o) > at) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int sourceLineOf(const std::string& source, const std::string& text) {
     if (text.empty()) return 0;
-    const size_t at = source.find(text);
-    if (at == std::string::npos) return 0;
+    const size_t first = source.find(text);
+    if (first == std::string::npos) return 0;
+    // The title, author and keywords are no text of the page: a match there counts only when no
+    // other is found.
+    size_t at = first;
+    for (; at != std::string::npos; at = source.find(text, at + 1))
+        if (!insideHeaderText(source, at)) break;
+    if (at == std::string::npos) at = first;
     return 1 + int(std::count(source.begin(), source.begin() + long(at), '\n'));
 }
 
