@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,21 @@ struct FileId {
     bool valid = false;
 };
 
+// Whether `name` is `prefix`, one or more digits and `suffix`.
+bool isNumbered(const std::string& name, const char* prefix, const char* suffix) {
+    const size_t start = std::strlen(prefix), end = name.size() - std::min(name.size(), std::strlen(suffix));
+    if (name.rfind(prefix, 0) != 0 || name.compare(end, std::string::npos, suffix) != 0 || end <= start) return false;
+    return std::all_of(name.begin() + long(start), name.begin() + long(end), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // What the reader and the tool write into the folder they run in (its top level only; deeper down
 // these names are the magazine's own): the log and the log set aside, the links history, the
-// settings, temporary files and the runs' temporary folders.
+// settings, the search results and saved texts, temporary files and the runs' temporary folders.
 bool isRunFile(const std::string& name) {
     for (const char* own : {"debug.log", "debug.log.1", "history.tmp", "setup.cfg"})
         if (name == own) return true;
-    return name.rfind("tmp_", 0) == 0 || name.rfind(TEMPORARY_FOLDER_PREFIX, 0) == 0;
+    return name.rfind("tmp_", 0) == 0 || name.rfind(TEMPORARY_FOLDER_PREFIX, 0) == 0 ||
+           isNumbered(name, "search_", ".art") || isNumbered(name, "fil_", ".txt");
 }
 
 // Regular files only; links are neither followed nor packed, so a tree cannot loop. What is left

@@ -67,12 +67,13 @@ TEST_F(ArchiveTool, PackListExtractAndVerifyAgree) {
 }
 
 TEST_F(ArchiveTool, PackLeavesOutTheFilesTheReaderAndToolWriteAndSaysSo) {
-    const std::string own[] = {"debug.log", "debug.log.1", "history.tmp", "setup.cfg", "tmp_3.txt",
-                               ".quillwort-tmp-4242/tmp_0.png"};
+    const std::string own[] = {"debug.log",    "debug.log.1", "history.tmp", "setup.cfg", "tmp_3.txt",
+                               "search_0.art", "fil_12.txt",  ".quillwort-tmp-4242/tmp_0.png"};
     std::vector<FixtureFile> tree = {{"root/DATA/arts/index.art", "article"},
                                      // deeper down the same names are the magazine's own
                                      {"root/DATA/pix/tmp_water.png", "picture"},
-                                     {"root/DATA/configs/setup.cfg", "its own"}};
+                                     {"root/DATA/configs/setup.cfg", "its own"},
+                                     {"root/fil_notes.txt", "notes"}};
     for (const std::string& name : own) tree.push_back({"root/" + name, "run file"});
     makeTree(tree);
     std::string out;
@@ -83,12 +84,14 @@ TEST_F(ArchiveTool, PackLeavesOutTheFilesTheReaderAndToolWriteAndSaysSo) {
                    "pack: left out data.rs\n"
                    "pack: left out debug.log\n"
                    "pack: left out debug.log.1\n"
+                   "pack: left out fil_12.txt\n"
                    "pack: left out history.tmp\n"
+                   "pack: left out search_0.art\n"
                    "pack: left out setup.cfg\n"
                    "pack: left out tmp_3.txt\n"
-                   "pack: 3 files (21 bytes) packed into root/data.rs\n");
+                   "pack: 4 files (26 bytes) packed into root/data.rs\n");
     ASSERT_EQ(runCommand(tool("list root/data.rs") + " | cut -f1", &out), 0) << out;
-    EXPECT_EQ(out, "DATA/arts/index.art\nDATA/configs/setup.cfg\nDATA/pix/tmp_water.png\n");
+    EXPECT_EQ(out, "DATA/arts/index.art\nDATA/configs/setup.cfg\nDATA/pix/tmp_water.png\nfil_notes.txt\n");
 }
 
 TEST_F(ArchiveTool, RealFilesRoundTrip) {
