@@ -133,7 +133,8 @@ std::string lineText(const TextLine& line) {
     for (const TextRun* r = line.runs; r; r = r->next)
         if (r->text && std::strlen(r->text) > longest.size()) longest = r->text;
     const size_t first = longest.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : longest.substr(first, longest.find_last_not_of(' ') + 1 - first);
+    return first == std::string::npos ? std::string()
+                                      : longest.substr(first, longest.find_last_not_of(' ') + 1 - first);
 }
 
 // The horizontal extent of a line's inked runs; false for a line of blanks only.
@@ -235,7 +236,8 @@ std::vector<ArticleWarning> overlapWarnings(const Article& article, const std::s
             if (!across || !down) continue;
             const std::string text = lineText(*line);
             out.push_back({sourceLineOf(source, text), "the text " + quoted(text) + " overlaps the picture " +
-                                                           pictureName(article, p->basePix) + " (the picture takes no "
+                                                           pictureName(article, p->basePix) +
+                                                           " (the picture takes no "
                                                            "room of its own: move the text below it with GOTO)"});
         }
     }
@@ -260,8 +262,8 @@ std::vector<ArticleWarning> areaWarnings(const Article& article, const ArticleAr
         const std::string text = lineText(*line);
         const int screenRight = originX + right;
         if (screenRight > area.width) {
-            out.push_back({sourceLineOf(source, text),
-                           "the text " + quoted(text) + " reaches past the right edge" + where});
+            out.push_back(
+                {sourceLineOf(source, text), "the text " + quoted(text) + " reaches past the right edge" + where});
         } else if (area.scrollbarX >= 0 && screenRight > area.scrollbarX &&
                    area.textX + left < area.scrollbarX + area.scrollbarWidth) {
             out.push_back({sourceLineOf(source, text),

@@ -3,7 +3,8 @@
 #include <deque>
 
 std::set<std::string, FileNameLess> reachableArticles(
-    const std::vector<std::string>& starts, const std::function<std::vector<std::string>(const std::string&)>& linksOf) {
+    const std::vector<std::string>& starts,
+    const std::function<std::vector<std::string>(const std::string&)>& linksOf) {
     std::set<std::string, FileNameLess> seen;
     std::deque<std::string> queue;
     for (const std::string& start : starts)

@@ -220,7 +220,7 @@ private:
     std::vector<PendingArticle> searchArticles_;
     std::deque<PendingArticle> queue_;
     std::set<std::string, FileNameLess> seenArticles_;
-    std::vector<std::string> startArticles_;                       // where a reader starts or is taken by keys
+    std::vector<std::string> startArticles_;  // where a reader starts or is taken by keys
     std::map<std::string, std::vector<std::string>, FileNameLess> articleLinks_;  // ART: targets of each
     std::map<std::string, bool, FileNameLess> pictures_;  // checked PIX: pictures
     std::map<std::string, bool, FileNameLess> tunes_;
@@ -589,23 +589,22 @@ void Checker::checkArticles() {
 }
 
 void Checker::checkSearchOnly() {
-    const std::set<std::string, FileNameLess> linked =
-        reachableArticles(startArticles_, [&](const std::string& name) {
-            auto links = articleLinks_.find(name);
-            return links == articleLinks_.end() ? std::vector<std::string>{} : links->second;
-        });
+    const std::set<std::string, FileNameLess> linked = reachableArticles(startArticles_, [&](const std::string& name) {
+        auto links = articleLinks_.find(name);
+        return links == articleLinks_.end() ? std::vector<std::string>{} : links->second;
+    });
     for (const PendingArticle& a : searchArticles_)
         if (!linked.count(a.name))
-            warn(a.from, a.name + " is reachable only through a search: no link leads to it from the index, help or "
-                                  "main menu");
+            warn(a.from, a.name +
+                             " is reachable only through a search: no link leads to it from the index, help or "
+                             "main menu");
 }
 
 void Checker::warnAll(const std::string& name, const std::vector<ArticleWarning>& warnings) {
     for (const ArticleWarning& w : warnings) warn({name, w.line}, w.message);
 }
 
-void Checker::lintArticle(const Article& article, const std::string& name, const std::string& source,
-                          bool firstMode) {
+void Checker::lintArticle(const Article& article, const std::string& name, const std::string& source, bool firstMode) {
     if (firstMode) {
         warnAll(name, sourceWarnings(source));
         if (fontPool) warnAll(name, glyphWarnings(article, *fontPool, source));

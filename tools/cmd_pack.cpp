@@ -33,7 +33,8 @@ struct FileId {
 bool isNumbered(const std::string& name, const char* prefix, const char* suffix) {
     const size_t start = std::strlen(prefix), end = name.size() - std::min(name.size(), std::strlen(suffix));
     if (name.rfind(prefix, 0) != 0 || name.compare(end, std::string::npos, suffix) != 0 || end <= start) return false;
-    return std::all_of(name.begin() + long(start), name.begin() + long(end), [](char c) { return c >= '0' && c <= '9'; });
+    return std::all_of(name.begin() + long(start), name.begin() + long(end),
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // What the reader and the tool write into the folder they run in (its top level only; deeper down

@@ -156,22 +156,34 @@ TEST_F(CheckTool, StrictAddsTheWarningsTheReaderSurvives) {
 
 TEST_F(CheckTool, StrictWarnsOfTheMistakesTheReaderShowsWithoutAWord) {
     const std::string area = "'s article area (640 px)";
+    auto widePicture = [&](const std::string& panel) {
+        return "DATA/arts/other.art:4: warning: the picture DATA/pix/wide.png (900 px wide) reaches past the right "
+               "edge of DATA/panels/" +
+               panel + ".pan" + area;
+    };
     struct Case {
         const char* what;
         std::function<void()> makeIt;
         std::vector<std::string> expected;  // sorted
     };
     const std::vector<Case> cases = {
-        {"a misspelled tag", [] { appendToFile("other.art", "<#COLOUR:FF0000#>red\n"); },
+        {"a misspelled tag",
+         [] { appendToFile("other.art", "<#COLOUR:FF0000#>red\n"); },
          {"DATA/arts/other.art:4: warning: unknown tag <#COLOUR:FF0000#>: the reader passes over it"}},
-        {"a link never closed", [] { appendToFile("other.art", "<#LINK:ART:DATA/arts/index.art#>to the end\n"); },
+        {"a link never closed",
+         [] { appendToFile("other.art", "<#LINK:ART:DATA/arts/index.art#>to the end\n"); },
          {"DATA/arts/other.art:4: warning: the link <#LINK:ART:DATA/arts/index.art#> is still open at the end of "
           "the article (no <#ENDL#>)"}},
-        {"text in UTF-8", [] { appendToFile("other.art", "caf\xC3\xA9 \xE2\x80\x94 and the code page's \xD3\xA3\n"); },
+        {"text in UTF-8",
+         [] { appendToFile("other.art", "caf\xC3\xA9 \xE2\x80\x94 and the code page's \xD3\xA3\n"); },
          {"DATA/arts/other.art:4: warning: the bytes C3 A9 read as UTF-8 (U+00E9); article text is 8-bit, one byte a "
           "character of the magazine's code page"}},
         {"a character the face lacks",
-         [] { appendToFile("other.art", "<#FACENAME:DATA/fonts/sans.ttf#><#SIZE:12:12#>a\x81" "b\n"); },
+         [] {
+             appendToFile("other.art",
+                          "<#FACENAME:DATA/fonts/sans.ttf#><#SIZE:12:12#>a\x81"
+                          "b\n");
+         },
          {"DATA/arts/other.art:4: warning: DATA/fonts/sans.ttf has no glyph for the character 0x81: it shows as a box "
           "or not at all"}},
         {"a picture wider than the area",
@@ -179,12 +191,7 @@ TEST_F(CheckTool, StrictWarnsOfTheMistakesTheReaderShowsWithoutAWord) {
              writeSolidPng("wide.png", 900, 10, 0x00ff00);
              appendToFile("other.art", "<#PICTURE:DATA/pix/wide.png#><#GOTO:0:+12#>\n");
          },
-         {"DATA/arts/other.art:4: warning: the picture DATA/pix/wide.png (900 px wide) reaches past the right edge of "
-          "DATA/panels/one.pan" + area,
-          "DATA/arts/other.art:4: warning: the picture DATA/pix/wide.png (900 px wide) reaches past the right edge of "
-          "DATA/panels/three.pan" + area,
-          "DATA/arts/other.art:4: warning: the picture DATA/pix/wide.png (900 px wide) reaches past the right edge of "
-          "DATA/panels/two.pan" + area}},
+         {widePicture("one"), widePicture("three"), widePicture("two")}},
         {"text over a picture",
          [] { appendToFile("other.art", "<#PICTURE:DATA/pix/picture.png#>on the picture\n"); },
          {"DATA/arts/other.art:4: warning: the text \"on the picture\" overlaps the picture DATA/pix/picture.png (the "
