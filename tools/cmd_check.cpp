@@ -13,8 +13,9 @@
 // that is missing or broken as a whole (a picture, a cover, a binary file) with line 0, or the
 // line that names it. --strict also prints warnings, as FILE:LINE: warning: message, and then
 // counts them as problems: links that do nothing, PAN: numbers outside the panel list, articles of
-// the search list without AUTHOR, TITLE or KEYWORDS, and what the reader logs as survived while
-// loading an article.
+// the search list without AUTHOR, TITLE or KEYWORDS, what the reader logs as survived while
+// loading an article, the mistakes of articleLint.h it shows without a word, and searched articles
+// no link leads to. A check that passes ends with a line counting what it checked.
 #include <unistd.h>
 
 #include <algorithm>
@@ -610,12 +611,14 @@ void Checker::lintArticle(const Article& article, const std::string& name, const
         if (fontPool) warnAll(name, glyphWarnings(article, *fontPool, source));
     }
     warnAll(name, overlapWarnings(article, source));
-    for (const std::unique_ptr<Panel>& p : panels_) {
-        ArticleArea area{panelNames_[size_t(&p - panels_.data())], p->bufferA.width, p->textX};
-        const int areaTop = p->top.height, areaBottom = areaTop + p->bufferA.height;
-        if (p->hasScrollbar && p->scrollY < areaBottom && p->scrollY + p->track.height > areaTop) {
-            area.scrollbarX = p->scrollX;
-            area.scrollbarWidth = p->track.width;
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        const Panel& panel = *panels_[i];
+        ArticleArea area{panelNames_[i], panel.bufferA.width, panel.textX};
+        const int areaTop = panel.top.height, areaBottom = areaTop + panel.bufferA.height;
+        // A scrollbar beside the area's rows covers whatever text scrolls past it.
+        if (panel.hasScrollbar && panel.scrollY < areaBottom && panel.scrollY + panel.track.height > areaTop) {
+            area.scrollbarX = panel.scrollX;
+            area.scrollbarWidth = panel.track.width;
         }
         warnAll(name, areaWarnings(article, area, source));
     }
