@@ -42,12 +42,14 @@ fuzz: deps
 bench: build
 	@$(BUILD)/bin/quillwort-bench
 
-# The reader on the demo magazine, which the build generates and packs into $(BUILD)/demo/data.rs.
+# The reader on the demo magazine, which the build generates into $(BUILD)/demo/magazine: read there
+# unpacked, as an editor's folder is, so an edit of demo/magazine shows after `make run` alone. The
+# notes its EXE: links open lie beside the archive, so they are put beside the tree too.
 # ARGS go to the reader. It opens a real window and plays sound: the headless drivers chosen above
 # for the tests are dropped, while drivers set in the environment are kept.
 run: build
-	@cd $(BUILD)/demo && env $(if $(filter file,$(origin SDL_VIDEODRIVER)),-u SDL_VIDEODRIVER) \
-	  $(if $(filter file,$(origin SDL_AUDIODRIVER)),-u SDL_AUDIODRIVER) ../bin/quillwort $(ARGS)
+	@cd $(BUILD)/demo/magazine && cp -f ../quillwort-notes.txt . && env $(if $(filter file,$(origin SDL_VIDEODRIVER)),-u SDL_VIDEODRIVER) \
+	  $(if $(filter file,$(origin SDL_AUDIODRIVER)),-u SDL_AUDIODRIVER) ../../bin/quillwort $(ARGS)
 
 # The README's pictures: demo/screenshots.txt played on the demo magazine by quillwort-tool shot;
 # the editors' reference's pictures: its examples drawn by scripts/doc-examples.

@@ -13,8 +13,9 @@
 // that is missing or broken as a whole (a picture, a cover, a binary file) with line 0, or the
 // line that names it. --strict also prints warnings, as FILE:LINE: warning: message, and then
 // counts them as problems: links that do nothing, PAN: numbers outside the panel list, articles of
-// the search list without AUTHOR, TITLE or KEYWORDS, and what the reader logs as survived while
-// loading an article.
+// the search list without AUTHOR, TITLE or KEYWORDS, what the reader logs as survived while
+// loading an article, the mistakes of articleLint.h it shows without a word, and searched articles
+// no link leads to. A check that passes ends with a line counting what it checked.
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,7 +35,9 @@
 #include "ToolCommand.h"
 #include "article/Article.h"
 #include "article/RecordArena.h"
+#include "articleLint.h"
 #include "articleSession.h"
+#include "articleWalk.h"
 #include "base/clock.h"
 #include "base/debug.h"
 #include "checkGuard.h"
@@ -105,22 +108,6 @@ std::vector<ListLine> listLines(const std::string& bytes) {
         at = end;
     }
     return lines;
-}
-
-// DATA/ names in the order of the file layer's rule, so that names it takes for one file are one
-// key: letter case ignored, '/' and '\' alike.
-struct FileNameLess {
-    bool operator()(const std::string& a, const std::string& b) const { return fnamecmp(a.c_str(), b.c_str()) < 0; }
-};
-
-// The first line of `source` that holds `text`; 0 when none does.
-int lineOf(const std::string& source, const std::string& text) {
-    size_t at = source.find(text);
-    if (at == std::string::npos) return 0;
-    int line = 1;
-    for (size_t i = 0; i < at; ++i)
-        if (source[i] == '\n') ++line;
-    return line;
 }
 
 uint32_t checkClock() { return CHECK_TICKS; }
@@ -211,6 +198,11 @@ private:
     void checkArticles();
     void checkArticle(const PendingArticle& pending);
     void checkLinks(Article& article, const std::string& name, const std::string& source);
+    // The warnings of articleLint for one laid-out article, in every area it is shown in.
+    void lintArticle(const Article& article, const std::string& name, const std::string& source, bool firstMode);
+    void warnAll(const std::string& name, const std::vector<ArticleWarning>& warnings);
+    // Searched articles that no link leads to from the index, help or main menu.
+    void checkSearchOnly();
     void checkIdealPage();
     void enqueue(const std::string& name, const Where& from);
     bool exists(const std::string& name);
@@ -229,6 +221,8 @@ private:
     std::vector<PendingArticle> searchArticles_;
     std::deque<PendingArticle> queue_;
     std::set<std::string, FileNameLess> seenArticles_;
+    std::vector<std::string> startArticles_;  // where a reader starts or is taken by keys
+    std::map<std::string, std::vector<std::string>, FileNameLess> articleLinks_;  // ART: targets of each
     std::map<std::string, bool, FileNameLess> pictures_;  // checked PIX: pictures
     std::map<std::string, bool, FileNameLess> tunes_;
     bool idealLinked_ = false;
@@ -583,14 +577,50 @@ void Checker::enqueue(const std::string& name, const Where& from) {
 }
 
 void Checker::checkArticles() {
-    enqueue(INDEX_ARTICLE, {INDEX_ARTICLE, 0});
-    enqueue(HELP_ARTICLE, {HELP_ARTICLE, 0});  // the help key always leads there
-    if (mainMenuButton_ || exists(MENU_ARTICLE)) enqueue(MENU_ARTICLE, {MENU_ARTICLE, 0});
+    startArticles_ = {INDEX_ARTICLE, HELP_ARTICLE};  // the help key always leads there
+    if (mainMenuButton_ || exists(MENU_ARTICLE)) startArticles_.push_back(MENU_ARTICLE);
+    for (const std::string& start : startArticles_) enqueue(start, {start, 0});
     for (const PendingArticle& a : searchArticles_) enqueue(a.name, a.from);
     while (!queue_.empty()) {
         PendingArticle next = queue_.front();
         queue_.pop_front();
         checkArticle(next);
+    }
+    checkSearchOnly();
+}
+
+void Checker::checkSearchOnly() {
+    const std::set<std::string, FileNameLess> linked = reachableArticles(startArticles_, [&](const std::string& name) {
+        auto links = articleLinks_.find(name);
+        return links == articleLinks_.end() ? std::vector<std::string>{} : links->second;
+    });
+    for (const PendingArticle& a : searchArticles_)
+        if (!linked.count(a.name))
+            warn(a.from, a.name +
+                             " is reachable only through a search: no link leads to it from the index, help or "
+                             "main menu");
+}
+
+void Checker::warnAll(const std::string& name, const std::vector<ArticleWarning>& warnings) {
+    for (const ArticleWarning& w : warnings) warn({name, w.line}, w.message);
+}
+
+void Checker::lintArticle(const Article& article, const std::string& name, const std::string& source, bool firstMode) {
+    if (firstMode) {
+        warnAll(name, sourceWarnings(source));
+        if (fontPool) warnAll(name, glyphWarnings(article, *fontPool, source));
+    }
+    warnAll(name, overlapWarnings(article, source));
+    for (size_t i = 0; i < panels_.size(); ++i) {
+        const Panel& panel = *panels_[i];
+        ArticleArea area{panelNames_[i], panel.bufferA.width, panel.textX};
+        const int areaTop = panel.top.height, areaBottom = areaTop + panel.bufferA.height;
+        // A scrollbar beside the area's rows covers whatever text scrolls past it.
+        if (panel.hasScrollbar && panel.scrollY < areaBottom && panel.scrollY + panel.track.height > areaTop) {
+            area.scrollbarX = panel.scrollX;
+            area.scrollbarWidth = panel.track.width;
+        }
+        warnAll(name, areaWarnings(article, area, source));
     }
 }
 
@@ -632,6 +662,7 @@ void Checker::checkArticle(const PendingArticle& pending) {
             });
         }
         if (oneColumn == 0) checkLinks(*article, name, source);
+        if (strict_) lintArticle(*article, name, source, oneColumn == 0);
         collectLogWarnings(whole);
         article.reset();
     }
@@ -639,7 +670,7 @@ void Checker::checkArticle(const PendingArticle& pending) {
 
 void Checker::checkLinks(Article& article, const std::string& name, const std::string& source) {
     std::vector<std::pair<int, const char*>> targets;
-    for (LinkTarget* l = article.links; l; l = l->next) targets.push_back({lineOf(source, l->target), l->target});
+    for (LinkTarget* l = article.links; l; l = l->next) targets.push_back({sourceLineOf(source, l->target), l->target});
     std::sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : std::strcmp(a.second, b.second) < 0;
     });
@@ -657,6 +688,7 @@ void Checker::checkLinks(Article& article, const std::string& name, const std::s
         copyText(theEngine.hoverText, TARGET_BUFFER, target);
         const std::string param = extractLinkParam();
         if (std::strncmp(target, "ART:", 4) == 0) {
+            articleLinks_[name].push_back(param);
             if (param != name) enqueue(param, where);
         } else if (std::strncmp(target, "PAN:", 4) == 0) {
             int number = 0;
@@ -779,7 +811,10 @@ Expected<int> Checker::run() {
         if (empty) std::remove(HISTORY_FILE);
     }
     if (!outcome.ok()) return outcome.takeError();
-    return errors_ > 0 || (strict_ && warnings_ > 0) ? 1 : 0;
+    if (errors_ > 0 || (strict_ && warnings_ > 0)) return 1;
+    std::printf("check: no problems in %zu panels, %zu articles and %zu tunes%s\n", panelNames_.size(),
+                seenArticles_.size(), tunes_.size(), strict_ ? " (strict)" : "");
+    return 0;
 }
 
 int runCheck(int argc, char** argv) {

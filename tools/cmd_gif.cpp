@@ -1,6 +1,10 @@
 // quillwort-tool gif FILE OUT.pgm [PALETTE]: runs the reader's GIF decoder on FILE and writes
-// the palette indices as a binary PGM, and with PALETTE also the 768-byte palette.
+// the palette indices as a binary PGM, and with PALETTE also the 768-byte palette. FILE is a file
+// on disk, else a DATA/ name found as the reader finds it.
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <optional>
 
 #include "ToolCommand.h"
 #include "base/debug.h"
@@ -23,8 +27,15 @@ Status writeBytes(const char* out, const char* header, const uint8_t* bytes, siz
 Status convertGif(const char* gif, const char* pgm, const char* paletteOut) {
     Pix8Holder pix;
     uint8_t palette[768];
+    struct stat onDisk;
+    std::optional<LockedPath> named;
+    if (stat(gif, &onDisk) != 0) {
+        Expected<LockedPath> locked = LockedPath::lock(gif);
+        if (!locked.ok()) return locked.takeError();
+        named.emplace(std::move(*locked));
+    }
     // The reader's callers turn a failed decode into this message.
-    if (!loadGif(gif, &pix.pix, palette)) return KW_ERROR("Pix loader error ![GIF]");
+    if (!loadGif(named ? named->path() : gif, &pix.pix, palette)) return KW_ERROR("Pix loader error ![GIF]");
     char header[64];
     std::snprintf(header, sizeof header, "P5\n%d %d\n255\n", pix.pix.width, pix.pix.height);
     KW_TRY(writeBytes(pgm, header, pix.pix.pixels, size_t(pix.pix.width) * size_t(pix.pix.height)));

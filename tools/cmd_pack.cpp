@@ -1,16 +1,19 @@
 // quillwort-tool pack OUT.rs ROOT: packs every regular file under ROOT into a new archive, named
-// by its path relative to ROOT with '/' separators, in byte-wise order of the whole names.
+// by its path relative to ROOT with '/' separators, in byte-wise order of the whole names. The
+// files the reader and the tool write into a magazine folder are left out, and named.
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "ToolCommand.h"
 #include "resfs/ArchiveWriter.h"
+#include "resfs/ResourceFile.h"
 
 namespace {
 
@@ -26,8 +29,28 @@ struct FileId {
     bool valid = false;
 };
 
-// Regular files only; links are neither followed nor packed, so a tree cannot loop.
-bool collectFiles(const std::string& dir, const std::string& prefix, const FileId& skip, std::vector<PackFile>& out) {
+// Whether `name` is `prefix`, one or more digits and `suffix`.
+bool isNumbered(const std::string& name, const char* prefix, const char* suffix) {
+    const size_t start = std::strlen(prefix), end = name.size() - std::min(name.size(), std::strlen(suffix));
+    if (name.rfind(prefix, 0) != 0 || name.compare(end, std::string::npos, suffix) != 0 || end <= start) return false;
+    return std::all_of(name.begin() + long(start), name.begin() + long(end),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What the reader and the tool write into the folder they run in (its top level only; deeper down
+// these names are the magazine's own): the log and the log set aside, the links history, the
+// settings, the search results and saved texts, temporary files and the runs' temporary folders.
+bool isRunFile(const std::string& name) {
+    for (const char* own : {"debug.log", "debug.log.1", "history.tmp", "setup.cfg"})
+        if (name == own) return true;
+    return name.rfind("tmp_", 0) == 0 || name.rfind(TEMPORARY_FOLDER_PREFIX, 0) == 0 ||
+           isNumbered(name, "search_", ".art") || isNumbered(name, "fil_", ".txt");
+}
+
+// Regular files only; links are neither followed nor packed, so a tree cannot loop. What is left
+// out goes to `skipped`.
+bool collectFiles(const std::string& dir, const std::string& prefix, const FileId& skip, std::vector<PackFile>& out,
+                  std::vector<std::string>& skipped) {
     DIR* d = opendir(dir.c_str());
     if (!d) {
         std::fprintf(stderr, "pack: cannot read folder %s\n", dir.c_str());
@@ -40,9 +63,13 @@ bool collectFiles(const std::string& dir, const std::string& prefix, const FileI
         std::string path = dir + "/" + name;
         struct stat st;
         if (lstat(path.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            ok = collectFiles(path, prefix + name + "/", skip, out) && ok;
-        } else if (S_ISREG(st.st_mode) && !(skip.valid && st.st_dev == skip.dev && st.st_ino == skip.ino)) {
+        if (prefix.empty() && isRunFile(name) && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) {
+            skipped.push_back(S_ISDIR(st.st_mode) ? name + "/" : name);
+        } else if (S_ISDIR(st.st_mode)) {
+            ok = collectFiles(path, prefix + name + "/", skip, out, skipped) && ok;
+        } else if (S_ISREG(st.st_mode) && skip.valid && st.st_dev == skip.dev && st.st_ino == skip.ino) {
+            skipped.push_back(prefix + name);
+        } else if (S_ISREG(st.st_mode)) {
             out.push_back({prefix + name, path, static_cast<long long>(st.st_size)});
         }
     }
@@ -133,8 +160,11 @@ int runPack(int argc, char** argv) {
     struct stat st;
     if (stat(outPath.c_str(), &st) == 0) previous = FileId{st.st_dev, st.st_ino, true};
     std::vector<PackFile> files;
-    if (!collectFiles(root, "", previous, files) || !checkNames(files)) return 1;
+    std::vector<std::string> skipped;
+    if (!collectFiles(root, "", previous, files, skipped) || !checkNames(files)) return 1;
     std::sort(files.begin(), files.end(), [](const PackFile& a, const PackFile& b) { return a.name < b.name; });
+    std::sort(skipped.begin(), skipped.end());
+    for (const std::string& name : skipped) std::printf("pack: left out %s\n", name.c_str());
 
     FILE* out = std::fopen(outPath.c_str(), "wb");
     if (!out) {
@@ -149,6 +179,9 @@ int runPack(int argc, char** argv) {
         std::remove(outPath.c_str());
         return 1;
     }
+    long long bytes = 0;
+    for (const PackFile& f : files) bytes += f.size;
+    std::printf("pack: %zu files (%lld bytes) packed into %s\n", files.size(), bytes, outPath.c_str());
     return 0;
 }
 

@@ -1,5 +1,8 @@
 // quillwort-tool pix FILE OUT.ppm: decodes a PNG or JPEG file as the reader's loadPix does
-// (the ".jpg" rule by FILE's name) and writes its pixels as a binary PPM.
+// (the ".jpg" rule by FILE's name) and writes its pixels as a binary PPM. FILE is a file on disk,
+// else a DATA/ name found as the reader finds it.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -34,7 +37,11 @@ int runPix(int argc, char** argv) {
     if (argc != 2) return usageError("pix");
     PictureLoaderScope loader;
     PixHolder pix;
-    orFatal(loadPixFromPath(argv[0], argv[0], &pix.pix));
+    struct stat onDisk;
+    if (stat(argv[0], &onDisk) == 0)
+        orFatal(loadPixFromPath(argv[0], argv[0], &pix.pix));
+    else
+        orFatal(loadPix(argv[0], &pix.pix));
     orFatal(writePpm(argv[1], pix.pix));
     return 0;
 }

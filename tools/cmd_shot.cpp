@@ -1,13 +1,16 @@
 // quillwort-tool shot SCRIPT OUTDIR [--depth 15|16|32]: runs the reader in this magazine folder as
 // it starts (settings from setup.cfg or the defaults, no setup form) on a script of input events,
 // headless and on the scripted clock, and writes the picture on the screen at each "shot NAME"
-// line as OUTDIR/NAME.png. Exits with the reader's status.
+// line as OUTDIR/NAME.png (OUTDIR is made when missing). Exits with the reader's status, or 1 when
+// a picture could not be written.
 #include <SDL/SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "ToolCommand.h"
 #include "articleSession.h"
@@ -20,6 +23,8 @@ namespace {
 
 // The output folder; a plain array, so the hook allocates nothing the reader's count would see.
 char gOutDir[4096];
+// Set by the hook when a picture could not be written; the run goes on, the exit status says so.
+bool gWriteFailed = false;
 
 // Widens one pixel of the screen's format back to 0x00RRGGBB (the low bits as the high ones).
 uint32_t widen(uint32_t value, const SDL_PixelFormat* f) {
@@ -60,21 +65,32 @@ int runShot(int argc, char** argv) {
         options.bitsPerPixel = depth;
     }
     std::snprintf(gOutDir, sizeof gOutDir, "%s", argv[1]);
+    std::error_code made;
+    std::filesystem::create_directories(argv[1], made);
+    if (made) {
+        std::fprintf(stderr, "shot: cannot make the folder %s: %s\n", argv[1], made.message().c_str());
+        return 1;
+    }
     setenv("QUILLWORT_INPUT_SCRIPT", argv[0], 1);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL12COMPAT_SYNC_TO_VBLANK", "0", 1);  // nobody watches a headless run
-    // The hook is this subcommand's own: a picture that cannot be written ends the run there.
+    // The hook is this subcommand's own. A picture that cannot be written is reported and the run
+    // goes on, so that the reader still shuts down in order.
+    gWriteFailed = false;
     setShotHook([](const std::string& name) {
         char path[4200];
         std::snprintf(path, sizeof path, "%s/%s.png", gOutDir, name.c_str());
         PixHolder shot;
         captureScreen(shot.pix);
-        orFatal(writePngFile(path, shot.pix));
+        Status written = writePngFile(path, shot.pix);
+        if (written.ok()) return;
+        std::fprintf(stderr, "shot: %s\n", written.error().message.c_str());
+        gWriteFailed = true;
     });
     int status = runReader(options);
     setShotHook(nullptr);
-    return status;
+    return status == 0 && gWriteFailed ? 1 : status;
 }
 
 ToolCommand cmd{"shot", "SCRIPT OUTDIR [--depth 15|16|32]", runShot};

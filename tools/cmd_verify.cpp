@@ -1,7 +1,7 @@
 // quillwort-tool verify ARCHIVE: reads and decodes every entry as the reader would; exit 0 when
 // all are sound, else the reader's fatal message (after a line naming the entry). An archive whose
 // directory ends early is warned about on standard error, as in the reader's log; the entries
-// before that point decide the exit status.
+// before that point decide the exit status. A sound archive ends with a line counting its entries.
 #include <cstdio>
 #include <vector>
 
@@ -33,6 +33,7 @@ int runVerify(int argc, char** argv) {
     orFatal(directory.load(argv[0]));
     if (!directory.warning().empty()) std::fprintf(stderr, "%s\n", directory.warning().c_str());
     orFatal(verifyEntries(argv[0], directory));
+    std::printf("verify: %zu entries of %s are sound\n", entriesInFileOrder(directory).size(), argv[0]);
     return 0;
 }
 

@@ -109,6 +109,8 @@ char* copyText(const std::string& s) {
 
 }  // namespace
 
+bool isTagKeyword(const char* keyword) { return matchTag(keyword) != TAG_UNKNOWN; }
+
 Status Article::parse(const char* name) {
     KW_LOG("Parsing: [%s]", name);
     docHeight = 0;

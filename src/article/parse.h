@@ -13,6 +13,10 @@
 // off by a break, and the text a rule or a jump leaves pending.
 constexpr int ARTICLE_LINE_SIZE = 10000;
 
+// Whether the text after a "<#" starts with a keyword the parser acts on; any other tag is passed
+// over without effect.
+bool isTagKeyword(const char* keyword);
+
 class ParseState {
 public:
     explicit ParseState(Article& article) : art(article) {}

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,7 @@ struct ResourceFileState {
     ResourceDirectory directory;
     int counter = 0;  // never reset by close: temporary names stay unique for the whole run
     ResourceLock* locks = nullptr;
+    bool tree = false;  // no data.rs: DATA/ names are read from the DATA/ tree in this folder
     bool exitCleanupRegistered = false;
     bool endedRunsRemoved = false;  // once a run, before its first temporary file
 };
@@ -75,9 +77,12 @@ Status openIfClosed() {
         removeEndedRunLeftovers(systemTemporaryFolder());
         s.endedRunsRemoved = true;
     }
+    s.tree = false;
     if (Status loaded = s.directory.load(RESOURCE_ARCHIVE_NAME); !loaded.ok()) {
         s.directory.clear();
-        return loaded;
+        if (!ResourceFile::readsSourceTree()) return loaded;
+        KW_LOG("LOG: No [%s]: reading DATA/ names from the folder's DATA tree", RESOURCE_ARCHIVE_NAME);
+        s.tree = true;
     }
     s.open = true;
     return {};
@@ -228,6 +233,65 @@ Expected<const char*> extractToTemporaryFile(const ResourceEntry& entry, const c
     return KW_ERROR("%s", archiveErrorMessage(error));
 }
 
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The entry of `folder` named `part`, letter case ignored as the archive ignores it: the exact
+// name when it exists, else the first listed match; empty when there is none.
+std::string entryIgnoringCase(const std::string& folder, const std::string& part) {
+    const std::string exact = folder.empty() ? part : folder + "/" + part;
+    struct stat info;
+    if (lstat(exact.c_str(), &info) == 0) return exact;
+    DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing) return {};
+    std::string found;
+    while (dirent* entry = readdir(listing))
+        if (strcasecmp(entry->d_name, part.c_str()) == 0) {
+            found = folder.empty() ? entry->d_name : folder + "/" + entry->d_name;
+            break;
+        }
+    closedir(listing);
+    return found;
+}
+
+// The file of the DATA/ tree a DATA/ name stands for, found as the archive finds its entries
+// (letter case ignored, '/' and '\' alike, at most 256 characters); empty when the tree holds no
+// such regular file. Names with empty, "." or ".." parts never match, so that no name can reach
+// outside the tree.
+std::string treeFileFor(const char* name) {
+    if (strnlen(name, RESOURCE_NAME_SIZE) >= RESOURCE_NAME_SIZE) return {};
+    std::vector<std::string> parts(1);
+    for (const char* p = name; *p; ++p) {
+        if (*p == '/' || *p == '\\')
+            parts.emplace_back();
+        else
+            parts.back() += *p;
+    }
+    if (parts.size() < 2 || strcasecmp(parts[0].c_str(), "DATA") != 0) return {};
+    std::string path;
+    for (const std::string& part : parts) {
+        if (part.empty() || part == "." || part == "..") return {};
+        path = entryIgnoringCase(path, part);
+        if (path.empty()) return {};
+    }
+    return isRegularFile(path) ? path : std::string();
+}
+
+// A file of the DATA/ tree, handed out as it is and never deleted.
+Expected<const char*> lockTreeFile(const std::string& path) {
+    std::unique_ptr<ResourceLock> lock = newLock(false);
+    if (!lock) return KW_ERROR("Out of memory !");
+    std::snprintf(lock->path, sizeof lock->path, "%s", path.c_str());
+    return pushLock(std::move(lock));
+}
+
 // A name the archive lacks is the bare file name in the current directory, or its copy where the
 // reader writes; nothing else is checked on disk, the caller's own open shows whether it exists.
 Expected<const char*> lockPlainFile(const char* name, bool forWriting) {
@@ -244,6 +308,10 @@ Expected<const char*> lockPlainFile(const char* name, bool forWriting) {
 Expected<const char*> ResourceFile::lock(const char* name) {
     KW_TRY(openIfClosed());
     if (const ResourceEntry* entry = state().directory.find(name)) return extractToTemporaryFile(*entry, name);
+    if (state().tree) {
+        std::string file = treeFileFor(name);
+        if (!file.empty()) return lockTreeFile(file);
+    }
     return lockPlainFile(name, /*forWriting=*/false);
 }
 
@@ -295,6 +363,13 @@ void ResourceFile::close() {
 }
 
 bool ResourceFile::isOpen() { return state().open; }
+
+bool ResourceFile::readsSourceTree() {
+    struct stat info;
+    if (lstat(RESOURCE_ARCHIVE_NAME, &info) == 0 || errno != ENOENT) return false;
+    std::string tree = entryIgnoringCase("", "DATA");
+    return !tree.empty() && isFolder(tree);
+}
 
 int ResourceFile::temporaryCounter() { return state().counter; }
 

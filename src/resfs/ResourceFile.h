@@ -1,5 +1,7 @@
 // The file-access layer: hands out DATA/ names as paths of ordinary files, extracting archive
-// entries of data.rs into temporary files that are deleted again on unlock or close.
+// entries of data.rs into temporary files that are deleted again on unlock or close. A folder
+// without data.rs that holds a DATA/ tree (an editor's unpacked magazine) is read as if that tree
+// were packed: its files stand for the archive's entries.
 #pragma once
 #include <sys/types.h>
 
@@ -15,7 +17,9 @@ constexpr const char* TEMPORARY_FOLDER_PREFIX = ".quillwort-tmp-";
 
 class ResourceFile {
 public:
-    // Returns the path to open for `name`, or the error that kept it from being handed out: the
+    // Returns the path to open for `name`: an archive entry extracted to a temporary file, else
+    // (without data.rs) the DATA/ tree's file of that name, else the bare file name in the current
+    // folder. Or the error that kept it from being handed out: the
     // archive's ("Cannot open resource file !", "Broken resource file !", "Read error !",
     // "HUFF broken !", "Write error !"), "Out of memory !" or "Cannot save temporary file ! (On
     // C:\ or in current dir)". A temporary file that cannot be written for lack of space is
@@ -35,8 +39,11 @@ public:
     // forgets the directory.
     static void close();
 
-    // Whether the directory of data.rs is loaded.
+    // Whether the directory of data.rs (or the DATA/ tree standing for it) is in use.
     static bool isOpen();
+    // Whether the current folder is read as an unpacked magazine: no data.rs at all, and a DATA/
+    // folder (any letter case). A data.rs that exists but cannot be read is no such folder.
+    static bool readsSourceTree();
     // The number the next temporary file gets (tmp_N); it only ever grows during a run.
     static int temporaryCounter();
     // For tests: every write of an extracted file goes through `write` (empty: ::write), which

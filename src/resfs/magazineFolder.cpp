@@ -1,5 +1,7 @@
 #include "resfs/magazineFolder.h"
 
+#include <strings.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -17,11 +19,21 @@ bool nameExists(const fs::path& path) {
     return fs::exists(path, error);
 }
 
+// An editor's source tree: a DATA folder, in any letter case, read as if packed.
+bool holdsSourceTree(const fs::path& base) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(base, error)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() == 4 && strcasecmp(name.c_str(), "DATA") == 0 && entry.is_directory(error)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool holdsMagazine(const std::string& folder) {
     fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
-    return nameExists(base / RESOURCE_ARCHIVE_NAME) || nameExists(base / FIRST_ARTICLE);
+    return nameExists(base / RESOURCE_ARCHIVE_NAME) || nameExists(base / FIRST_ARTICLE) || holdsSourceTree(base);
 }
 
 std::string magazineFolderOf(const std::string& path) {

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-// Whether `folder` holds something to read: the archive data.rs, or the loose article the reader
-// starts with. Nothing is opened or checked beyond that the names exist.
+// Whether `folder` holds something to read: the archive data.rs, the loose article the reader
+// starts with, or an editor's DATA/ source tree. Nothing is opened or checked beyond that the names exist.
 bool holdsMagazine(const std::string& folder);
 
 // The folder to work in for a magazine named on the command line: a folder itself, or the folder

@@ -36,10 +36,15 @@ bool gWaiting = false;
 bool gQuitSent = false;
 uint32_t gWaitEnd = 0;
 std::function<void(const std::string&)> gShotHook;
-// A shot taken by the first picture shown at or after its time (inside an animation, say).
-bool gShotPending = false;
-uint32_t gShotTime = 0;
-std::string gShotName;
+// Shots taken by the first picture shown at or after their time (inside an animation, say), in
+// the script's order: a later one waits until those before it are taken. Room for every delayed
+// shot of the script is kept from the start, so a run allocates nothing for them.
+struct PendingShot {
+    size_t step;  // the SHOT line in gSteps
+    uint32_t time;
+};
+std::vector<PendingShot> gPendingShots;
+size_t gNextPendingShot = 0;
 
 // A wait ends batches (so frames run and move the clock) until its time has come.
 bool waitEnds(const Step& step) {
@@ -77,9 +82,7 @@ int scriptedPoll(SDL_Event* event) {
         case StepKind::SHOT:
             ++gNext;
             if (step.delayed) {
-                gShotPending = true;
-                gShotTime = gNow + step.ms;
-                gShotName = step.name;
+                gPendingShots.push_back({gNext - 1, gNow + step.ms});
             } else if (gShotHook) {
                 gShotHook(step.name);
             }
@@ -105,14 +108,16 @@ void noteKeyState(const SDL_Event& e) {
 int noMotion(SDL_Event*) { return 0; }
 uint32_t scriptedClock() { return gNow; }
 void pictureShown() {
-    if (gShotPending && gNow >= gShotTime) {
-        gShotPending = false;
-        if (gShotHook) gShotHook(gShotName);
+    while (gNextPendingShot < gPendingShots.size() && gNow >= gPendingShots[gNextPendingShot].time) {
+        const size_t step = gPendingShots[gNextPendingShot++].step;
+        if (gShotHook) gShotHook(gSteps[step].name);
     }
     gNow += gClockStep;
 }
 
 int keyByName(const std::string& name) {
+    // The media layer names the semicolon key ");"; the key's own character is what a script writes.
+    if (name == ";") return SDLK_SEMICOLON;
     for (int k = 1; k < SDLK_LAST; ++k) {
         const char* n = SDL_GetKeyName(SDLKey(k));
         if (n && name == n) return k;
@@ -188,13 +193,17 @@ bool setInputScript(const std::string& text, std::string* error) {
             return false;
         }
     }
+    size_t delayedShots = 0;
+    for (const Step& step : steps) delayedShots += step.kind == StepKind::SHOT && step.delayed;
     gSteps = std::move(steps);
+    std::vector<PendingShot>().swap(gPendingShots);
+    gPendingShots.reserve(delayedShots);
+    gNextPendingShot = 0;
     gNext = 0;
     gNow = 0;
     gClockStep = DEFAULT_CLOCK_STEP;
     gWaiting = false;
     gQuitSent = false;
-    gShotPending = false;
     setEventSource({scriptedPoll, noMotion, nullptr});
     setClock(scriptedClock);
     setPresentHook(pictureShown);
@@ -215,7 +224,8 @@ bool loadInputScript(const char* path, std::string* error) {
 
 void clearInputScript() {
     std::vector<Step>().swap(gSteps);
-    std::string().swap(gShotName);
+    std::vector<PendingShot>().swap(gPendingShots);
+    gNextPendingShot = 0;
     gNext = 0;
     resetEventSource();
     setClock(nullptr);

@@ -3,7 +3,7 @@
 // shown, by its step, so every animation, which runs until its time is up, ends. When the script
 // runs out, the source keeps answering with window-close events, so a scripted run always ends.
 //
-//   key down|up NAME     a key by its SDL name ("return", "escape", "up", "a", "5", ...),
+//   key down|up NAME     a key by its SDL name ("return", "escape", "up", "a", "5", ";", ...),
 //                        "shift+NAME" with Shift held
 //   motion X Y           the pointer moves
 //   press|release N X Y  mouse button N (1 left, 3 right, 4/5 the wheel) at X, Y
@@ -13,7 +13,8 @@
 //   wait MS              ends batches until MS milliseconds have passed on the clock
 //   shot NAME [MS]       hands NAME to the shot hook: at once (the picture shown last is on the
 //                        screen), or with MS when the first picture at least MS ms later is shown
-//                        (so a shot can be taken inside an animation)
+//                        (so a shot can be taken inside an animation); delayed shots are taken
+//                        in the script's order, each no earlier than its own time
 #pragma once
 #include <functional>
 #include <string>

@@ -395,3 +395,60 @@ TEST_F(ResourceFileTest, BrokenArchivesAreErrorsThatLeaveNoTemporaryFileOrLock) 
     }
     EXPECT_TRUE(temporaryFiles().empty());
 }
+
+TEST_F(ResourceFileTest, WithoutAnArchiveTheDataTreeStandsForItAndBareNamesComeAfter) {
+    std::filesystem::create_directories("DATA/arts/sub");
+    writeFile("DATA/arts/index.art", "tree article");
+    writeFile("index.art", "bare article");
+    writeFile("loose.txt", "bare only");
+    writeFile("secret.txt", "outside");
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"a tree file by its own name", "DATA/arts/index.art", "DATA/arts/index.art"},
+        {"letter case and backslashes as the archive ignores them", "data\\ARTS\\Index.ART", "DATA/arts/index.art"},
+        {"a name the tree lacks is the bare name", "DATA/arts/loose.txt", "loose.txt"},
+        {"a folder is no file", "DATA/arts/sub", "sub"},
+        {"no part may leave the tree", "DATA/arts/../../secret.txt", "secret.txt"},
+        {"only DATA/ names are looked up in the tree", "arts/index.art", "index.art"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char* path = orFatal(ResourceFile::lock(c.name));
+        EXPECT_STREQ(path, c.path);
+        ResourceFile::unlock(path);
+    }
+    EXPECT_TRUE(fileExists("DATA/arts/index.art"));  // handed out as it is, never deleted
+    EXPECT_TRUE(temporaryFiles().empty());
+}
+
+TEST_F(ResourceFileTest, AnArchiveKeepsItsPrecedenceOverTheDataTree) {
+    std::filesystem::create_directories("DATA/arts");
+    writeFile("DATA/arts/index.art", "tree article");
+    writeFile("DATA/arts/other.art", "tree other");
+    writeFile("data.rs", archiveOf({{"DATA/arts/index.art", TEXT}}));
+    EXPECT_FALSE(ResourceFile::readsSourceTree());
+    const char* packed = orFatal(ResourceFile::lock("DATA/arts/index.art"));
+    EXPECT_EQ(readFile(packed), TEXT);
+    ResourceFile::unlock(packed);
+    // Beside an archive the tree is not read at all: a name the archive lacks is the bare name.
+    const char* other = orFatal(ResourceFile::lock("DATA/arts/other.art"));
+    EXPECT_STREQ(other, "other.art");
+    ResourceFile::unlock(other);
+}
+
+TEST_F(ResourceFileTest, AnArchiveThatCannotBeOpenedIsAnErrorEvenBesideADataTree) {
+    std::filesystem::create_directories("DATA/arts");
+    writeFile("DATA/arts/index.art", "tree article");
+    ASSERT_EQ(symlink("missing.rs", "data.rs"), 0);
+    EXPECT_FALSE(ResourceFile::readsSourceTree());
+    Expected<const char*> path = ResourceFile::lock("DATA/arts/index.art");
+    ASSERT_FALSE(path.ok());
+    EXPECT_EQ(path.error().message, "Cannot open resource file !");
+    unlink("data.rs");
+    std::filesystem::remove_all("DATA");
+    std::filesystem::create_directories("data");  // any letter case
+    EXPECT_TRUE(ResourceFile::readsSourceTree());
+}

@@ -63,6 +63,36 @@ TEST_F(ArchiveTool, PackListExtractAndVerifyAgree) {
     EXPECT_EQ(runCommand(tool("extract data.rs DATA/missing.txt out.bin"), &out), 1);
     EXPECT_NE(out.find("DATA/missing.txt not found"), std::string::npos) << out;
     EXPECT_EQ(runCommand(tool("verify data.rs"), &out), 0) << out;
+    EXPECT_EQ(out, "verify: 6 entries of data.rs are sound\n");
+}
+
+TEST_F(ArchiveTool, PackLeavesOutTheFilesTheReaderAndToolWriteAndSaysSo) {
+    const std::string own[] = {"debug.log", "debug.log.1",  "history.tmp", "setup.cfg",
+                               "tmp_3.txt", "search_0.art", "fil_12.txt",  ".quillwort-tmp-4242/tmp_0.png"};
+    std::vector<FixtureFile> tree = {{"root/DATA/arts/index.art", "article"},
+                                     // deeper down the same names are the magazine's own
+                                     {"root/DATA/pix/tmp_water.png", "picture"},
+                                     {"root/DATA/configs/setup.cfg", "its own"},
+                                     {"root/fil_notes.txt", "notes"}};
+    for (const std::string& name : own) tree.push_back({"root/" + name, "run file"});
+    makeTree(tree);
+    std::string out;
+    ASSERT_EQ(runCommand(tool("pack root/data.rs root"), &out), 0) << out;
+    ASSERT_EQ(runCommand(tool("pack root/data.rs root"), &out), 0) << out;
+    // The second run finds the archive it replaces inside ROOT.
+    EXPECT_EQ(out,
+              "pack: left out .quillwort-tmp-4242/\n"
+              "pack: left out data.rs\n"
+              "pack: left out debug.log\n"
+              "pack: left out debug.log.1\n"
+              "pack: left out fil_12.txt\n"
+              "pack: left out history.tmp\n"
+              "pack: left out search_0.art\n"
+              "pack: left out setup.cfg\n"
+              "pack: left out tmp_3.txt\n"
+              "pack: 4 files (26 bytes) packed into root/data.rs\n");
+    ASSERT_EQ(runCommand(tool("list root/data.rs") + " | cut -f1", &out), 0) << out;
+    EXPECT_EQ(out, "DATA/arts/index.art\nDATA/configs/setup.cfg\nDATA/pix/tmp_water.png\nfil_notes.txt\n");
 }
 
 TEST_F(ArchiveTool, RealFilesRoundTrip) {

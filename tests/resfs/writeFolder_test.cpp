@@ -97,16 +97,20 @@ TEST_F(UnwritableFolderTest, AWritableFolderKeepsEverythingWhereItIs) {
     EXPECT_FALSE(std::filesystem::exists(top_ + "/state"));
 }
 
-TEST(MagazineFolder, IsAFolderWithTheArchiveOrTheFirstArticleOrAnArchiveFile) {
+TEST(MagazineFolder, IsAFolderWithTheArchiveTheFirstArticleOrASourceTree) {
     TestDir dir;
     mkdir("packed", 0755);
     writeFile("packed/data.rs", "");
     mkdir("loose", 0755);
     writeFile("loose/index.art", "");
+    mkdir("tree", 0755);
+    mkdir("tree/Data", 0755);
     mkdir("empty", 0755);
+    writeFile("empty/data", "");  // a file, not a tree
     writeFile("other.rs", "");
     EXPECT_TRUE(holdsMagazine("packed"));
     EXPECT_TRUE(holdsMagazine("loose"));
+    EXPECT_TRUE(holdsMagazine("tree"));
     EXPECT_FALSE(holdsMagazine("empty"));
     EXPECT_EQ(magazineFolderOf("packed"), "packed");
     EXPECT_EQ(magazineFolderOf("packed/data.rs"), "packed");

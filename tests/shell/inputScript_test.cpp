@@ -50,6 +50,19 @@ TEST_F(InputScriptTest, AWaitEndsBatchesUntilItsTimeHasPassedAndShotsGoToTheHook
     setShotHook(nullptr);
 }
 
+TEST_F(InputScriptTest, ASecondDelayedShotWaitsItsTurnInsteadOfCancellingTheFirst) {
+    std::vector<std::string> shots;
+    setShotHook([&](const std::string& name) { shots.push_back(name + "@" + std::to_string(kwTicks())); });
+    // The second is due before the first, so it is taken with it, after it.
+    ASSERT_TRUE(setInputScript("shot slow 25\nshot quick 5\nframe\nshot last 12\nwait 60\nkey down ;\n"));
+    SDL_Event e;
+    while (kwPollEvent(&e) == 0) flipScreen();
+    EXPECT_EQ(e.type, SDL_KEYDOWN);
+    EXPECT_EQ(e.key.keysym.sym, SDLK_SEMICOLON);  // the key's own character names it
+    EXPECT_EQ(shots, (std::vector<std::string>{"slow@30", "quick@30", "last@30"}));
+    setShotHook(nullptr);
+}
+
 TEST_F(InputScriptTest, ALineItCannotReadInstallsNothing) {
     std::string error;
     for (const char* bad : {"key down nosuchkey", "key sideways a", "press 1 2", "jump", "clock -5", "wait", "shot ../x"}) {

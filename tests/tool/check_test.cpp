@@ -17,6 +17,9 @@
 
 namespace {
 
+// What a check that finds nothing ends with, for the fixture magazine.
+constexpr const char* PASSED = "check: no problems in 3 panels, 5 articles and 0 tunes";
+
 // The fixture's index ends with a PAN: link whose number does not read: fatal when clicked.
 constexpr const char* BAD_PANEL_LINK = "<#LINK:PAN:x#>bad panel<#ENDL#>\n";
 
@@ -59,7 +62,7 @@ protected:
 TEST_F(CheckTool, TheFixtureMagazinePassesAndItsBadPanelLinkIsFound) {
     std::vector<std::string> lines;
     EXPECT_EQ(check("", &lines), 0);
-    EXPECT_EQ(lines, std::vector<std::string>{});
+    EXPECT_EQ(lines, std::vector<std::string>{PASSED});
     appendToFile("index.art", BAD_PANEL_LINK);
     EXPECT_EQ(check("", &lines), 1);
     EXPECT_EQ(lines, std::vector<std::string>{"DATA/arts/index.art:11: Invalid pVal value !"});
@@ -141,7 +144,7 @@ TEST_F(CheckTool, StrictAddsTheWarningsTheReaderSurvives) {
     appendToFile("index.art", "<#LINK:PAN:5#>far<#ENDL#>\n<#LINK:art:DATA/arts/other.art#>lower case<#ENDL#>\n");
     std::vector<std::string> lines;
     EXPECT_EQ(check("", &lines), 0);
-    EXPECT_EQ(lines, std::vector<std::string>{});
+    EXPECT_EQ(lines, std::vector<std::string>{PASSED});
     EXPECT_EQ(check("--strict", &lines), 1);
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "DATA/arts/index.art:11: warning: there is no panel 5 (the link shows panel 2)",
@@ -149,6 +152,81 @@ TEST_F(CheckTool, StrictAddsTheWarningsTheReaderSurvives) {
                          "DATA/configs/search.lst:2: warning: the search finds no AUTHOR in DATA/arts/long.art",
                          "DATA/configs/search.lst:2: warning: the search finds no KEYWORDS in DATA/arts/long.art",
                      }));
+}
+
+TEST_F(CheckTool, StrictWarnsOfTheMistakesTheReaderShowsWithoutAWord) {
+    const std::string area = "'s article area (640 px)";
+    auto widePicture = [&](const std::string& panel) {
+        return "DATA/arts/other.art:4: warning: the picture DATA/pix/wide.png (900 px wide) reaches past the right "
+               "edge of DATA/panels/" +
+               panel + ".pan" + area;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> makeIt;
+        std::vector<std::string> expected;  // sorted
+    };
+    const std::vector<Case> cases = {
+        {"a misspelled tag",
+         [] { appendToFile("other.art", "<#COLOUR:FF0000#>red\n"); },
+         {"DATA/arts/other.art:4: warning: unknown tag <#COLOUR:FF0000#>: the reader passes over it"}},
+        {"a link never closed",
+         [] { appendToFile("other.art", "<#LINK:ART:DATA/arts/index.art#>to the end\n"); },
+         {"DATA/arts/other.art:4: warning: the link <#LINK:ART:DATA/arts/index.art#> is still open at the end of "
+          "the article (no <#ENDL#>)"}},
+        {"text in UTF-8",
+         [] { appendToFile("other.art", "caf\xC3\xA9 \xE2\x80\x94 and the code page's \xD3\xA3\n"); },
+         {"DATA/arts/other.art:4: warning: the bytes C3 A9 read as UTF-8 (U+00E9); article text is 8-bit, one byte a "
+          "character of the magazine's code page"}},
+        {"a character the face lacks",
+         [] {
+             appendToFile("other.art",
+                          "<#FACENAME:DATA/fonts/sans.ttf#><#SIZE:12:12#>a\x81"
+                          "b\n");
+         },
+         {"DATA/arts/other.art:4: warning: DATA/fonts/sans.ttf has no glyph for the character 0x81: it shows as a box "
+          "or not at all"}},
+        {"a picture wider than the area",
+         [] {
+             writeSolidPng("wide.png", 900, 10, 0x00ff00);
+             appendToFile("other.art", "<#PICTURE:DATA/pix/wide.png#><#GOTO:0:+12#>\n");
+         },
+         {widePicture("one"), widePicture("three"), widePicture("two")}},
+        {"text over a picture",
+         [] { appendToFile("other.art", "<#PICTURE:DATA/pix/picture.png#>on the picture\n"); },
+         {"DATA/arts/other.art:4: warning: the text \"on the picture\" overlaps the picture DATA/pix/picture.png (the "
+          "picture takes no room of its own: move the text below it with GOTO)"}},
+        {"text past the right edge (the fixed font: 8 pixels a character)",
+         [] { appendToFile("other.art", std::string(79, 'w') + "\n"); },
+         {"DATA/arts/other.art:4: warning: the text \"" + std::string(30, 'w') +
+              "...\" reaches past the right edge of DATA/panels/one.pan" + area,
+          "DATA/arts/other.art:4: warning: the text \"" + std::string(30, 'w') +
+              "...\" reaches past the right edge of DATA/panels/two.pan" + area}},
+        {"text under the scrollbar, which starts at 620",
+         [] { appendToFile("other.art", std::string(76, 'u') + "\n"); },
+         {"DATA/arts/other.art:4: warning: the text \"" + std::string(30, 'u') +
+          "...\" runs under the scrollbar of DATA/panels/one.pan"}},
+        {"an article only a search finds",
+         [] {
+             writeFile("hidden.art", "<#AUTHOR#>A<#END#><#TITLE#>Hidden<#END#><#KEYWORDS#>k<#END#>hidden\n");
+             appendToFile("search.lst", "DATA/arts/hidden.art\n");
+         },
+         {"DATA/configs/search.lst:3: warning: DATA/arts/hidden.art is reachable only through a search: no link leads "
+          "to it from the index, help or main menu"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFixtureMagazine();
+        replaceInFile("index.art", BAD_PANEL_LINK, "");
+        writeFile("long.art", "<#AUTHOR#>A<#END#><#KEYWORDS#>k<#END#>" + readFile("long.art"));
+        c.makeIt();
+        std::vector<std::string> lines;
+        EXPECT_EQ(check("", &lines), 0);  // the reader gets through each of them
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("check: no problems in 3 panels, ", 0), 0u) << lines[0];
+        EXPECT_EQ(check("--strict", &lines), 1);
+        EXPECT_EQ(lines, c.expected);
+    }
 }
 
 TEST_F(CheckTool, ArchiveEntriesAreFoundAtTheirLinesAndNoFileIsLeftBehind) {
