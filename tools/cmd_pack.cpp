@@ -13,6 +13,7 @@
 
 #include "ToolCommand.h"
 #include "resfs/ArchiveWriter.h"
+#include "resfs/ReplacingFile.h"
 #include "resfs/ResourceFile.h"
 
 namespace {
@@ -166,17 +167,16 @@ int runPack(int argc, char** argv) {
     std::sort(skipped.begin(), skipped.end());
     for (const std::string& name : skipped) std::printf("pack: left out %s\n", name.c_str());
 
-    FILE* out = std::fopen(outPath.c_str(), "wb");
+    // Written under a temporary name and renamed into place, so that a failed pack keeps the
+    // previous archive.
+    ReplacingFile out = ReplacingFile::create(outPath);
     if (!out) {
         std::fprintf(stderr, "pack: cannot create %s\n", outPath.c_str());
         return 1;
     }
-    bool ok = writeArchive(out, files);
-    ok = std::fflush(out) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok) {
+    bool written = writeArchive(out.get(), files);
+    if (!written || !out.commit()) {
         std::fprintf(stderr, "pack: %s was not written\n", outPath.c_str());
-        std::remove(outPath.c_str());
         return 1;
     }
     long long bytes = 0;
