@@ -32,12 +32,14 @@
 #include <vector>
 
 #include "ToolCommand.h"
+#include "articleWalk.h"
 #include "article/Article.h"
 #include "article/RecordArena.h"
 #include "articleSession.h"
 #include "base/clock.h"
 #include "base/debug.h"
 #include "checkGuard.h"
+#include "magazineCheck.h"
 #include "engine/EngineState.h"
 #include "engine/ReaderServices.h"
 #include "engine/panelSet.h"
@@ -70,7 +72,6 @@ constexpr const char* SEARCH_LIST = "DATA/configs/search.lst";
 constexpr const char* IDEAL_CONFIG = "DATA/configs/iart.cfg";
 constexpr const char* SEARCH_BOX = "DATA/panels/search.png";
 constexpr const char* PLASMA_MAP = "DATA/panels/plasma.gif";
-constexpr const char* HISTORY_FILE = "history.tmp";
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
 constexpr int FALLBACK_AREA_HEIGHT = 400;  // the area articles are laid out in when no panel loads
@@ -167,14 +168,14 @@ private:
     size_t next_ = 0;
 };
 
-struct PendingArticle {
-    std::string name;
-    Where from;  // what leads to it
-};
+// An article to check and what leads to it.
+using PendingArticle = ArticleWalk<Where>::Pending;
 
 class Checker {
 public:
-    explicit Checker(bool strict) : strict_(strict) {}
+    // With `collected`, the problems are kept there instead of printed.
+    explicit Checker(bool strict, std::vector<std::string>* collected = nullptr)
+        : strict_(strict), collected_(collected) {}
     // The whole check: its exit status, or the error that ends it as it would end the reader
     // (outside any step), handed back after the check has given back all it held.
     Expected<int> run();
@@ -212,10 +213,10 @@ private:
     void checkArticle(const PendingArticle& pending);
     void checkLinks(Article& article, const std::string& name, const std::string& source);
     void checkIdealPage();
-    void enqueue(const std::string& name, const Where& from);
     bool exists(const std::string& name);
 
     bool strict_;
+    std::vector<std::string>* collected_;
     std::set<std::string> printed_;
     int errors_ = 0;
     int warnings_ = 0;
@@ -227,8 +228,7 @@ private:
     int panelCount_ = 0;  // the panels the reader would number
     bool mainMenuButton_ = false;
     std::vector<PendingArticle> searchArticles_;
-    std::deque<PendingArticle> queue_;
-    std::set<std::string, FileNameLess> seenArticles_;
+    ArticleWalk<Where> walk_;
     std::map<std::string, bool, FileNameLess> pictures_;  // checked PIX: pictures
     std::map<std::string, bool, FileNameLess> tunes_;
     bool idealLinked_ = false;
@@ -241,8 +241,12 @@ void Checker::report(const Where& where, const std::string& message, bool warnin
     std::string line =
         where.file + ":" + std::to_string(where.line) + ": " + (warning ? "warning: " : "") + message.substr(start);
     if (!printed_.insert(line).second) return;
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    if (collected_) {
+        collected_->push_back(line);
+    } else {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
     ++(warning ? warnings_ : errors_);
 }
 
@@ -578,20 +582,12 @@ void Checker::checkTune(const std::string& name, const Where& where) {
 
 // --- Articles ------------------------------------------------------------------------------
 
-void Checker::enqueue(const std::string& name, const Where& from) {
-    if (seenArticles_.insert(name).second) queue_.push_back({name, from});
-}
-
 void Checker::checkArticles() {
-    enqueue(INDEX_ARTICLE, {INDEX_ARTICLE, 0});
-    enqueue(HELP_ARTICLE, {HELP_ARTICLE, 0});  // the help key always leads there
-    if (mainMenuButton_ || exists(MENU_ARTICLE)) enqueue(MENU_ARTICLE, {MENU_ARTICLE, 0});
-    for (const PendingArticle& a : searchArticles_) enqueue(a.name, a.from);
-    while (!queue_.empty()) {
-        PendingArticle next = queue_.front();
-        queue_.pop_front();
-        checkArticle(next);
-    }
+    walk_.add(INDEX_ARTICLE, {INDEX_ARTICLE, 0});
+    walk_.add(HELP_ARTICLE, {HELP_ARTICLE, 0});  // the help key always leads there
+    if (mainMenuButton_ || exists(MENU_ARTICLE)) walk_.add(MENU_ARTICLE, {MENU_ARTICLE, 0});
+    for (const PendingArticle& a : searchArticles_) walk_.add(a.name, a.from);
+    for (PendingArticle next; walk_.next(next);) checkArticle(next);
 }
 
 void Checker::checkArticle(const PendingArticle& pending) {
@@ -653,11 +649,9 @@ void Checker::checkLinks(Article& article, const std::string& name, const std::s
             return article.drawAlt(0, 0, &box.pix);
         });
         article.hoverTarget = nullptr;
-        // The parameter exactly as the viewer takes it from the hovered target.
-        copyText(theEngine.hoverText, TARGET_BUFFER, target);
-        const std::string param = extractLinkParam();
+        const std::string param = linkParamOf(target);
         if (std::strncmp(target, "ART:", 4) == 0) {
-            if (param != name) enqueue(param, where);
+            walk_.follow(target, name, where);
         } else if (std::strncmp(target, "PAN:", 4) == 0) {
             int number = 0;
             if (std::sscanf(param.c_str(), "%i", &number) != 1) {
@@ -754,7 +748,7 @@ Status Checker::checkAll() {
 }
 
 Expected<int> Checker::run() {
-    const bool hadHistory = access(HISTORY_FILE, F_OK) == 0;
+    UntouchedHistory history;
     const int blocksBefore = debugLiveBlocks();
     TemporaryLog log;
     logPath_ = log.path();
@@ -771,16 +765,20 @@ Expected<int> Checker::run() {
     assert(debugLiveBlocks() == blocksBefore && "the check gives back every block");
     (void)blocksBefore;
     setClock(nullptr);
-    // Articles append to the links history when they are freed; the check follows no link.
-    FileHandle history(hadHistory ? nullptr : std::fopen(HISTORY_FILE, "rb"));
-    if (history) {
-        const bool empty = std::fgetc(history.get()) == EOF;
-        history.close();
-        if (empty) std::remove(HISTORY_FILE);
-    }
     if (!outcome.ok()) return outcome.takeError();
     return errors_ > 0 || (strict_ && warnings_ > 0) ? 1 : 0;
 }
+
+}  // namespace
+
+Expected<std::vector<std::string>> checkProblems() {
+    std::vector<std::string> problems;
+    Expected<int> status = Checker(false, &problems).run();
+    if (!status.ok()) return status.takeError();
+    return problems;
+}
+
+namespace {
 
 int runCheck(int argc, char** argv) {
     bool strict = false;
