@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int FAST_LEVEL = 1;
+
 struct PngOut {
     FILE* file;                  // null: the bytes go to `memory`
     std::vector<uint8_t>* memory;
@@ -19,6 +21,7 @@ struct PngOut {
     const uint32_t* pixels;
     png_bytep row;     // width * channels bytes, the caller's
     bool keyedAlpha;   // a fourth channel: COLOUR_KEY pixels transparent, the rest opaque
+    int level;         // zlib's compression level, or -1 for libpng's own
 };
 
 void appendToMemory(png_structp png, png_bytep data, png_size_t length) {
@@ -47,6 +50,10 @@ bool writeRows(const PngOut* out) {
         png_init_io(png, out->file);
     else
         png_set_write_fn(png, out->memory, appendToMemory, flushNothing);
+    if (out->level >= 0) {
+        png_set_compression_level(png, out->level);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    }
     const size_t channels = out->keyedAlpha ? 4 : 3;
     png_set_IHDR(png, info, png_uint_32(out->width), png_uint_32(out->height), 8,
                  out->keyedAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -75,7 +82,7 @@ bool savePng(const char* path, int width, int height, const uint32_t* pixels) {
     FileHandle file = FileHandle::open(path, "wb");
     if (!file) return false;
     std::vector<png_byte> row(size_t(width) * 3);
-    PngOut out{file.get(), nullptr, width, height, pixels, row.data(), false};
+    PngOut out{file.get(), nullptr, width, height, pixels, row.data(), false, -1};
     bool written = writeRows(&out);
     bool flushed = std::fflush(file.get()) == 0;
     bool closed = file.close();
@@ -90,7 +97,8 @@ std::vector<uint8_t> encodePng(const Pix& pix, bool keyedAlpha) {
     std::vector<uint8_t> bytes;
     if (pix.width < 1 || pix.height < 1 || !pix.pixels) return bytes;
     std::vector<png_byte> row(size_t(pix.width) * (keyedAlpha ? 4 : 3));
-    PngOut out{nullptr, &bytes, pix.width, pix.height, pix.pixels, row.data(), keyedAlpha};
+    // The export makes many pictures at once: the fast level, a little larger files.
+    PngOut out{nullptr, &bytes, pix.width, pix.height, pix.pixels, row.data(), keyedAlpha, FAST_LEVEL};
     if (!writeRows(&out)) bytes.clear();
     return bytes;
 }

@@ -44,7 +44,7 @@ public:
             return false;
         }
         const zip_uint64_t at = zip_uint64_t(index);
-        return zip_set_file_compression(zip_, at, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, stored ? 0 : 9) == 0 &&
+        return zip_set_file_compression(zip_, at, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 1) == 0 &&
                zip_file_set_mtime(zip_, at, modified_, 0) == 0;
     }
 
@@ -70,7 +70,9 @@ Status writeEpub(const Book& book, const std::string& path) {
              out.add("OEBPS/content.opf", packageDocument(book, "nav.xhtml"), false) &&
              out.add("OEBPS/nav.xhtml", navDocument(book), false);
         for (const BookDocument& d : book.documents) ok = ok && out.add("OEBPS/" + d.path, xhtmlDocument(book, d), false);
-        for (const BookFile& f : book.files) ok = ok && out.add("OEBPS/" + f.path, f.bytes, f.mediaType == "image/jpeg");
+        // Pictures come compressed already.
+        for (const BookFile& f : book.files)
+            ok = ok && out.add("OEBPS/" + f.path, f.bytes, f.mediaType != "text/css");
         if (ok) ok = zip_close(zip.get()) == 0;
     }
     if (!ok) return KW_ERROR("Cannot write [%s] !", path.c_str());

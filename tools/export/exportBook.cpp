@@ -45,13 +45,27 @@ Status addOtherRoots(ArticleWalk<int>& walk) {
     return {};
 }
 
-// A 128-bit FNV-1a pair over the bytes, as a name-based UUID (version 8, RFC 9562 variant).
+// Two 64-bit hashes of the bytes, eight at a time, as a name-based UUID (version 8, the RFC 9562
+// variant): the same bytes give the same identifier.
 std::string uuidOf(const std::string& bytes) {
-    uint64_t a = 0xcbf29ce484222325ull, b = 0x84222325cbf29ce4ull;
-    for (unsigned char c : bytes) {
-        a = (a ^ c) * 0x100000001b3ull;
-        b = (b ^ c) * 0x100000001b3ull + 0x9e3779b97f4a7c15ull;
+    uint64_t a = 0x9e3779b97f4a7c15ull ^ bytes.size(), b = 0xc2b2ae3d27d4eb4full;
+    auto mix = [](uint64_t h, uint64_t word, uint64_t multiplier) {
+        h ^= word * multiplier;
+        h = (h << 31) | (h >> 33);
+        return h * 0x9e3779b97f4a7c15ull + 0x632be59bd9b4e019ull;
+    };
+    size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        a = mix(a, word, 0x87c37b91114253d5ull);
+        b = mix(b, word, 0x4cf5ad432745937full);
     }
+    for (; at < bytes.size(); ++at) {
+        a = mix(a, static_cast<unsigned char>(bytes[at]), 0x87c37b91114253d5ull);
+        b = mix(b, static_cast<unsigned char>(bytes[at]), 0x4cf5ad432745937full);
+    }
+    b = mix(b, a, 0x87c37b91114253d5ull);
     unsigned char u[16];
     for (int i = 0; i < 8; ++i) {
         u[i] = static_cast<unsigned char>(a >> (56 - 8 * i));
@@ -107,13 +121,13 @@ public:
         book_.lang = options_.lang;
         ArticleWalk<int> walk;
         walk.add(INDEX_ARTICLE, 0);
+        // The archive names the book; a magazine of loose files, its articles.
         std::string hashed;
+        hashArticles_ = !readWholeFile("data.rs", hashed) || hashed.empty();
         for (ArticleWalk<int>::Pending next; walk.next(next);) {
             KW_TRY(convert(next.name, walk, hashed));
             if (articles_ == 1) KW_TRY(addOtherRoots(walk));
         }
-        std::string archive;
-        if (readWholeFile("data.rs", archive) && !archive.empty()) hashed = std::move(archive);
         book_.identifier = uuidOf(hashed);
         book_.modified = modifiedTime();
         if (book_.title.empty()) book_.title = text_.toUtf8(WINDOW_CAPTION);
@@ -196,9 +210,11 @@ private:
     }
 
     Status convert(const std::string& name, ArticleWalk<int>& walk, std::string& hashed) {
-        std::string source;
-        readDataFile(name, source);
-        hashed += source;
+        if (hashArticles_) {
+            std::string source;
+            readDataFile(name, source);
+            hashed += source;
+        }
         Expected<std::unique_ptr<Article>> opened = Article::open(name.c_str(), 0);
         if (!opened.ok()) return opened.takeError();
         const Article& article = **opened;
@@ -247,6 +263,7 @@ private:
     BookStyles styles_;
     Book book_;
     int articles_ = 0;
+    bool hashArticles_ = false;
     std::map<std::string, std::string, FileNameOrder> articlePaths_;
     std::map<std::string, std::string, FileNameOrder> picturePages_;
     std::set<std::string> takenPaths_;

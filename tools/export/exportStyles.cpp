@@ -1,15 +1,17 @@
 #include "export/exportStyles.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "article/Article.h"
-#include "articleSession.h"
 #include "checkGuard.h"
 #include "export/exportPictures.h"
 #include "font/GlyphSet.h"
 #include "panel/Panel.h"
+#include "panel/panelFile.h"
 
 namespace {
 
@@ -18,14 +20,33 @@ constexpr const char* FIXED_FAMILY = "monospace";   // the reader's fixed font: 
 constexpr const char* BITMAP_FAMILY = "fantasy";    // bitmap fonts are drawn letters, for display
 constexpr const char* FACE_FALLBACK = "sans-serif";
 
-// The mean colour of the first panel's article area, black when there is none.
+// The first `count` lines of a file as the reader reads a list, each cut at its first line end.
+std::vector<std::string> firstLines(const std::string& bytes, size_t count) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < bytes.size() && lines.size() < count;) {
+        size_t end = std::min(bytes.find('\n', at), bytes.size());
+        std::string line = bytes.substr(at, end - at);
+        lines.push_back(line.substr(0, line.find_first_of("\r\t")));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// The mean colour of the first panel's article area (its background cut into its bands, as the
+// panel's first three items give them), black when there is none.
 uint32_t areaBackground() {
-    std::string list;
+    std::string list, panelFile;
     if (!readDataFile(PANEL_LIST, list)) return 0;
-    const std::string first = list.substr(0, list.find_first_of("\r\n\t"));
-    std::unique_ptr<Panel> panel;
-    if (first.empty() || !loadOwnedPanel(first.c_str(), panel).ok() || !panel->middle.pixels) return 0;
-    const Pix& area = panel->middle;
+    const std::vector<std::string> first = firstLines(list, 1);
+    if (first.empty() || !readDataFile(first[0], panelFile)) return 0;
+    const std::vector<std::string> items = firstLines(panelFile, 3);
+    int top = 0, bottom = 0;
+    if (items.size() < 3 || std::sscanf(items[1].c_str(), "%i", &top) != 1 ||
+        std::sscanf(items[2].c_str(), "%i", &bottom) != 1)
+        return 0;
+    Expected<std::unique_ptr<Panel>> panel = Panel::open(items[0].c_str(), top, bottom, nullptr);
+    if (!panel.ok() || !(*panel)->middle.pixels) return 0;
+    const Pix& area = (*panel)->middle;
     uint64_t sum[3] = {0, 0, 0};
     const size_t n = size_t(area.width) * size_t(area.height);
     for (size_t i = 0; i < n; ++i)
