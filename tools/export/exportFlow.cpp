@@ -55,6 +55,7 @@ public:
         }
         closeBlock();
         placeItemsAbove(INT32_MAX);
+        if (floatBottom_ > 0) flow_.body += "<div style=\"clear:left\"></div>\n";
         if (article_.altText && article_.altText[0]) {
             std::string chars;
             std::vector<int> colours;
@@ -86,7 +87,8 @@ private:
             for (const TextRun* r = l->runs; r; r = r->next) justify = std::max(justify, r->justifyMode);
         }
         blockX_ = line->x;
-        std::string style = "margin-top:" + px(marginAbove(line->y)) + ";margin-left:" + px(std::max(0, line->x));
+        std::string style = clearFloat(line->x);
+        style += "margin-top:" + px(marginAbove(line->y)) + ";margin-left:" + px(std::max(0, line->x));
         if (broken || justify) style += ";max-width:" + px(std::max(1, line->runs->limit - std::max(0, line->x)));
         if (justify) style += ";text-align:justify";
         if (justify == 2) style += ";text-justify:inter-character";
@@ -94,6 +96,23 @@ private:
         if (last->needsJustify && last->width == last->runs->limit) style += ";text-align-last:justify";
         flow_.body += "<p style=\"" + style + "\">";
         blockOpen_ = true;
+    }
+
+    // A picture with text beside it floats; what starts left of its right edge goes under it (text
+    // to its right stays beside it, however long it runs: the browser's lines are its own).
+    std::string clearFloat(int x) {
+        if (floatBottom_ <= 0 || x >= floatRight_) return {};
+        flowBottom_ = std::max(flowBottom_, floatBottom_);
+        floatBottom_ = 0;
+        return "clear:left;";
+    }
+
+    // Whether a line of text begins beside the picture, to its right.
+    template <typename B>
+    bool textBeside(const B& box) const {
+        for (const TextLine* l : lines_)
+            if (l->runs && l->y >= box.top && l->y < box.bottom && l->x >= box.right) return true;
+        return false;
     }
 
     void closeBlock() {
@@ -178,9 +197,10 @@ private:
     void placeItemsAbove(int64_t top) {
         for (;;) {
             const bool picture = nextPlacement_ < placements_.size() && placements_[nextPlacement_]->y <= top;
-            const bool stroke = nextStroke_ < strokes_.size() && std::min(strokes_[nextStroke_]->y1, strokes_[nextStroke_]->y2) <= top;
+            const bool stroke = nextStroke_ < strokes_.size() &&
+                                std::min(strokes_[nextStroke_]->y1, strokes_[nextStroke_]->y2) <= top;
             if (picture && (!stroke || placements_[nextPlacement_]->y <= strokes_[nextStroke_]->y1))
-                writePicture(*placements_[nextPlacement_++]);
+                writePictures(top);
             else if (stroke)
                 writeStroke(*strokes_[nextStroke_++]);
             else
@@ -188,7 +208,15 @@ private:
         }
     }
 
-    void writePicture(const PicturePlacement& p) {
+    struct Box {
+        int64_t left, top, right, bottom;
+    };
+
+    static Box boxOf(const PicturePlacement& p) {
+        return {p.x, p.y, int64_t(p.x) + p.basePix->width, int64_t(p.y) + p.basePix->height};
+    }
+
+    std::string pictureMarkup(const PicturePlacement& p) {
         const Pix& pix = *p.basePix;
         std::string img = "<img src=\"" + escapeMarkup(hooks_.pictureFile(&pix)) + "\" alt=\"" +
                           escapeMarkup(hooks_.altOf(p)) + "\" width=\"" + std::to_string(pix.width) + "\" height=\"" +
@@ -197,9 +225,44 @@ private:
             for (const LinkTarget* l = article_.links; l; l = l->next)
                 if (l->id == p.linkId) img = linked(l->target, img, "");
         }
-        flow_.body += "<div class=\"picture\" style=\"margin-top:" + px(marginAbove(p.y)) +
-                      ";margin-left:" + px(std::max(0, p.x)) + "\">" + img + "</div>\n";
-        flowBottom_ = std::max<int64_t>(flowBottom_, int64_t(p.y) + pix.height);
+        return img;
+    }
+
+    // The next pictures above `top` that share rows, as one box: each at its place within it, one
+    // over another where the article lays them so.
+    void writePictures(int64_t top) {
+        std::vector<const PicturePlacement*> group{placements_[nextPlacement_++]};
+        Box box = boxOf(*group[0]);
+        while (nextPlacement_ < placements_.size() && placements_[nextPlacement_]->y <= top &&
+               placements_[nextPlacement_]->y < box.bottom) {
+            const PicturePlacement* p = placements_[nextPlacement_++];
+            const Box b = boxOf(*p);
+            box = {std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
+                   std::max(box.bottom, b.bottom)};
+            group.push_back(p);
+        }
+        std::string inner;
+        if (group.size() == 1) {
+            inner = pictureMarkup(*group[0]);
+        } else {
+            // The reader draws the newest placement first: the older ones lie over it.
+            for (auto p = group.rbegin(); p != group.rend(); ++p)
+                inner += "<div style=\"position:absolute;left:" + px(int((*p)->x - box.left)) + ";top:" +
+                         px(int((*p)->y - box.top)) + "\">" + pictureMarkup(**p) + "</div>";
+        }
+        std::string style = clearFloat(int(box.left));
+        style += "margin-top:" + px(marginAbove(box.top)) + ";margin-left:" + px(int(std::max<int64_t>(0, box.left)));
+        if (group.size() > 1)
+            style += ";position:relative;width:" + px(int(box.right - box.left)) + ";height:" + px(int(box.bottom - box.top));
+        if (floatBottom_ <= 0 && textBeside(box)) {
+            // Out of the flow: the text beside it is placed from where the flow stands.
+            flow_.body += "<div class=\"picture\" style=\"" + style + ";float:left\">" + inner + "</div>\n";
+            floatRight_ = int(box.right);
+            floatBottom_ = box.bottom;
+            return;
+        }
+        flow_.body += "<div class=\"picture\" style=\"" + style + "\">" + inner + "</div>\n";
+        flowBottom_ = std::max(flowBottom_, box.bottom);
     }
 
     void writeStroke(const LineStroke& s) {
@@ -208,7 +271,8 @@ private:
             return;
         }
         const int left = std::min(s.x1, s.x2), width = std::max(1, std::abs(s.x2 - s.x1));
-        flow_.body += "<hr style=\"margin-top:" + px(marginAbove(s.y1)) + ";margin-left:" + px(std::max(0, left)) +
+        const std::string clear = clearFloat(left);
+        flow_.body += "<hr style=\"" + clear + "margin-top:" + px(marginAbove(s.y1)) + ";margin-left:" + px(std::max(0, left)) +
                       ";width:" + px(width) + ";color:" + hexColour(uint32_t(s.colour)) +
                       ";background-color:" + hexColour(uint32_t(s.colour)) + "\"/>\n";
         flowBottom_ = std::max<int64_t>(flowBottom_, int64_t(s.y1) + 1);
@@ -223,6 +287,8 @@ private:
     size_t nextPlacement_ = 0;
     size_t nextStroke_ = 0;
     int64_t flowBottom_ = 0;
+    int64_t floatBottom_ = 0;  // while a picture floats: its bottom
+    int floatRight_ = 0;
     int blockX_ = 0;
     bool blockOpen_ = false;
     int pendingGap_ = 0;
