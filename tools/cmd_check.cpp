@@ -32,14 +32,13 @@
 #include <vector>
 
 #include "ToolCommand.h"
-#include "articleWalk.h"
 #include "article/Article.h"
 #include "article/RecordArena.h"
 #include "articleSession.h"
+#include "articleWalk.h"
 #include "base/clock.h"
 #include "base/debug.h"
 #include "checkGuard.h"
-#include "magazineCheck.h"
 #include "engine/EngineState.h"
 #include "engine/ReaderServices.h"
 #include "engine/panelSet.h"
@@ -50,6 +49,7 @@
 #include "gfx/pixload.h"
 #include "input/Keyboard.h"
 #include "input/SetupSettings.h"
+#include "magazineCheck.h"
 #include "music/Music.h"
 #include "music/musicController.h"
 #include "music/tuneLoad.h"

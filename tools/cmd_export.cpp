@@ -79,7 +79,8 @@ int runExport(const char* command, Packaging packaging, int argc, char** argv) {
     arguments.options.packaging = packaging;
     Expected<Book> book = convert(arguments.options);
     if (!book.ok()) return stopAtFirstProblem(book.takeError());
-    Status written = packaging == Packaging::EPUB ? writeEpub(*book, arguments.out) : writeHtmlSite(*book, arguments.out);
+    Status written =
+        packaging == Packaging::EPUB ? writeEpub(*book, arguments.out) : writeHtmlSite(*book, arguments.out);
     orFatal(std::move(written));
     printReport(command, arguments.out, book->report);
     return 0;

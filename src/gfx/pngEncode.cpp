@@ -14,14 +14,14 @@ namespace {
 constexpr int FAST_LEVEL = 1;
 
 struct PngOut {
-    FILE* file;                  // null: the bytes go to `memory`
+    FILE* file;  // null: the bytes go to `memory`
     std::vector<uint8_t>* memory;
     int width;
     int height;
     const uint32_t* pixels;
-    png_bytep row;     // width * channels bytes, the caller's
-    bool keyedAlpha;   // a fourth channel: COLOUR_KEY pixels transparent, the rest opaque
-    int level;         // zlib's compression level, or -1 for libpng's own
+    png_bytep row;    // width * channels bytes, the caller's
+    bool keyedAlpha;  // a fourth channel: COLOUR_KEY pixels transparent, the rest opaque
+    int level;        // zlib's compression level, or -1 for libpng's own
 };
 
 void appendToMemory(png_structp png, png_bytep data, png_size_t length) {

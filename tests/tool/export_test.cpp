@@ -141,8 +141,8 @@ protected:
         if (report) *report = output;
         EXPECT_EQ(runTool("export-html site", &output), 0) << output;
         EXPECT_EQ(epubcheckProblems("book.epub"), "");
-        EXPECT_EQ(runCommand("/usr/bin/python3 " + std::string(QW_SOURCE_DIR) + "/tests/tool/html5check.py site", &output),
-                  0)
+        EXPECT_EQ(
+            runCommand("/usr/bin/python3 " + std::string(QW_SOURCE_DIR) + "/tests/tool/html5check.py site", &output), 0)
             << output;
         return {readZip("book.epub"), "site"};
     }
@@ -215,7 +215,8 @@ TEST_F(ExportTool, TheDemoKeepsEveryArticleWordLinkPictureAndFace) {
 TEST_F(ExportTool, TheFixtureWithEveryTagAndLinkKindExportsCleanly) {
     writeFixtureMagazine();
     std::string index = readFile("index.art");
-    index.replace(index.find("<#LINK:PAN:x#>bad panel<#ENDL#>\n"), 32, "<#LINK:ART:DATA/arts/every.art#>every tag<#ENDL#>\n");
+    index.replace(index.find("<#LINK:PAN:x#>bad panel<#ENDL#>\n"), 32,
+                  "<#LINK:ART:DATA/arts/every.art#>every tag<#ENDL#>\n");
     writeFile("index.art", index);
     std::vector<uint32_t> keyed(40 * 20, 0x336699);
     for (int x = 0; x < 40; ++x) keyed[x] = 0;  // the top row is the transparent key
@@ -287,7 +288,8 @@ TEST_F(ExportTool, ABrokenMagazineFailsWithTheChecksFirstProblemAndLeavesNothing
     }
     EXPECT_EQ(readFile("old-site/keep.txt"), "kept");
     std::vector<std::string> after = listDir();
-    for (const char* made : {"old-site", "debug.log"}) after.erase(std::remove(after.begin(), after.end(), made), after.end());
+    for (const char* made : {"old-site", "debug.log"})
+        after.erase(std::remove(after.begin(), after.end(), made), after.end());
     EXPECT_EQ(after, before);
 }
 

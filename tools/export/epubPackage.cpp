@@ -23,7 +23,7 @@ struct ZipDiscard {
 };
 
 time_t parseModified(const std::string& text) {
-    struct tm utc{};
+    struct tm utc {};
     if (!strptime(text.c_str(), "%Y-%m-%dT%H:%M:%SZ", &utc)) return 0;
     return timegm(&utc);
 }
@@ -65,14 +65,13 @@ Status writeEpub(const Book& book, const std::string& path) {
     bool ok;
     {
         EpubWriter out(zip.get(), parseModified(book.modified));
-        ok = out.add("mimetype", "application/epub+zip", true) &&
-             out.add("META-INF/container.xml", CONTAINER, false) &&
+        ok = out.add("mimetype", "application/epub+zip", true) && out.add("META-INF/container.xml", CONTAINER, false) &&
              out.add("OEBPS/content.opf", packageDocument(book, "nav.xhtml"), false) &&
              out.add("OEBPS/nav.xhtml", navDocument(book), false);
-        for (const BookDocument& d : book.documents) ok = ok && out.add("OEBPS/" + d.path, xhtmlDocument(book, d), false);
+        for (const BookDocument& d : book.documents)
+            ok = ok && out.add("OEBPS/" + d.path, xhtmlDocument(book, d), false);
         // Pictures come compressed already.
-        for (const BookFile& f : book.files)
-            ok = ok && out.add("OEBPS/" + f.path, f.bytes, f.mediaType != "text/css");
+        for (const BookFile& f : book.files) ok = ok && out.add("OEBPS/" + f.path, f.bytes, f.mediaType != "text/css");
         if (ok) ok = zip_close(zip.get()) == 0;
     }
     if (!ok) return KW_ERROR("Cannot write [%s] !", path.c_str());

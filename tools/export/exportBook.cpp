@@ -85,14 +85,15 @@ std::string uuidOf(const std::string& bytes) {
 std::string modifiedTime() {
     time_t when = 0;
     const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-    struct stat info{};
+    struct stat info {};
     if (epoch && *epoch)
         when = static_cast<time_t>(std::strtoll(epoch, nullptr, 10));
     else if (stat("data.rs", &info) == 0 && info.st_size > 0)
         when = info.st_mtime;
-    else if (Expected<LockedPath> index = LockedPath::lock(INDEX_ARTICLE); index.ok() && stat(index->path(), &info) == 0)
+    else if (Expected<LockedPath> index = LockedPath::lock(INDEX_ARTICLE);
+             index.ok() && stat(index->path(), &info) == 0)
         when = info.st_mtime;
-    struct tm utc{};
+    struct tm utc {};
     gmtime_r(&when, &utc);
     char text[32];
     strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
@@ -108,14 +109,13 @@ bool isMagazineDocument(const std::string& path) {
         if (path.compare(at, end - at, "..") == 0) return false;
         at = end + 1;
     }
-    struct stat info{};
+    struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 class BookMaker {
 public:
-    explicit BookMaker(const ExportOptions& options, CodePageText text)
-        : options_(options), text_(std::move(text)) {}
+    explicit BookMaker(const ExportOptions& options, CodePageText text) : options_(options), text_(std::move(text)) {}
 
     Expected<Book> run() {
         book_.lang = options_.lang;
@@ -136,8 +136,7 @@ public:
         for (BookDocument& d : pictureDocuments_) book_.documents.push_back(std::move(d));
         book_.report.articles = articles_;
         book_.report.unmappedBytes = text_.unmapped();
-        for (const auto& [kind, count] : leftOut_)
-            book_.report.leftOut.push_back(std::to_string(count) + " " + kind);
+        for (const auto& [kind, count] : leftOut_) book_.report.leftOut.push_back(std::to_string(count) + " " + kind);
         return std::move(book_);
     }
 
@@ -173,10 +172,14 @@ private:
             }
             return {};
         }
-        if (kind == "EXE:") leaveOut("EXE: links to the reader's own pages kept as text");
-        else if (kind == "MSX:") leaveOut("MSX: links (tunes) kept as text");
-        else if (kind == "PAN:") leaveOut("PAN: links (panels) kept as text");
-        else leaveOut("links of no kind the reader follows kept as text");
+        if (kind == "EXE:")
+            leaveOut("EXE: links to the reader's own pages kept as text");
+        else if (kind == "MSX:")
+            leaveOut("MSX: links (tunes) kept as text");
+        else if (kind == "PAN:")
+            leaveOut("PAN: links (panels) kept as text");
+        else
+            leaveOut("links of no kind the reader follows kept as text");
         (void)current;
         return {};
     }
@@ -200,10 +203,10 @@ private:
             Expected<std::string> file = pictures_.fullScreen(name);
             if (!file.ok()) return file.takeError();
             const std::string alt = escapeMarkup(text_.toUtf8(pictureAltFromName(name)));
-            pictureDocuments_.push_back({picturePages_[name], text_.toUtf8(pictureAltFromName(name)),
-                                         "<div class=\"picture\"><img src=\"" + escapeMarkup(*file) + "\" alt=\"" +
-                                             alt + "\"/></div>\n",
-                                         name});
+            pictureDocuments_.push_back(
+                {picturePages_[name], text_.toUtf8(pictureAltFromName(name)),
+                 "<div class=\"picture\"><img src=\"" + escapeMarkup(*file) + "\" alt=\"" + alt + "\"/></div>\n",
+                 name});
         }
         pendingPictures_.clear();
         return {};
@@ -236,7 +239,8 @@ private:
         };
         hooks.familyOf = [&](const GlyphSet* font) { return styles_.familyOf(article, font, book_.report); };
         ArticleFlow flow = convertArticle(article, text_, hooks);
-        if (flow.strokesLeftOut > 0) leftOut_["drawn lines that are not horizontal rules left out"] += flow.strokesLeftOut;
+        if (flow.strokesLeftOut > 0)
+            leftOut_["drawn lines that are not horizontal rules left out"] += flow.strokesLeftOut;
         if (book_.documents.empty()) {
             book_.title = flow.title;
             std::set<std::string> listed{path};

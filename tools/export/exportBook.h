@@ -26,9 +26,9 @@ struct BookFile {
 
 // One content document: an article or the page of a PIX: picture.
 struct BookDocument {
-    std::string path;   // "index.xhtml" (EPUB) or "index.html" (HTML) for the index article
-    std::string title;  // UTF-8
-    std::string body;   // the body's content, UTF-8 markup valid as XHTML and as HTML
+    std::string path;        // "index.xhtml" (EPUB) or "index.html" (HTML) for the index article
+    std::string title;       // UTF-8
+    std::string body;        // the body's content, UTF-8 markup valid as XHTML and as HTML
     std::string sourceName;  // the article's DATA/ name, or the picture's
 };
 
@@ -42,8 +42,8 @@ struct ExportReport {
     int pictures = 0;
     int fonts = 0;
     int documents = 0;
-    int unmappedBytes = 0;              // bytes the code page has no character for
-    std::vector<std::string> leftOut;   // what the export could not keep, one line each
+    int unmappedBytes = 0;             // bytes the code page has no character for
+    std::vector<std::string> leftOut;  // what the export could not keep, one line each
 };
 
 struct Book {
@@ -53,7 +53,7 @@ struct Book {
     std::string lang;
     std::vector<BookDocument> documents;  // the index first, then the walk's order, then picture pages
     std::vector<BookFile> files;
-    std::vector<NavEntry> nav;            // the index article's ART: links
+    std::vector<NavEntry> nav;  // the index article's ART: links
     ExportReport report;
 };
 

@@ -24,10 +24,11 @@ std::string xhtmlDocument(const Book& book, const BookDocument& document) {
 }
 
 std::string htmlDocument(const Book& book, const BookDocument& document, const std::string& indexPath) {
-    std::string page = "<!DOCTYPE html>\n<html lang=\"" + escapeMarkup(book.lang) +
-                       "\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width\">\n"
-                       "<title>" +
-                       escapeMarkup(document.title) + "</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n";
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"" + escapeMarkup(book.lang) +
+        "\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width\">\n"
+        "<title>" +
+        escapeMarkup(document.title) + "</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n";
     if (document.path != indexPath)
         page += "<nav class=\"back\"><a href=\"" + escapeMarkup(indexPath) + "\">" + escapeMarkup(book.title) +
                 "</a></nav>\n";
@@ -40,7 +41,8 @@ std::string navDocument(const Book& book) {
         items += "<li><a href=\"" + escapeMarkup(e.path) + "\">" + escapeMarkup(e.text.empty() ? e.path : e.text) +
                  "</a></li>\n";
     if (items.empty() && !book.documents.empty())
-        items = "<li><a href=\"" + escapeMarkup(book.documents[0].path) + "\">" + escapeMarkup(book.title) + "</a></li>\n";
+        items =
+            "<li><a href=\"" + escapeMarkup(book.documents[0].path) + "\">" + escapeMarkup(book.title) + "</a></li>\n";
     return xhtmlOpen(book, book.title, " xmlns:epub=\"http://www.idpf.org/2007/ops\"") +
            "<body>\n<nav epub:type=\"toc\" id=\"toc\">\n<h1>" + escapeMarkup(book.title) + "</h1>\n<ol>\n" + items +
            "</ol>\n</nav>\n</body>\n</html>\n";
@@ -62,8 +64,7 @@ std::string packageDocument(const Book& book, const std::string& navPath) {
     const std::string lang = escapeMarkup(book.lang);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" unique-identifier=\"book-id\" xml:lang=\"" +
-           lang +
-           "\">\n<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n<dc:identifier id=\"book-id\">" +
+           lang + "\">\n<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n<dc:identifier id=\"book-id\">" +
            escapeMarkup(book.identifier) + "</dc:identifier>\n<dc:title>" + escapeMarkup(book.title) +
            "</dc:title>\n<dc:language>" + lang + "</dc:language>\n<meta property=\"dcterms:modified\">" +
            book.modified + "</meta>\n</metadata>\n<manifest>\n" + manifest + "</manifest>\n<spine>\n" + spine +

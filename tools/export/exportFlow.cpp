@@ -197,8 +197,8 @@ private:
     void placeItemsAbove(int64_t top) {
         for (;;) {
             const bool picture = nextPlacement_ < placements_.size() && placements_[nextPlacement_]->y <= top;
-            const bool stroke = nextStroke_ < strokes_.size() &&
-                                std::min(strokes_[nextStroke_]->y1, strokes_[nextStroke_]->y2) <= top;
+            const bool stroke =
+                nextStroke_ < strokes_.size() && std::min(strokes_[nextStroke_]->y1, strokes_[nextStroke_]->y2) <= top;
             if (picture && (!stroke || placements_[nextPlacement_]->y <= strokes_[nextStroke_]->y1))
                 writePictures(top);
             else if (stroke)
@@ -247,13 +247,14 @@ private:
         } else {
             // The reader draws the newest placement first: the older ones lie over it.
             for (auto p = group.rbegin(); p != group.rend(); ++p)
-                inner += "<div style=\"position:absolute;left:" + px(int((*p)->x - box.left)) + ";top:" +
-                         px(int((*p)->y - box.top)) + "\">" + pictureMarkup(**p) + "</div>";
+                inner += "<div style=\"position:absolute;left:" + px(int((*p)->x - box.left)) +
+                         ";top:" + px(int((*p)->y - box.top)) + "\">" + pictureMarkup(**p) + "</div>";
         }
         std::string style = clearFloat(int(box.left));
         style += "margin-top:" + px(marginAbove(box.top)) + ";margin-left:" + px(int(std::max<int64_t>(0, box.left)));
         if (group.size() > 1)
-            style += ";position:relative;width:" + px(int(box.right - box.left)) + ";height:" + px(int(box.bottom - box.top));
+            style += ";position:relative;width:" + px(int(box.right - box.left)) +
+                     ";height:" + px(int(box.bottom - box.top));
         if (floatBottom_ <= 0 && textBeside(box)) {
             // Out of the flow: the text beside it is placed from where the flow stands.
             flow_.body += "<div class=\"picture\" style=\"" + style + ";float:left\">" + inner + "</div>\n";
@@ -272,9 +273,10 @@ private:
         }
         const int left = std::min(s.x1, s.x2), width = std::max(1, std::abs(s.x2 - s.x1));
         const std::string clear = clearFloat(left);
-        flow_.body += "<hr style=\"" + clear + "margin-top:" + px(marginAbove(s.y1)) + ";margin-left:" + px(std::max(0, left)) +
-                      ";width:" + px(width) + ";color:" + hexColour(uint32_t(s.colour)) +
-                      ";background-color:" + hexColour(uint32_t(s.colour)) + "\"/>\n";
+        flow_.body += "<hr style=\"" + clear + "margin-top:" + px(marginAbove(s.y1)) +
+                      ";margin-left:" + px(std::max(0, left)) + ";width:" + px(width) +
+                      ";color:" + hexColour(uint32_t(s.colour)) + ";background-color:" + hexColour(uint32_t(s.colour)) +
+                      "\"/>\n";
         flowBottom_ = std::max<int64_t>(flowBottom_, int64_t(s.y1) + 1);
     }
 

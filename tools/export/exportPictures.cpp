@@ -22,7 +22,6 @@ bool hasKeyedPixel(const Pix& pix) {
 
 std::string lastComponent(const std::string& name) { return name.substr(name.find_last_of("/\\") + 1); }
 
-
 // A picture loaded by the export itself, freed at the end of its scope.
 struct LoadedPix {
     Pix pix;
@@ -33,7 +32,8 @@ struct LoadedPix {
 
 std::string bookFileName(const std::string& name) {
     std::string out;
-    for (unsigned char c : lastComponent(name)) out += std::isalnum(c) || c == '.' || c == '-' ? char(std::tolower(c)) : '_';
+    for (unsigned char c : lastComponent(name))
+        out += std::isalnum(c) || c == '.' || c == '-' ? char(std::tolower(c)) : '_';
     if (out.empty() || out[0] == '.') out = "_" + out;
     return out;
 }

@@ -1,7 +1,7 @@
 #include "export/exportStyles.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -16,8 +16,8 @@
 namespace {
 
 constexpr const char* PANEL_LIST = "DATA/configs/panels.txt";
-constexpr const char* FIXED_FAMILY = "monospace";   // the reader's fixed font: eight pixels a letter
-constexpr const char* BITMAP_FAMILY = "fantasy";    // bitmap fonts are drawn letters, for display
+constexpr const char* FIXED_FAMILY = "monospace";  // the reader's fixed font: eight pixels a letter
+constexpr const char* BITMAP_FAMILY = "fantasy";   // bitmap fonts are drawn letters, for display
 constexpr const char* FACE_FALLBACK = "sans-serif";
 
 // The first `count` lines of a file as the reader reads a list, each cut at its first line end.

@@ -62,10 +62,18 @@ std::string escapeMarkup(const std::string& utf8) {
     out.reserve(utf8.size() + 16);
     for (unsigned char c : utf8) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
             default:
                 if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F)
                     out += REPLACEMENT;

@@ -76,11 +76,14 @@ Status writeHtmlSite(const Book& book, const std::string& folder) {
     if (made.path().empty()) return KW_ERROR("Cannot write [%s] !", folder.c_str());
     const std::string indexPath = book.documents.empty() ? "index.html" : book.documents[0].path;
     bool ok = true;
-    for (const BookDocument& d : book.documents) ok = ok && writeFile(made.path() / d.path, htmlDocument(book, d, indexPath));
+    for (const BookDocument& d : book.documents)
+        ok = ok && writeFile(made.path() / d.path, htmlDocument(book, d, indexPath));
     for (const BookFile& f : book.files) ok = ok && writeFile(made.path() / f.path, f.bytes);
     std::error_code error;
-    fs::permissions(made.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                     fs::perms::others_read | fs::perms::others_exec, error);
+    fs::permissions(made.path(),
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                        fs::perms::others_exec,
+                    error);
     if (!ok || !moveIntoPlace(made, target)) return KW_ERROR("Cannot write [%s] !", folder.c_str());
     return {};
 }
