@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,12 +106,6 @@ std::vector<ListLine> listLines(const std::string& bytes) {
     }
     return lines;
 }
-
-// DATA/ names in the order of the file layer's rule, so that names it takes for one file are one
-// key: letter case ignored, '/' and '\' alike.
-struct FileNameLess {
-    bool operator()(const std::string& a, const std::string& b) const { return fnamecmp(a.c_str(), b.c_str()) < 0; }
-};
 
 // The first line of `source` that holds `text`; 0 when none does.
 int lineOf(const std::string& source, const std::string& text) {
@@ -229,8 +222,8 @@ private:
     bool mainMenuButton_ = false;
     std::vector<PendingArticle> searchArticles_;
     ArticleWalk<Where> walk_;
-    std::map<std::string, bool, FileNameLess> pictures_;  // checked PIX: pictures
-    std::map<std::string, bool, FileNameLess> tunes_;
+    std::map<std::string, bool, FileNameOrder> pictures_;  // checked PIX: pictures
+    std::map<std::string, bool, FileNameOrder> tunes_;
     bool idealLinked_ = false;
     Where idealLink_;
 };

@@ -223,7 +223,7 @@ private:
                           std::to_string(pix.height) + "\"/>";
         if (p.isLink) {
             for (const LinkTarget* l = article_.links; l; l = l->next)
-                if (l->id == p.linkId) img = linked(l->target, img, "");
+                if (l->id == p.linkId) img = linked(l->target, img, hooks_.altOf(p));
         }
         return img;
     }
