@@ -9,7 +9,9 @@
 #include "article/Article.h"
 #include "checkGuard.h"
 #include "export/exportPictures.h"
+#include "font/FontPool.h"
 #include "font/GlyphSet.h"
+#include "font/TtfFont.h"
 #include "panel/Panel.h"
 #include "panel/panelFile.h"
 
@@ -55,6 +57,15 @@ uint32_t areaBackground() {
     return uint32_t(sum[0] / n) << 16 | uint32_t(sum[1] / n) << 8 | uint32_t(sum[2] / n);
 }
 
+// The face's file: the copy the font pool holds open when the face is one of its own (the archive
+// need not be read again), else the DATA/ name as the reader would get it.
+bool readFaceFile(const std::string& name, std::string& bytes) {
+    if (fontPool)
+        for (const std::unique_ptr<TtfFont>& font : fontPool->fonts)
+            if (fnamecmp(font->name, name.c_str()) == 0 && readWholeFile(font->path.path(), bytes)) return true;
+    return readDataFile(name, bytes);
+}
+
 }  // namespace
 
 std::string BookStyles::familyOf(const Article& article, const GlyphSet* font, ExportReport& report) {
@@ -80,7 +91,7 @@ Status BookStyles::finish(Book& book) {
     std::string css;
     for (const auto& [name, face] : faces_) {
         BookFile file{face.path, "font/ttf", {}};
-        if (!readDataFile(name, file.bytes)) return KW_ERROR("Cannot open [%s] !", name.c_str());
+        if (!readFaceFile(name, file.bytes)) return KW_ERROR("Cannot open [%s] !", name.c_str());
         css += "@font-face { font-family: '" + face.family + "'; src: url(\"" + face.path + "\"); }\n";
         book.files.push_back(std::move(file));
     }
