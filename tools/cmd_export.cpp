@@ -14,6 +14,7 @@
 #include "engine/ReaderServices.h"
 #include "export/bookFiles.h"
 #include "export/exportBook.h"
+#include "export/exportText.h"
 #include "magazineCheck.h"
 
 namespace {
@@ -77,6 +78,8 @@ int runExport(const char* command, Packaging packaging, int argc, char** argv) {
     ExportArguments arguments;
     if (!parseExportArguments(argc, argv, arguments)) return usageError(command);
     arguments.options.packaging = packaging;
+    // A code page iconv does not know is the command's fault, not the magazine's.
+    orFatal(CodePageText::open(arguments.options.encoding).status());
     Expected<Book> book = convert(arguments.options);
     if (!book.ok()) return stopAtFirstProblem(book.takeError());
     Status written =
