@@ -14,6 +14,26 @@ bool isJpeg(const std::string& bytes) {
            static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
 }
 
+// A PNG file a browser shows as the reader does once nothing is keyed: no alpha channel, no
+// transparency chunk and no colour-space chunk (the reader applies none of them).
+bool isPlainPng(const std::string& bytes) {
+    static const char SIGNATURE[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 33 || bytes.compare(0, 8, SIGNATURE) != 0 || bytes.compare(12, 4, "IHDR") != 0) return false;
+    const unsigned char colourType = static_cast<unsigned char>(bytes[25]);
+    if (colourType != 0 && colourType != 2 && colourType != 3) return false;
+    for (size_t at = 8; at + 8 <= bytes.size();) {
+        const uint32_t length = uint32_t(static_cast<unsigned char>(bytes[at])) << 24 |
+                                uint32_t(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+                                uint32_t(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+                                uint32_t(static_cast<unsigned char>(bytes[at + 3]));
+        const std::string type = bytes.substr(at + 4, 4);
+        if (type == "tRNS" || type == "gAMA" || type == "iCCP" || type == "cHRM" || type == "sRGB") return false;
+        if (type == "IEND") return true;
+        at += 12 + size_t(length);
+    }
+    return false;
+}
+
 bool hasKeyedPixel(const Pix& pix) {
     for (size_t i = 0, n = size_t(pix.width) * size_t(pix.height); i < n; ++i)
         if (pix.pixels[i] == COLOUR_KEY) return true;
@@ -71,9 +91,14 @@ std::string BookPictures::add(const std::string& base, const Pix& pix) {
     BookFile file;
     const std::string name = bookFileName(base);
     const std::string stem = name.substr(0, name.rfind('.'));
+    // Where nothing is keyed, the file itself shows what the reader shows.
     if (!keyed && readDataFile(base, original) && isJpeg(original)) {
         file.path = uniquePath("pictures", stem + ".jpg");
         file.mediaType = "image/jpeg";
+        file.bytes = std::move(original);
+    } else if (!keyed && isPlainPng(original)) {
+        file.path = uniquePath("pictures", stem + ".png");
+        file.mediaType = "image/png";
         file.bytes = std::move(original);
     } else {
         file.path = uniquePath("pictures", stem + ".png");

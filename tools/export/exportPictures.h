@@ -1,7 +1,7 @@
 // The pictures and documents of the book: each file once, however many articles use it. A picture
 // keeps the reader's look: black, the reader's transparent key, becomes transparent (PNG with
-// alpha); a JPEG file in which nothing is keyed stays the same JPEG file; a scrolling picture is
-// its still first frame.
+// alpha); a JPEG file, or a PNG file without transparency or colour-space chunks, in which
+// nothing is keyed stays the same file; a scrolling picture is its still first frame.
 #pragma once
 #include <map>
 #include <set>
