@@ -18,6 +18,7 @@
 #include "export/exportBook.h"
 #include "font/FixedFont.h"
 #include "font/FontPool.h"
+#include "resfs/ResourceFile.h"
 
 namespace {
 
@@ -41,7 +42,12 @@ const BenchDir& demoCopy() {
 // The reader's fonts for the length of a benchmark; the fonts installed before come back after.
 class DemoFonts {
 public:
-    DemoFonts() { orFatal(services_.startFonts()); }
+    DemoFonts() {
+        // The file layer may still hold the directory of another benchmark's folder: this one
+        // reads the demo's archive.
+        ResourceFile::close();
+        orFatal(services_.startFonts());
+    }
 
 private:
     // Made first and ended last: puts back the fonts that were there before the services started.
