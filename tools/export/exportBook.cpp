@@ -155,32 +155,34 @@ private:
         return unique;
     }
 
-    void leaveOut(const std::string& why) { ++leftOut_[why]; }
+    // Counts each link target once, however many runs and articles show it.
+    void leaveOut(const std::string& why, const char* target) {
+        if (leftOutTargets_.insert(why + '\n' + target).second) ++leftOut_[why];
+    }
 
-    std::string hrefOf(const char* target, const std::string& current) {
+    std::string hrefOf(const char* target) {
         const std::string kind(target, strnlen(target, 4));
         const std::string param = linkParamOf(target);
         if (kind == "ART:") return documentPath(param);
         if (kind == "PIX:") return picturePage(param);
         if (kind == "EXE:" && param != IDEAL_PAGE && param != QUIET_ROOM) {
             if (!isMagazineDocument(param)) {
-                leaveOut("EXE: links to a file outside the magazine's folder kept as text");
+                leaveOut("EXE: links to no file inside the magazine's folder kept as text", target);
             } else if (options_.packaging == Packaging::EPUB) {
-                leaveOut("EXE: links to documents kept as text (a book cannot hand a file to the desktop)");
+                leaveOut("EXE: links to documents kept as text (a book cannot hand a file to the desktop)", target);
             } else {
                 return pictures_.document(param, book_.report);
             }
             return {};
         }
         if (kind == "EXE:")
-            leaveOut("EXE: links to the reader's own pages kept as text");
+            leaveOut("EXE: links to the reader's own pages kept as text", target);
         else if (kind == "MSX:")
-            leaveOut("MSX: links (tunes) kept as text");
+            leaveOut("MSX: links (tunes) kept as text", target);
         else if (kind == "PAN:")
-            leaveOut("PAN: links (panels) kept as text");
+            leaveOut("PAN: links (panels) kept as text", target);
         else
-            leaveOut("links of no kind the reader follows kept as text");
-        (void)current;
+            leaveOut("links of no kind the reader follows kept as text", target);
         return {};
     }
 
@@ -223,8 +225,7 @@ private:
         const Article& article = **opened;
         std::string path = documentPath(name);
         FlowHooks hooks;
-        hooks.hrefOf = [&](const char* target) { return hrefOf(target, name); };
-        std::string pictureError;
+        hooks.hrefOf = [&](const char* target) { return hrefOf(target); };
         hooks.pictureFile = [&](const Pix* pix) -> std::string {
             for (const ArticlePicture* p = article.pictures; p; p = p->next)
                 if (&p->pix == pix) return pictures_.placed(p->name, p->pix);
@@ -239,8 +240,7 @@ private:
         };
         hooks.familyOf = [&](const GlyphSet* font) { return styles_.familyOf(article, font, book_.report); };
         ArticleFlow flow = convertArticle(article, text_, hooks);
-        if (flow.strokesLeftOut > 0)
-            leftOut_["drawn lines that are not horizontal rules left out"] += flow.strokesLeftOut;
+        if (flow.strokesLeftOut > 0) leftOut_["drawn lines that are not horizontal rules"] += flow.strokesLeftOut;
         if (book_.documents.empty()) {
             book_.title = flow.title;
             std::set<std::string> listed{path};
@@ -273,7 +273,8 @@ private:
     std::set<std::string> takenPaths_;
     std::vector<std::string> pendingPictures_;
     std::vector<BookDocument> pictureDocuments_;
-    std::map<std::string, int> leftOut_;
+    std::map<std::string, int> leftOut_;  // by why, the distinct targets
+    std::set<std::string> leftOutTargets_;
 };
 
 }  // namespace
