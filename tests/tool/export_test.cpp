@@ -235,7 +235,8 @@ TEST_F(ExportTool, TheFixtureWithEveryTagAndLinkKindExportsCleanly) {
               "<#PICTURE:DATA/pix/keyed.png#><#GOTO:0:+24#><#FLINE:0:100:+2:+2#>"
               "<#PICLINK:DATA/pix/keyed.png:DATA/pix/picture.png:PIX:DATA/pix/picture.png:ALT:the keyed one#>\n"
               "<#SCROLL:1:1:0:0#><#PICTURE:DATA/pix/keyed.png*10*0#>"
-              "<#LINK:ART:DATA/arts/other.art:ALT:\\00FF00 other#>other<#ENDL#> <#LINK:EXE:doc.txt#>doc<#ENDL#>\n");
+              "<#LINK:ART:DATA/arts/other.art:ALT:\\00FF00 other#>other<#ENDL#> <#LINK:EXE:doc.txt#>doc<#ENDL#>\n"
+              "<#LINK:EXE:../doc.txt#>up<#ENDL#> <#LINK:EXE:/etc/hostname#>absolute<#ENDL#>\n");
     std::string output;
     ASSERT_EQ(runTool("check", &output), 0) << output;
     std::string report;
@@ -251,6 +252,9 @@ TEST_F(ExportTool, TheFixtureWithEveryTagAndLinkKindExportsCleanly) {
     EXPECT_NE(every.find("<hr "), std::string::npos);
     EXPECT_EQ(every.find("doc.txt"), std::string::npos);  // the book keeps a document's link as text
     EXPECT_NE(readFile("site/every.html").find("href=\"documents/doc.txt\""), std::string::npos);
+    // Only the magazine's own files go into the site: names that leave its folder stay text.
+    EXPECT_EQ(listDir("site/documents"), std::vector<std::string>{"doc.txt"});
+    EXPECT_NE(report.find("EXE: links to no file inside the magazine's folder"), std::string::npos) << report;
     // The keyed picture has an alpha channel (PNG colour type 6); the plain one keeps none.
     ASSERT_TRUE(book.epub.count("OEBPS/pictures/keyed.png"));
     EXPECT_EQ(book.epub["OEBPS/pictures/keyed.png"][25], 6);
