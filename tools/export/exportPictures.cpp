@@ -83,16 +83,16 @@ std::string BookPictures::uniquePath(const std::string& folder, const std::strin
     return path;
 }
 
-std::string BookPictures::add(const std::string& base, const Pix& pix) {
+std::string BookPictures::add(const std::string& base, const Pix& pix, std::string original) {
     auto known = paths_.find(base);
     if (known != paths_.end()) return known->second;
-    std::string original;
     const bool keyed = hasKeyedPixel(pix);
     BookFile file;
     const std::string name = bookFileName(base);
     const std::string stem = name.substr(0, name.rfind('.'));
     // Where nothing is keyed, the file itself shows what the reader shows.
-    if (!keyed && readDataFile(base, original) && isJpeg(original)) {
+    if (!keyed && original.empty()) readDataFile(base, original);
+    if (!keyed && isJpeg(original)) {
         file.path = uniquePath("pictures", stem + ".jpg");
         file.mediaType = "image/jpeg";
         file.bytes = std::move(original);
@@ -119,9 +119,16 @@ std::string BookPictures::placed(const std::string& name, const Pix& pix) {
 Expected<std::string> BookPictures::fullScreen(const std::string& name) {
     auto known = paths_.find(name);
     if (known != paths_.end()) return known->second;
+    // One lock for the decode and the file's bytes: the archive is read once.
     LoadedPix loaded;
-    KW_TRY(loadPix(name.c_str(), &loaded.pix));
-    return add(name, loaded.pix);
+    std::string original;
+    {
+        Expected<LockedPath> path = LockedPath::lock(name.c_str());
+        if (!path.ok()) return path.takeError();
+        readWholeFile(path->path(), original);
+        KW_TRY(loadPixFromPath(path->path(), name.c_str(), &loaded.pix));
+    }
+    return add(name, loaded.pix, std::move(original));
 }
 
 std::string BookPictures::document(const std::string& path, ExportReport& report) {

@@ -37,7 +37,8 @@ public:
     void finish(Book& book);
 
 private:
-    std::string add(const std::string& base, const Pix& pix);
+    // `original`: the file's bytes when already read, else empty.
+    std::string add(const std::string& base, const Pix& pix, std::string original = {});
     std::string uniquePath(const std::string& folder, const std::string& name);
 
     std::map<std::string, std::string, FileNameOrder> paths_;  // by base DATA/ name
