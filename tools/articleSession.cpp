@@ -1,15 +1,20 @@
 #include "articleSession.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "ToolCommand.h"
 #include "gfx/pngEncode.h"
 #include "panel/Panel.h"
 #include "panel/panelFile.h"
+#include "resfs/LockedPath.h"
 
 namespace {
 // The largest size and page number taken: a picture of that size still fits in memory.
 constexpr int MAX_NUMBER = 16384;
+constexpr const char* HISTORY_FILE = "history.tmp";
 }  // namespace
 
 bool parseArticleOptions(int argc, char** argv, bool withOut, bool withDrawFlags, ArticleOptions& options) {
@@ -50,4 +55,14 @@ Status loadOwnedPanel(const char* name, std::unique_ptr<Panel>& owner) {
 Status writePngFile(const char* path, const Pix& pix) {
     if (!savePng(path, pix)) return KW_ERROR("Cannot write [%s] !", path);
     return {};
+}
+
+UntouchedHistory::UntouchedHistory() : hadHistory_(access(HISTORY_FILE, F_OK) == 0) {}
+
+UntouchedHistory::~UntouchedHistory() {
+    FileHandle history(hadHistory_ ? nullptr : std::fopen(HISTORY_FILE, "rb"));
+    if (!history) return;
+    const bool empty = std::fgetc(history.get()) == EOF;
+    history.close();
+    if (empty) std::remove(HISTORY_FILE);
 }

@@ -31,3 +31,17 @@ Status loadOwnedPanel(const char* name, std::unique_ptr<Panel>& owner);
 // Writes the picture as an 8-bit RGB PNG file; "Cannot write [path] !" when it cannot be written
 // (no half-written file is left).
 Status writePngFile(const char* path, const Pix& pix);
+
+// Articles append to the links history (history.tmp) when they are freed. A subcommand that opens
+// articles without following a link keeps this for its length: a history it made, and left
+// empty, is removed at the end.
+class UntouchedHistory {
+public:
+    UntouchedHistory();
+    ~UntouchedHistory();
+    UntouchedHistory(const UntouchedHistory&) = delete;
+    UntouchedHistory& operator=(const UntouchedHistory&) = delete;
+
+private:
+    bool hadHistory_;
+};

@@ -1,19 +1,14 @@
 #include "articleWalk.h"
 
-#include <deque>
-
 std::set<std::string, FileNameLess> reachableArticles(
     const std::vector<std::string>& starts,
     const std::function<std::vector<std::string>(const std::string&)>& linksOf) {
-    std::set<std::string, FileNameLess> seen;
-    std::deque<std::string> queue;
-    for (const std::string& start : starts)
-        if (seen.insert(start).second) queue.push_back(start);
-    while (!queue.empty()) {
-        const std::string next = queue.front();
-        queue.pop_front();
-        for (const std::string& target : linksOf(next))
-            if (seen.insert(target).second) queue.push_back(target);
+    ArticleWalk<int> walk;
+    for (const std::string& start : starts) walk.add(start, 0);
+    std::set<std::string, FileNameLess> reached;
+    for (ArticleWalk<int>::Pending next; walk.next(next);) {
+        reached.insert(next.name);
+        for (const std::string& target : linksOf(next.name)) walk.add(target, 0);
     }
-    return seen;
+    return reached;
 }

@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,6 +50,7 @@
 #include "gfx/pixload.h"
 #include "input/Keyboard.h"
 #include "input/SetupSettings.h"
+#include "magazineCheck.h"
 #include "music/Music.h"
 #include "music/musicController.h"
 #include "music/tuneLoad.h"
@@ -73,7 +73,6 @@ constexpr const char* SEARCH_LIST = "DATA/configs/search.lst";
 constexpr const char* IDEAL_CONFIG = "DATA/configs/iart.cfg";
 constexpr const char* SEARCH_BOX = "DATA/panels/search.png";
 constexpr const char* PLASMA_MAP = "DATA/panels/plasma.gif";
-constexpr const char* HISTORY_FILE = "history.tmp";
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
 constexpr int FALLBACK_AREA_HEIGHT = 400;  // the area articles are laid out in when no panel loads
@@ -154,14 +153,14 @@ private:
     size_t next_ = 0;
 };
 
-struct PendingArticle {
-    std::string name;
-    Where from;  // what leads to it
-};
+// An article to check and what leads to it.
+using PendingArticle = ArticleWalk<Where>::Pending;
 
 class Checker {
 public:
-    explicit Checker(bool strict) : strict_(strict) {}
+    // With `collected`, the problems are kept there instead of printed.
+    explicit Checker(bool strict, std::vector<std::string>* collected = nullptr)
+        : strict_(strict), collected_(collected) {}
     // The whole check: its exit status, or the error that ends it as it would end the reader
     // (outside any step), handed back after the check has given back all it held.
     Expected<int> run();
@@ -204,10 +203,10 @@ private:
     // Searched articles that no link leads to from the index, help or main menu.
     void checkSearchOnly();
     void checkIdealPage();
-    void enqueue(const std::string& name, const Where& from);
     bool exists(const std::string& name);
 
     bool strict_;
+    std::vector<std::string>* collected_;
     std::set<std::string> printed_;
     int errors_ = 0;
     int warnings_ = 0;
@@ -219,8 +218,7 @@ private:
     int panelCount_ = 0;  // the panels the reader would number
     bool mainMenuButton_ = false;
     std::vector<PendingArticle> searchArticles_;
-    std::deque<PendingArticle> queue_;
-    std::set<std::string, FileNameLess> seenArticles_;
+    ArticleWalk<Where> walk_;
     std::vector<std::string> startArticles_;  // where a reader starts or is taken by keys
     std::map<std::string, std::vector<std::string>, FileNameLess> articleLinks_;  // ART: targets of each
     std::map<std::string, bool, FileNameLess> pictures_;  // checked PIX: pictures
@@ -235,8 +233,12 @@ void Checker::report(const Where& where, const std::string& message, bool warnin
     std::string line =
         where.file + ":" + std::to_string(where.line) + ": " + (warning ? "warning: " : "") + message.substr(start);
     if (!printed_.insert(line).second) return;
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    if (collected_) {
+        collected_->push_back(line);
+    } else {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
     ++(warning ? warnings_ : errors_);
 }
 
@@ -572,20 +574,12 @@ void Checker::checkTune(const std::string& name, const Where& where) {
 
 // --- Articles ------------------------------------------------------------------------------
 
-void Checker::enqueue(const std::string& name, const Where& from) {
-    if (seenArticles_.insert(name).second) queue_.push_back({name, from});
-}
-
 void Checker::checkArticles() {
     startArticles_ = {INDEX_ARTICLE, HELP_ARTICLE};  // the help key always leads there
     if (mainMenuButton_ || exists(MENU_ARTICLE)) startArticles_.push_back(MENU_ARTICLE);
-    for (const std::string& start : startArticles_) enqueue(start, {start, 0});
-    for (const PendingArticle& a : searchArticles_) enqueue(a.name, a.from);
-    while (!queue_.empty()) {
-        PendingArticle next = queue_.front();
-        queue_.pop_front();
-        checkArticle(next);
-    }
+    for (const std::string& start : startArticles_) walk_.add(start, {start, 0});
+    for (const PendingArticle& a : searchArticles_) walk_.add(a.name, a.from);
+    for (PendingArticle next; walk_.next(next);) checkArticle(next);
     checkSearchOnly();
 }
 
@@ -684,12 +678,10 @@ void Checker::checkLinks(Article& article, const std::string& name, const std::s
             return article.drawAlt(0, 0, &box.pix);
         });
         article.hoverTarget = nullptr;
-        // The parameter exactly as the viewer takes it from the hovered target.
-        copyText(theEngine.hoverText, TARGET_BUFFER, target);
-        const std::string param = extractLinkParam();
+        const std::string param = linkParamOf(target);
         if (std::strncmp(target, "ART:", 4) == 0) {
             articleLinks_[name].push_back(param);
-            if (param != name) enqueue(param, where);
+            walk_.follow(target, name, where);
         } else if (std::strncmp(target, "PAN:", 4) == 0) {
             int number = 0;
             if (std::sscanf(param.c_str(), "%i", &number) != 1) {
@@ -786,7 +778,7 @@ Status Checker::checkAll() {
 }
 
 Expected<int> Checker::run() {
-    const bool hadHistory = access(HISTORY_FILE, F_OK) == 0;
+    UntouchedHistory history;
     const int blocksBefore = debugLiveBlocks();
     TemporaryLog log;
     logPath_ = log.path();
@@ -803,19 +795,23 @@ Expected<int> Checker::run() {
     assert(debugLiveBlocks() == blocksBefore && "the check gives back every block");
     (void)blocksBefore;
     setClock(nullptr);
-    // Articles append to the links history when they are freed; the check follows no link.
-    FileHandle history(hadHistory ? nullptr : std::fopen(HISTORY_FILE, "rb"));
-    if (history) {
-        const bool empty = std::fgetc(history.get()) == EOF;
-        history.close();
-        if (empty) std::remove(HISTORY_FILE);
-    }
     if (!outcome.ok()) return outcome.takeError();
     if (errors_ > 0 || (strict_ && warnings_ > 0)) return 1;
     std::printf("check: no problems in %zu panels, %zu articles and %zu tunes%s\n", panelNames_.size(),
-                seenArticles_.size(), tunes_.size(), strict_ ? " (strict)" : "");
+                walk_.queued(), tunes_.size(), strict_ ? " (strict)" : "");
     return 0;
 }
+
+}  // namespace
+
+Expected<std::vector<std::string>> checkProblems() {
+    std::vector<std::string> problems;
+    Expected<int> status = Checker(false, &problems).run();
+    if (!status.ok()) return status.takeError();
+    return problems;
+}
+
+namespace {
 
 int runCheck(int argc, char** argv) {
     bool strict = false;

@@ -20,8 +20,8 @@ namespace {
 
 constexpr const char* FALLBACK_FACE = "DATA/fonts/arial.ttf";
 
-// Resolves the colour escapes of an ALT text: "\\" is one backslash, "\" followed by anything else
-// up to and including the next space is read as a hexadecimal colour for what follows.
+}  // namespace
+
 void resolveEscapes(const char* text, int colour, std::string& chars, std::vector<int>& colours) {
     chars.clear();
     colours.clear();
@@ -47,8 +47,6 @@ void resolveEscapes(const char* text, int colour, std::string& chars, std::vecto
         p = end;
     }
 }
-
-}  // namespace
 
 Expected<std::unique_ptr<Article>> Article::open(const char* name, int oneColumn) {
     std::unique_ptr<Article> article(new Article(oneColumn));

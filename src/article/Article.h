@@ -60,6 +60,11 @@ struct FontCacheEntry {
     FontCacheEntry* next;
 };
 
+// Resolves the colour escapes of an ALT text: "\\" is one backslash, "\" followed by anything else
+// up to and including the next space is read as a hexadecimal colour for what follows. `chars`
+// gets the text shown, `colours` the colour of each of its characters.
+void resolveEscapes(const char* text, int colour, std::string& chars, std::vector<int>& colours);
+
 class Article {
 public:
     // Parses and lays out the article file `name` (a resource name) and reads the links history:

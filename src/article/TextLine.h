@@ -27,6 +27,12 @@ struct TextRun {
     TextRun* next;
 };
 
+// How a display line ends, for the converters that flow the text again.
+constexpr int LINE_ENDS_HERE = 0;   // the writer's line ends
+constexpr int BROKEN_AT_SPACE = 1;  // the layout broke the writer's line at a space
+constexpr int BROKEN_IN_WORD = 2;   // the layout broke it inside a word that did not fit
+constexpr int TEXT_MOVED_ON = 3;    // a jump or a rule moved the rest of the writer's line elsewhere
+
 struct TextLine {
     int x;
     int y;             // top of the line
@@ -34,6 +40,7 @@ struct TextLine {
     int height;        // height of the tallest run
     int hasLink;
     int needsJustify;
+    int breakKind;     // LINE_ENDS_HERE, BROKEN_AT_SPACE, BROKEN_IN_WORD or TEXT_MOVED_ON
     TextRun* runs;     // left to right
     TextLine* next;    // the article keeps its lines newest first
 };

@@ -114,8 +114,9 @@ TextLine* ParseState::newLine(int x, int y) {
 }
 
 // A display line holding one run, closed at once; the cursor moves below it.
-void ParseState::lineOfItsOwn(int x, const char* text, int length, int mode) {
+void ParseState::lineOfItsOwn(int x, const char* text, int length, int mode, int breakKind) {
     TextLine* line = newLine(x, cursorY);
+    line->breakKind = breakKind;
     TextRun* run = makeRun(text, length, mode);
     run->x = x;
     run->y = addWrap(cursorY, run->height);
@@ -132,17 +133,20 @@ void ParseState::lineOfItsOwn(int x, const char* text, int length, int mode) {
 // Cuts the first piece of `rest` that the measured count n allows (at the last space before it,
 // or at least one character) onto a line of its own at x0; rest and length move past it.
 void ParseState::breakOffPiece(char*& rest, int& length, int n, int x0) {
-    if (n == 0)
+    int breakKind = BROKEN_IN_WORD;
+    if (n == 0) {
         n = 1;
-    else if (int space = lastSpaceBefore(rest, n))
+    } else if (int space = lastSpaceBefore(rest, n)) {
         n = space;
+        breakKind = BROKEN_AT_SPACE;
+    }
     int pieceLength = n;
     std::memcpy(piece, rest, n);
     piece[n] = 0;
     char* p = trim(piece, pieceLength);
     rest += n;
     length -= n;
-    lineOfItsOwn(x0, p, pieceLength, breakMode());
+    lineOfItsOwn(x0, p, pieceLength, breakMode(), breakKind);
 }
 
 Status ParseState::placePlainLine(const char* text) {
@@ -186,8 +190,9 @@ void ParseState::appendRun(const char* text, int length, const TextSize* knownSi
     if (autoBreak && !firstOpenRun) firstOpenRun = run;
 }
 
-void ParseState::endLineByBreak() {
+void ParseState::endLineByBreak(int breakKind) {
     if (openLine) {
+        openLine->breakKind = breakKind;
         openLine->width = lineWidth;
         openLine->height = lineHeight;
         bool fromFirst = false;
@@ -209,6 +214,15 @@ void ParseState::endLineByBreak() {
     openLineTail = nullptr;
 }
 
+// How a break just before `segment` falls: at a space when the segment or the open line's text
+// has one there.
+int ParseState::breakBefore(const char* segmentText) const {
+    if (segmentText[0] == ' ') return BROKEN_AT_SPACE;
+    const char* last = openLineTail ? openLineTail->text : "";
+    size_t length = std::strlen(last);
+    return length > 0 && last[length - 1] == ' ' ? BROKEN_AT_SPACE : BROKEN_IN_WORD;
+}
+
 void ParseState::placeSegment(const char* text, int textLength) {
     int length = expandTabs(text, textLength, segment);
     if (!openLine) {
@@ -226,7 +240,7 @@ void ParseState::placeSegment(const char* text, int textLength) {
         return;
     }
     if (cursorPosition >= justificationLimit) {
-        endLineByBreak();
+        endLineByBreak(breakBefore(segment));
         openLine = newLine(0, cursorY);
         if (w < justificationLimit) {
             appendRun(segment, length, &size);
@@ -243,14 +257,14 @@ void ParseState::placeSegment(const char* text, int textLength) {
         }
     char* rest = segment;
     if (s == 0 && n <= 10) {
-        endLineByBreak();
+        endLineByBreak(breakBefore(segment));
     } else {
         if (s == 0) s = n;
         int pieceLength = s;
         std::memcpy(piece, segment, s);
         trailingTrim(piece, pieceLength);
         if (pieceLength > 0) appendRun(piece, pieceLength);
-        endLineByBreak();
+        endLineByBreak(segment[s] == ' ' ? BROKEN_AT_SPACE : BROKEN_IN_WORD);
         rest = segment + s;
     }
     placeRest(rest);

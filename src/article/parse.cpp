@@ -96,6 +96,22 @@ Expected<Coordinate> readCoordinate(const char* p, int base) {
     return Coordinate{*n, *n, false};
 }
 
+// Whether what follows a tag on its input line shows any text: tags run from "<#" to the first
+// "#>", and one left open drops the rest of the line.
+bool showsText(const char* rest) {
+    for (const char* p = rest; *p;) {
+        if (p[0] == '<' && p[1] == '#') {
+            const char* close = std::strstr(p + 1, "#>");
+            if (!close) return false;
+            p = close + 2;
+            continue;
+        }
+        if (!std::strchr(" \t\r\n", *p)) return true;
+        p++;
+    }
+    return false;
+}
+
 // Ends the parse state's lifetime in its static block.
 struct DestroyInPlace {
     void operator()(ParseState* state) const { state->~ParseState(); }
@@ -391,6 +407,7 @@ Status ParseState::handleSize(const char* args) {
 void ParseState::handleHline(const char* rest) {
     std::snprintf(pendingText, sizeof pendingText, "%s", rest);
     pendingRule = 1;
+    if (openLine && showsText(rest)) openLine->breakKind = TEXT_MOVED_ON;
     endTaggedLine();
 }
 
@@ -412,6 +429,7 @@ Expected<const char*> ParseState::handleGoto(const char* args) {
     gotoY = y->value;
     std::snprintf(pendingText, sizeof pendingText, "%s", end + 2);
     pendingGoto = 1;
+    if (openLine && showsText(end + 2)) openLine->breakKind = TEXT_MOVED_ON;
     endTaggedLine();
     return static_cast<const char*>(nullptr);
 }

@@ -88,9 +88,10 @@ private:
     // layout.cpp
     TextRun* makeRun(const char* text, int length, int mode, const TextSize* knownSize = nullptr);
     TextLine* newLine(int x, int y);
-    void lineOfItsOwn(int x, const char* text, int length, int mode);
+    void lineOfItsOwn(int x, const char* text, int length, int mode, int breakKind = LINE_ENDS_HERE);
     void appendRun(const char* text, int length, const TextSize* knownSize = nullptr);
-    void endLineByBreak();
+    void endLineByBreak(int breakKind);
+    int breakBefore(const char* segmentText) const;
     void placeRest(char* rest);
     void breakOffPiece(char*& rest, int& length, int n, int x0);
     int spaceWidth();
