@@ -223,7 +223,7 @@ private:
     std::set<std::string, FileNameLess> seenArticles_;
     std::vector<std::string> startArticles_;  // where a reader starts or is taken by keys
     std::map<std::string, std::vector<std::string>, FileNameLess> articleLinks_;  // ART: targets of each
-    std::map<std::string, bool, FileNameLess> pictures_;  // checked PIX: pictures
+    std::map<std::string, bool, FileNameLess> pictures_;                          // checked PIX: pictures
     std::map<std::string, bool, FileNameLess> tunes_;
     bool idealLinked_ = false;
     Where idealLink_;
@@ -580,12 +580,18 @@ void Checker::checkArticles() {
     startArticles_ = {INDEX_ARTICLE, HELP_ARTICLE};  // the help key always leads there
     if (mainMenuButton_ || exists(MENU_ARTICLE)) startArticles_.push_back(MENU_ARTICLE);
     for (const std::string& start : startArticles_) enqueue(start, {start, 0});
+    // What the links reach first, so a missing article is named at the link that leads to it; the
+    // search list's own line for it is reported by the search check.
+    const auto drain = [this] {
+        while (!queue_.empty()) {
+            PendingArticle next = queue_.front();
+            queue_.pop_front();
+            checkArticle(next);
+        }
+    };
+    drain();
     for (const PendingArticle& a : searchArticles_) enqueue(a.name, a.from);
-    while (!queue_.empty()) {
-        PendingArticle next = queue_.front();
-        queue_.pop_front();
-        checkArticle(next);
-    }
+    drain();
     checkSearchOnly();
 }
 

@@ -115,6 +115,9 @@ TEST_F(CheckTool, EveryProblemIsOneLineWithTheReadersMessage) {
          {"DATA/arts/help.art:3: Can't play the file - open/load/format error (BASS)!",
           "DATA/arts/help.art:3: Cannot load [DATA/pix/none.png] !",
           "DATA/arts/index.art:11: Cannot open gone.art file !", "DATA/arts/other.art:5: Unexpected end of tag !"}},
+        {"a missing article that both the search list and a link name, at each of them",
+         [] { std::remove("long.art"); },
+         {"DATA/arts/index.art:3: Cannot open long.art file !", "DATA/configs/search.lst:2: Cannot open artFile !"}},
         {"search files, module list and the ideal page's settings",
          [] {
              writeFile("search.txt", "1 2 3\n");
@@ -250,7 +253,9 @@ TEST_F(CheckTool, AnArchiveCutShortIsReportedAndItsTemporaryLogIsRemoved) {
     std::filesystem::create_directories("tmp");
     std::vector<std::string> lines;
     EXPECT_EQ(check("", &lines, "TMPDIR=" + std::filesystem::absolute("tmp").string()), 1);
-    EXPECT_EQ(lines, std::vector<std::string>{"DATA/configs/search.lst:1: Read error !"});
+    // The entry that cannot be read, where the search list and the index's link name it.
+    EXPECT_EQ(lines, (std::vector<std::string>{"DATA/arts/index.art:2: Read error !",
+                                               "DATA/configs/search.lst:1: Read error !"}));
     EXPECT_EQ(listDir("tmp"), std::vector<std::string>{});
 }
 
