@@ -600,8 +600,9 @@ void Checker::checkSearchOnly() {
         auto links = articleLinks_.find(name);
         return links == articleLinks_.end() ? std::vector<std::string>{} : links->second;
     });
+    // A listed article that does not open is an error already.
     for (const PendingArticle& a : searchArticles_)
-        if (!linked.count(a.name))
+        if (!linked.count(a.name) && exists(a.name))
             warn(a.from, a.name +
                              " is reachable only through a search: no link leads to it from the index, help or "
                              "main menu");

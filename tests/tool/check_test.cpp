@@ -232,6 +232,15 @@ TEST_F(CheckTool, StrictWarnsOfTheMistakesTheReaderShowsWithoutAWord) {
     }
 }
 
+TEST_F(CheckTool, ASearchedArticleThatIsMissingIsAnErrorAndNoWarningOfHowItIsReached) {
+    writeFile("long.art", "<#AUTHOR#>A<#END#><#KEYWORDS#>k<#END#>" + readFile("long.art"));
+    appendToFile("search.lst", "DATA/arts/none.art\n");
+    std::vector<std::string> lines;
+    EXPECT_EQ(check("--strict", &lines), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"DATA/configs/search.lst:3: Cannot open artFile !",
+                                               "DATA/configs/search.lst:3: Cannot open none.art file !"}));
+}
+
 TEST_F(CheckTool, ArchiveEntriesAreFoundAtTheirLinesAndNoFileIsLeftBehind) {
     std::filesystem::create_directories("root/DATA/arts");
     writeFile("root/DATA/arts/other.art", "<#TITLE#>Other<#END#>\nfine\n<#COLOR:zz#>x\n");
