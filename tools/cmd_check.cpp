@@ -14,8 +14,8 @@
 // line that names it. --strict also prints warnings, as FILE:LINE: warning: message, and then
 // counts them as problems: links that do nothing, PAN: numbers outside the panel list, articles of
 // the search list without AUTHOR, TITLE or KEYWORDS, what the reader logs as survived while
-// loading an article, the mistakes of articleLint.h it shows without a word, and searched articles
-// no link leads to. A check that passes ends with a line counting what it checked.
+// loading an article, the mistakes of articleLint.h it shows without a word, searched articles no
+// link leads to, and tunes listed past the module list's count. A check that passes ends with a line counting what it checked.
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +30,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "ToolCommand.h"
@@ -195,6 +196,7 @@ private:
     void checkSearch();
     void checkMusic();
     void checkTune(const std::string& name, const Where& where);
+    void warnTunesPastTheCount(size_t count);
     void checkArticles();
     void checkArticle(const PendingArticle& pending);
     void checkLinks(Article& article, const std::string& name, const std::string& source);
@@ -556,6 +558,22 @@ void Checker::checkMusic() {
     theSetup.msxOn = msxOn;
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] != "+SILENCE") checkTune(names[i], {MODULE_LIST, int(i) + 2});
+    if (!names.empty()) warnTunesPastTheCount(names.size());
+}
+
+// The reader reads as many names as the first line counts and no more, so a tune added without
+// raising the count is never played.
+void Checker::warnTunesPastTheCount(size_t count) {
+    std::string bytes;
+    if (!readDataFile(MODULE_LIST, bytes)) return;
+    const std::vector<ListLine> lines = listLines(bytes);
+    for (size_t i = count + 1; i < lines.size(); ++i) {
+        const std::string& name = lines[i].text;
+        if (name.empty() || (name[0] != '+' && strncasecmp(name.c_str(), "DATA/", 5) != 0)) continue;
+        warn({MODULE_LIST, lines[i].line}, name + " comes after the " + std::to_string(count) +
+                                               " tunes the first line counts: the reader never plays it");
+        return;
+    }
 }
 
 // A tune as the player of the settings loads it; a name the other player refuses before opening

@@ -209,6 +209,10 @@ TEST_F(CheckTool, StrictWarnsOfTheMistakesTheReaderShowsWithoutAWord) {
          [] { appendToFile("other.art", std::string(76, 'u') + "\n"); },
          {"DATA/arts/other.art:4: warning: the text \"" + std::string(30, 'u') +
           "...\" runs under the scrollbar of DATA/panels/one.pan"}},
+        {"a tune added to the module list without raising its count",
+         [] { writeFile("msx.txt", "1\n+SILENCE\n\nDATA/msx/added.mod\n"); },
+         {"DATA/configs/msx.txt:4: warning: DATA/msx/added.mod comes after the 1 tunes the first line counts: the "
+          "reader never plays it"}},
         {"an article only a search finds",
          [] {
              writeFile("hidden.art", "<#AUTHOR#>A<#END#><#TITLE#>Hidden<#END#><#KEYWORDS#>k<#END#>hidden\n");
