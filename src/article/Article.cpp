@@ -20,9 +20,11 @@ namespace {
 
 constexpr const char* FALLBACK_FACE = "DATA/fonts/arial.ttf";
 
+}  // namespace
+
 // Resolves the colour escapes of an ALT text: "\\" is one backslash, "\" followed by anything else
 // up to and including the next space is read as a hexadecimal colour for what follows.
-void resolveEscapes(const char* text, int colour, std::string& chars, std::vector<int>& colours) {
+void resolveAltEscapes(const char* text, int colour, std::string& chars, std::vector<int>& colours) {
     chars.clear();
     colours.clear();
     for (const char* p = text; *p;) {
@@ -47,8 +49,6 @@ void resolveEscapes(const char* text, int colour, std::string& chars, std::vecto
         p = end;
     }
 }
-
-}  // namespace
 
 Expected<std::unique_ptr<Article>> Article::open(const char* name, int oneColumn) {
     std::unique_ptr<Article> article(new Article(oneColumn));
@@ -113,7 +113,7 @@ void Article::prepareAltColours() {
     if (!altText || !altText[0]) return;
     std::string chars;
     std::vector<int> colours;
-    resolveEscapes(altText, altColour, chars, colours);
+    resolveAltEscapes(altText, altColour, chars, colours);
     altColours = static_cast<int*>(KW_MALLOC(static_cast<int>(std::strlen(altText) * sizeof(int))));
     std::copy(colours.begin(), colours.end(), altColours);
     std::memcpy(altText, chars.c_str(), chars.size() + 1);
@@ -331,7 +331,7 @@ Status Article::drawAlt(int x, int y, Pix* box) {
         return {};
     }
     if (std::strlen(hoverText) >= 2047) return KW_ERROR("ALT tag is too long!");
-    resolveEscapes(hoverText, altColour, altScratchChars, altScratchColours);
+    resolveAltEscapes(hoverText, altColour, altScratchChars, altScratchColours);
     drawAltText(altScratchChars.c_str(), altScratchColours.data(), static_cast<int>(altScratchChars.size()), x, y, box);
     return {};
 }

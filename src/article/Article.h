@@ -60,6 +60,10 @@ struct FontCacheEntry {
     FontCacheEntry* next;
 };
 
+// The characters an ALT text shows, its colour escapes resolved, with the colour of each; `colour`
+// is the colour it starts in.
+void resolveAltEscapes(const char* text, int colour, std::string& chars, std::vector<int>& colours);
+
 class Article {
 public:
     // Parses and lays out the article file `name` (a resource name) and reads the links history:

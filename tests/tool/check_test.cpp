@@ -189,6 +189,16 @@ TEST_F(CheckTool, StrictWarnsOfTheMistakesTheReaderShowsWithoutAWord) {
          },
          {"DATA/arts/other.art:4: warning: DATA/fonts/sans.ttf has no glyph for the character 0x81: it shows as a box "
           "or not at all"}},
+        {"a character the title's face lacks, in the title and in an ALT text",
+         [] {
+             writeFile("mmenu.art",
+                       "<#FACENAME:DATA/fonts/sans.ttf#><#SIZE:12:12#><#TITLE#>Menu\x82<#END#>Main menu\n"
+                       "<#LINK:ART:DATA/arts/index.art:ALT:\\FF0000 red \x83#>index<#ENDL#>\n");
+         },
+         {"DATA/arts/mmenu.art:1: warning: DATA/fonts/sans.ttf has no glyph for the character 0x82: it shows as a box "
+          "or not at all",
+          "DATA/arts/mmenu.art:2: warning: DATA/fonts/sans.ttf has no glyph for the character 0x83: it shows as a box "
+          "or not at all"}},
         {"a picture wider than the area",
          [] {
              writeSolidPng("wide.png", 900, 10, 0x00ff00);
