@@ -205,21 +205,36 @@ std::vector<ArticleWarning> glyphWarnings(const Article& article, const FontPool
     std::vector<ArticleWarning> out;
     const std::map<const GlyphSet*, std::string> faces = faceNames(article);
     std::set<std::pair<std::string, unsigned char>> told;
-    for (const TextLine* line = article.lines; line; line = line->next) {
-        for (const TextRun* r = line->runs; r; r = r->next) {
-            if (!r->font || !r->text) continue;
-            auto face = faces.find(r->font);
-            const std::string faceName = face == faces.end() ? "?" : face->second;
-            const TtfFont* ttf = r->font->isBitmap ? nullptr : poolFace(pool, faceName);
-            for (const char* p = r->text; *p; ++p) {
-                const unsigned char c = static_cast<unsigned char>(*p);
-                if (hasGlyph(*r->font, ttf, c) || !told.insert({faceName, c}).second) continue;
-                char code[8];
-                std::snprintf(code, sizeof code, "0x%02X", c);
-                out.push_back({sourceLineOf(source, r->text), faceName + " has no glyph for the character " + code +
-                                                                  ": it shows as a box or not at all"});
-            }
+    const auto checkText = [&](const GlyphSet& font, const char* text, int line) {
+        auto face = faces.find(&font);
+        const std::string faceName = face == faces.end() ? "?" : face->second;
+        const TtfFont* ttf = font.isBitmap ? nullptr : poolFace(pool, faceName);
+        for (const char* p = text; *p; ++p) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            if (hasGlyph(font, ttf, c) || !told.insert({faceName, c}).second) continue;
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02X", c);
+            out.push_back(
+                {line, faceName + " has no glyph for the character " + code + ": it shows as a box or not at all"});
         }
+    };
+    for (const TextLine* line = article.lines; line; line = line->next)
+        for (const TextRun* r = line->runs; r; r = r->next)
+            if (r->font && r->text) checkText(*r->font, r->text, sourceLineOf(source, r->text));
+    // The ALT box shows the title and every link's ALT text in the title's face (the fixed font,
+    // which draws every code, when there is no title).
+    if (!article.altFont) return out;
+    const size_t title = source.rfind("<#TITLE#>");  // a later title replaces an earlier one
+    if (article.altText && title != std::string::npos)
+        checkText(*article.altFont, article.altText,
+                  1 + int(std::count(source.begin(), source.begin() + long(title), '\n')));
+    std::string chars;
+    std::vector<int> colours;
+    for (const LinkTarget* l = article.links; l; l = l->next) {
+        const char* alt = std::strstr(l->target, ":ALT:");
+        if (!alt) continue;
+        resolveAltEscapes(alt + 5, 0, chars, colours);
+        checkText(*article.altFont, chars.c_str(), sourceLineOf(source, l->target));
     }
     return out;
 }

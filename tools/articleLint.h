@@ -27,8 +27,8 @@ struct ArticleArea {
 int sourceLineOf(const std::string& source, const std::string& text);
 // Reads the source bytes as the parser splits them into lines and tags.
 std::vector<ArticleWarning> sourceWarnings(const std::string& source);
-// Characters of the article's text runs that the run's TrueType face or bitmap font has no glyph
-// for (the fixed font draws every code).
+// Characters of the article's text runs, its title and its links' ALT texts that the face they are
+// drawn in (a TrueType face or bitmap font) has no glyph for (the fixed font draws every code).
 std::vector<ArticleWarning> glyphWarnings(const Article& article, const FontPool& pool, const std::string& source);
 // Text lines that overlap a picture.
 std::vector<ArticleWarning> overlapWarnings(const Article& article, const std::string& source);

@@ -14,8 +14,8 @@
 // line that names it. --strict also prints warnings, as FILE:LINE: warning: message, and then
 // counts them as problems: links that do nothing, PAN: numbers outside the panel list, articles of
 // the search list without AUTHOR, TITLE or KEYWORDS, what the reader logs as survived while
-// loading an article, the mistakes of articleLint.h it shows without a word, and searched articles
-// no link leads to. A check that passes ends with a line counting what it checked.
+// loading an article, the mistakes of articleLint.h it shows without a word, searched articles no
+// link leads to, and tunes listed past the module list's count. A check that passes ends with a line counting what it checked.
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "ToolCommand.h"
@@ -194,6 +195,7 @@ private:
     void checkSearch();
     void checkMusic();
     void checkTune(const std::string& name, const Where& where);
+    void warnTunesPastTheCount(size_t count);
     void checkArticles();
     void checkArticle(const PendingArticle& pending);
     void checkLinks(Article& article, const std::string& name, const std::string& source);
@@ -221,7 +223,7 @@ private:
     ArticleWalk<Where> walk_;
     std::vector<std::string> startArticles_;  // where a reader starts or is taken by keys
     std::map<std::string, std::vector<std::string>, FileNameLess> articleLinks_;  // ART: targets of each
-    std::map<std::string, bool, FileNameLess> pictures_;  // checked PIX: pictures
+    std::map<std::string, bool, FileNameLess> pictures_;                          // checked PIX: pictures
     std::map<std::string, bool, FileNameLess> tunes_;
     bool idealLinked_ = false;
     Where idealLink_;
@@ -558,6 +560,22 @@ void Checker::checkMusic() {
     theSetup.msxOn = msxOn;
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] != "+SILENCE") checkTune(names[i], {MODULE_LIST, int(i) + 2});
+    if (!names.empty()) warnTunesPastTheCount(names.size());
+}
+
+// The reader reads as many names as the first line counts and no more, so a tune added without
+// raising the count is never played.
+void Checker::warnTunesPastTheCount(size_t count) {
+    std::string bytes;
+    if (!readDataFile(MODULE_LIST, bytes)) return;
+    const std::vector<ListLine> lines = listLines(bytes);
+    for (size_t i = count + 1; i < lines.size(); ++i) {
+        const std::string& name = lines[i].text;
+        if (name.empty() || (name[0] != '+' && strncasecmp(name.c_str(), "DATA/", 5) != 0)) continue;
+        warn({MODULE_LIST, lines[i].line}, name + " comes after the " + std::to_string(count) +
+                                               " tunes the first line counts: the reader never plays it");
+        return;
+    }
 }
 
 // A tune as the player of the settings loads it; a name the other player refuses before opening
@@ -578,6 +596,9 @@ void Checker::checkArticles() {
     startArticles_ = {INDEX_ARTICLE, HELP_ARTICLE};  // the help key always leads there
     if (mainMenuButton_ || exists(MENU_ARTICLE)) startArticles_.push_back(MENU_ARTICLE);
     for (const std::string& start : startArticles_) walk_.add(start, {start, 0});
+    // What the links reach first, so a missing article is named at the link that leads to it; the
+    // search list's own line for it is reported by the search check.
+    for (PendingArticle next; walk_.next(next);) checkArticle(next);
     for (const PendingArticle& a : searchArticles_) walk_.add(a.name, a.from);
     for (PendingArticle next; walk_.next(next);) checkArticle(next);
     checkSearchOnly();
@@ -588,8 +609,9 @@ void Checker::checkSearchOnly() {
         auto links = articleLinks_.find(name);
         return links == articleLinks_.end() ? std::vector<std::string>{} : links->second;
     });
+    // A listed article that does not open is an error already.
     for (const PendingArticle& a : searchArticles_)
-        if (!linked.count(a.name))
+        if (!linked.count(a.name) && exists(a.name))
             warn(a.from, a.name +
                              " is reachable only through a search: no link leads to it from the index, help or "
                              "main menu");

@@ -22,7 +22,9 @@ constexpr const char* FALLBACK_FACE = "DATA/fonts/arial.ttf";
 
 }  // namespace
 
-void resolveEscapes(const char* text, int colour, std::string& chars, std::vector<int>& colours) {
+// Resolves the colour escapes of an ALT text: "\\" is one backslash, "\" followed by anything else
+// up to and including the next space is read as a hexadecimal colour for what follows.
+void resolveAltEscapes(const char* text, int colour, std::string& chars, std::vector<int>& colours) {
     chars.clear();
     colours.clear();
     for (const char* p = text; *p;) {
@@ -111,7 +113,7 @@ void Article::prepareAltColours() {
     if (!altText || !altText[0]) return;
     std::string chars;
     std::vector<int> colours;
-    resolveEscapes(altText, altColour, chars, colours);
+    resolveAltEscapes(altText, altColour, chars, colours);
     altColours = static_cast<int*>(KW_MALLOC(static_cast<int>(std::strlen(altText) * sizeof(int))));
     std::copy(colours.begin(), colours.end(), altColours);
     std::memcpy(altText, chars.c_str(), chars.size() + 1);
@@ -329,7 +331,7 @@ Status Article::drawAlt(int x, int y, Pix* box) {
         return {};
     }
     if (std::strlen(hoverText) >= 2047) return KW_ERROR("ALT tag is too long!");
-    resolveEscapes(hoverText, altColour, altScratchChars, altScratchColours);
+    resolveAltEscapes(hoverText, altColour, altScratchChars, altScratchColours);
     drawAltText(altScratchChars.c_str(), altScratchColours.data(), static_cast<int>(altScratchChars.size()), x, y, box);
     return {};
 }

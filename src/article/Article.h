@@ -62,8 +62,8 @@ struct FontCacheEntry {
 
 // Resolves the colour escapes of an ALT text: "\\" is one backslash, "\" followed by anything else
 // up to and including the next space is read as a hexadecimal colour for what follows. `chars`
-// gets the text shown, `colours` the colour of each of its characters.
-void resolveEscapes(const char* text, int colour, std::string& chars, std::vector<int>& colours);
+// gets the text shown, `colours` the colour of each of its characters, starting in `colour`.
+void resolveAltEscapes(const char* text, int colour, std::string& chars, std::vector<int>& colours);
 
 class Article {
 public:

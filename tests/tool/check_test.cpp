@@ -115,6 +115,9 @@ TEST_F(CheckTool, EveryProblemIsOneLineWithTheReadersMessage) {
          {"DATA/arts/help.art:3: Can't play the file - open/load/format error (BASS)!",
           "DATA/arts/help.art:3: Cannot load [DATA/pix/none.png] !",
           "DATA/arts/index.art:11: Cannot open gone.art file !", "DATA/arts/other.art:5: Unexpected end of tag !"}},
+        {"a missing article that both the search list and a link name, at each of them",
+         [] { std::remove("long.art"); },
+         {"DATA/arts/index.art:3: Cannot open long.art file !", "DATA/configs/search.lst:2: Cannot open artFile !"}},
         {"search files, module list and the ideal page's settings",
          [] {
              writeFile("search.txt", "1 2 3\n");
@@ -186,6 +189,16 @@ TEST_F(CheckTool, StrictWarnsOfTheMistakesTheReaderShowsWithoutAWord) {
          },
          {"DATA/arts/other.art:4: warning: DATA/fonts/sans.ttf has no glyph for the character 0x81: it shows as a box "
           "or not at all"}},
+        {"a character the title's face lacks, in the title and in an ALT text",
+         [] {
+             writeFile("mmenu.art",
+                       "<#FACENAME:DATA/fonts/sans.ttf#><#SIZE:12:12#><#TITLE#>Menu\x82<#END#>Main menu\n"
+                       "<#LINK:ART:DATA/arts/index.art:ALT:\\FF0000 red \x83#>index<#ENDL#>\n");
+         },
+         {"DATA/arts/mmenu.art:1: warning: DATA/fonts/sans.ttf has no glyph for the character 0x82: it shows as a box "
+          "or not at all",
+          "DATA/arts/mmenu.art:2: warning: DATA/fonts/sans.ttf has no glyph for the character 0x83: it shows as a box "
+          "or not at all"}},
         {"a picture wider than the area",
          [] {
              writeSolidPng("wide.png", 900, 10, 0x00ff00);
@@ -206,6 +219,10 @@ TEST_F(CheckTool, StrictWarnsOfTheMistakesTheReaderShowsWithoutAWord) {
          [] { appendToFile("other.art", std::string(76, 'u') + "\n"); },
          {"DATA/arts/other.art:4: warning: the text \"" + std::string(30, 'u') +
           "...\" runs under the scrollbar of DATA/panels/one.pan"}},
+        {"a tune added to the module list without raising its count",
+         [] { writeFile("msx.txt", "1\n+SILENCE\n\nDATA/msx/added.mod\n"); },
+         {"DATA/configs/msx.txt:4: warning: DATA/msx/added.mod comes after the 1 tunes the first line counts: the "
+          "reader never plays it"}},
         {"an article only a search finds",
          [] {
              writeFile("hidden.art", "<#AUTHOR#>A<#END#><#TITLE#>Hidden<#END#><#KEYWORDS#>k<#END#>hidden\n");
@@ -229,6 +246,15 @@ TEST_F(CheckTool, StrictWarnsOfTheMistakesTheReaderShowsWithoutAWord) {
     }
 }
 
+TEST_F(CheckTool, ASearchedArticleThatIsMissingIsAnErrorAndNoWarningOfHowItIsReached) {
+    writeFile("long.art", "<#AUTHOR#>A<#END#><#KEYWORDS#>k<#END#>" + readFile("long.art"));
+    appendToFile("search.lst", "DATA/arts/none.art\n");
+    std::vector<std::string> lines;
+    EXPECT_EQ(check("--strict", &lines), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"DATA/configs/search.lst:3: Cannot open artFile !",
+                                               "DATA/configs/search.lst:3: Cannot open none.art file !"}));
+}
+
 TEST_F(CheckTool, ArchiveEntriesAreFoundAtTheirLinesAndNoFileIsLeftBehind) {
     std::filesystem::create_directories("root/DATA/arts");
     writeFile("root/DATA/arts/other.art", "<#TITLE#>Other<#END#>\nfine\n<#COLOR:zz#>x\n");
@@ -250,7 +276,9 @@ TEST_F(CheckTool, AnArchiveCutShortIsReportedAndItsTemporaryLogIsRemoved) {
     std::filesystem::create_directories("tmp");
     std::vector<std::string> lines;
     EXPECT_EQ(check("", &lines, "TMPDIR=" + std::filesystem::absolute("tmp").string()), 1);
-    EXPECT_EQ(lines, std::vector<std::string>{"DATA/configs/search.lst:1: Read error !"});
+    // The entry that cannot be read, where the search list and the index's link name it.
+    EXPECT_EQ(lines, (std::vector<std::string>{"DATA/arts/index.art:2: Read error !",
+                                               "DATA/configs/search.lst:1: Read error !"}));
     EXPECT_EQ(listDir("tmp"), std::vector<std::string>{});
 }
 

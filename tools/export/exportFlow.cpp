@@ -59,7 +59,7 @@ public:
         if (article_.altText && article_.altText[0]) {
             std::string chars;
             std::vector<int> colours;
-            resolveEscapes(article_.altText, 0, chars, colours);
+            resolveAltEscapes(article_.altText, 0, chars, colours);
             flow_.title = text_.toUtf8(chars);
         }
         return std::move(flow_);
@@ -309,6 +309,6 @@ std::string altTextOf(const char* target) {
     if (!alt || !alt[5]) return {};
     std::string chars;
     std::vector<int> colours;
-    resolveEscapes(alt + 5, 0, chars, colours);
+    resolveAltEscapes(alt + 5, 0, chars, colours);
     return chars;
 }
