@@ -53,22 +53,27 @@ int fittingScale() {
     return std::clamp(scale, 1, MAX_SCALE);
 }
 
+// Whatever the media layer scales (a larger window, full screen on the desktop) it scales by
+// repeating pixels, never by smoothing them. It reads the method when it starts, so this comes
+// before SDL_Init; a method the user set in the environment stands.
+void chooseScaleMethod() { setenv("SDL12COMPAT_SCALE_METHOD", "nearest", /*overwrite=*/0); }
+
 // A larger window is the media layer's own scaling of the 640 x 480 picture, pixels kept
 // square and sharp; the program and the pointer stay in 640 x 480. Full screen is scaled to
-// the desktop by the media layer anyway.
+// the desktop by the media layer anyway. The factor is read when the mode is set.
 void chooseWindowScale(const SetupSettings& s, int scale) {
     if (s.fullScreen == 1 || scale == 1) return;
     if (scale == 0) scale = fittingScale();
     char factor[16];
     std::snprintf(factor, sizeof factor, "%d", scale);
     setenv("SDL12COMPAT_WINDOW_SCALING", factor, 1);
-    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 1);
     KW_LOG("Window scale %i", scale);
 }
 
 // The media layer's part of start-up; what the driver libraries it loads allocate is theirs.
 Status startMediaLayer(const SetupSettings& s, int scale) {
     UncountedNews mediaLayer;
+    chooseScaleMethod();
     if (SDL_Init(SDL_INIT_VIDEO) < 0) return KW_ERROR("SDL: Cannot init !");
     std::atexit(SDL_Quit);
     chooseWindowScale(s, scale);
