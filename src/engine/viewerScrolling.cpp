@@ -236,6 +236,7 @@ void watchMouse() {
             e.mouseActive = 0;
             hideMouse();
         }
+        if (e.mouseActive == 1) requestFrameAt(e.lastMouseMove + uint32_t(theSetup.mouseSleepDelay));
         return;
     }
     e.mouseActive = 1;

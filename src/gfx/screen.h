@@ -23,7 +23,11 @@ struct VideoState {
 extern VideoState theVideo;
 
 // Shows screenSurface: flips it, or blits the shadow onto displaySurface and flips that; then
-// calls the present hook.
+// calls the present hook. A picture equal to the one shown last is not shown again (the hook is
+// still called), so an idle screen costs the window system nothing.
 void flipScreen();
+// The next flipScreen shows its picture whatever the last one was: the window was exposed, or
+// the mode changed.
+void forgetShownPicture();
 // Called after every picture shown (a scripted run moves its clock here); null for none.
 void setPresentHook(void (*hook)());

@@ -1,5 +1,9 @@
 #include "shell/eventLoop.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "base/clock.h"
 #include "engine/EngineState.h"
 #include "engine/engine.h"
 #include "input/Keyboard.h"
@@ -8,7 +12,14 @@
 
 namespace {
 void (*gClosingCover)() = nullptr;
+
+// How long an idle pass may sleep: until the next change the frame asked for, at most a second
+// (so that what nobody asks for, such as the next tune of a play list, still comes soon).
+int idleWaitMs(std::optional<uint32_t> nextChange) {
+    if (!nextChange) return MAX_IDLE_WAIT_MS;
+    return std::clamp(int(int32_t(*nextChange - kwTicks())), 0, MAX_IDLE_WAIT_MS);
 }
+}  // namespace
 
 void setClosingCoverHook(void (*hook)()) { gClosingCover = hook; }
 
@@ -83,8 +94,10 @@ bool EventLoop::pass(void (*frame)(), int (*idle)()) {
     }
     frame();
     bool goOn = continueAfterFrame();
-    // A frame that changed nothing need not be drawn again at once: wait a little for input.
-    if (goOn && events == 0 && idle && idle()) kwWaitForEvent(IDLE_WAIT_MS);
+    // After a frame that changed nothing on its own, nothing need be drawn before its next change
+    // in time or the next input event.
+    std::optional<uint32_t> nextChange = takeFrameRequest();
+    if (goOn && events == 0 && idle && idle()) kwWaitForEvent(idleWaitMs(nextChange));
     return goOn;
 }
 
