@@ -1,6 +1,8 @@
 #include "shell/eventLoop.h"
 #include "ShellFixture.h"
+#include "base/clock.h"
 #include "engine/EngineState.h"
+#include "input/eventSource.h"
 
 namespace {
 
@@ -129,4 +131,35 @@ TEST_F(EventLoopTest, HidingTwiceThenShowingOnceShowsThePointer) {
     EXPECT_EQ(mouseHidden, 1);
     showMouse();
     EXPECT_EQ(mouseHidden, 0);
+}
+
+TEST_F(EventLoopTest, AnIdlePassSleepsUntilTheChangeItsFrameAskedForOrASecond) {
+    static int waitedMs = -1;
+    static uint32_t clockNow = 5000;
+    setClock([] { return clockNow; });
+    setEventSource({[](SDL_Event*) { return 0; }, nullptr, [](int ms) { waitedMs = ms; }});
+    struct Case {
+        const char* what;
+        void (*frame)();
+        int (*idle)();
+        int waited;  // -1: no wait
+    } cases[] = {
+        {"the earliest change asked for", [] { requestFrameAt(5300); requestFrameAt(5123); }, [] { return 1; }, 123},
+        {"a change already due", [] { requestFrameAt(4990); }, [] { return 1; }, 0},
+        {"nothing asked: a second", [] {}, [] { return 1; }, MAX_IDLE_WAIT_MS},
+        {"a change far off: a second", [] { requestFrameAt(9000); }, [] { return 1; }, MAX_IDLE_WAIT_MS},
+        {"a busy frame does not wait", [] { requestFrameAt(5123); }, [] { return 0; }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        waitedMs = -1;
+        EXPECT_TRUE(loop.pass(c.frame, c.idle));
+        EXPECT_EQ(waitedMs, c.waited);
+    }
+    // What a busy frame asked for is not left for the next pass.
+    waitedMs = -1;
+    EXPECT_TRUE(loop.pass([] {}, [] { return 1; }));
+    EXPECT_EQ(waitedMs, MAX_IDLE_WAIT_MS);
+    resetEventSource();
+    setClock(nullptr);
 }
