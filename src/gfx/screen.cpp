@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "base/newCount.h"
 
@@ -21,6 +22,31 @@ struct ShownPicture {
     const SDL_Surface* surface = nullptr;
 };
 ShownPicture gShown;
+
+struct FramePacer {
+    std::function<uint32_t()> now;
+    std::function<void(uint32_t)> sleep;
+    bool started = false;
+    uint32_t lastShown = 0;  // when the previous picture was due (or shown, when it was late)
+    int count = 0;           // pictures since the pace started: every third comes after 16 ms
+};
+FramePacer gPacer;
+
+void paceFrame() {
+    if (!gPacer.now || !gPacer.sleep) return;
+    const uint32_t now = gPacer.now();
+    const uint32_t gap = gPacer.count % 3 == 2 ? 16 : 17;
+    const int32_t early = int32_t(gPacer.lastShown + gap - now);
+    if (!gPacer.started || early < 0) {
+        gPacer.started = true;
+        gPacer.lastShown = now;
+        gPacer.count = 0;
+        return;
+    }
+    if (early > 0) gPacer.sleep(uint32_t(early));
+    gPacer.lastShown += gap;
+    ++gPacer.count;
+}
 
 // True when s holds the picture shown last; otherwise s's picture is kept as the one shown.
 bool sameAsShown(SDL_Surface* s) {
@@ -53,7 +79,14 @@ void setPresentHook(void (*hook)()) { gPresentHook = hook; }
 
 void forgetShownPicture() { gShown.surface = nullptr; }
 
+void setFramePacing(std::function<uint32_t()> now, std::function<void(uint32_t)> sleep) {
+    gPacer = FramePacer{};
+    gPacer.now = std::move(now);
+    gPacer.sleep = std::move(sleep);
+}
+
 void flipScreen() {
+    paceFrame();
     if (theVideo.screenSurface && sameAsShown(theVideo.screenSurface)) {
         if (gPresentHook) gPresentHook();
         return;

@@ -6,6 +6,7 @@
 #include "base/clock.h"
 #include "engine/EngineState.h"
 #include "engine/engine.h"
+#include "gfx/screen.h"
 #include "input/Keyboard.h"
 #include "input/MouseState.h"
 #include "input/eventSource.h"
@@ -71,6 +72,9 @@ void EventLoop::dispatch(const SDL_Event& event) {
         case SDL_QUIT:
             quitRequested = 1;
             break;
+        case SDL_VIDEOEXPOSE:
+            forgetShownPicture();  // the window system lost the picture: the next one is shown
+            break;
         default:
             break;
     }
@@ -84,12 +88,42 @@ bool EventLoop::continueAfterFrame() {
     return true;
 }
 
+namespace {
+int buttonBit(const SDL_Event& event) {
+    if (event.button.button == SDL_BUTTON_LEFT) return LEFT_BUTTON;
+    if (event.button.button == SDL_BUTTON_RIGHT) return RIGHT_BUTTON;
+    return 0;
+}
+}  // namespace
+
+bool EventLoop::waitsForNextPass(const SDL_Event& event) const {
+    if (pressedThisPass_ == 0) return false;
+    if (event.type == SDL_MOUSEMOTION) return true;
+    return event.type == SDL_MOUSEBUTTONUP && (buttonBit(event) & pressedThisPass_);
+}
+
+void EventLoop::notePress(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEBUTTONDOWN) pressedThisPass_ |= buttonBit(event);
+}
+
 bool EventLoop::pass(void (*frame)(), int (*idle)()) {
     lastPressedButton = 0;
+    pressedThisPass_ = 0;
     SDL_Event event;
     int events = 0;
+    if (heldOver_) {
+        heldOver_ = false;
+        dispatch(heldOverEvent_);
+        ++events;
+    }
     while (kwPollEvent(&event)) {
+        if (waitsForNextPass(event)) {
+            heldOver_ = true;
+            heldOverEvent_ = event;
+            break;
+        }
         dispatch(event);
+        notePress(event);
         ++events;
     }
     frame();

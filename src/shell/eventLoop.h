@@ -24,6 +24,15 @@ public:
 private:
     void quitStep();
     void mouseButton(const SDL_MouseButtonEvent& b, bool down);
+    // True for an event that must wait for the next pass: the release of a button pressed in this
+    // pass, or the pointer moving on from such a press, so that a frame sees every press where it
+    // was made even when a tap or a quick drag ends before the pass does.
+    bool waitsForNextPass(const SDL_Event& event) const;
+    void notePress(const SDL_Event& event);
+
+    int pressedThisPass_ = 0;  // LEFT_BUTTON | RIGHT_BUTTON pressed since this pass's frame
+    bool heldOver_ = false;    // heldOverEvent_ opens the next pass
+    SDL_Event heldOverEvent_{};
 };
 
 constexpr int MAX_IDLE_WAIT_MS = 1000;

@@ -75,14 +75,14 @@ protected:
     // The reader's window as the display shows it, once two captures a moment apart agree (the
     // script has reached the still picture it rests on).
     bool captureWindow(const std::string& name, Picture& picture) {
-        std::string find = "DISPLAY=" + display + " xdotool search --name '^Quillwort#4$' | tail -1";
+        std::string find = "DISPLAY=" + display + " timeout 10 xdotool search --name '^Quillwort#4$' | tail -1";
         std::string previous;
         for (int i = 0; i < 100; ++i) {
             usleep(100000);
             std::string id;
             if (runCommand(find, &id) != 0 || id.empty()) continue;
             id = id.substr(0, id.find('\n'));
-            if (runCommand("DISPLAY=" + display + " import -window " + id + " " + name) != 0) continue;
+            if (runCommand("DISPLAY=" + display + " timeout 10 import -window " + id + " " + name) != 0) continue;
             std::string now = readFile(name);
             if (!now.empty() && now == previous) return readPicture(name, picture);
             previous = now;

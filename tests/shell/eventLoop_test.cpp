@@ -4,6 +4,9 @@
 #include "engine/EngineState.h"
 #include "input/eventSource.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 int coversStarted = 0;
@@ -162,4 +165,19 @@ TEST_F(EventLoopTest, AnIdlePassSleepsUntilTheChangeItsFrameAskedForOrASecond) {
     EXPECT_EQ(waitedMs, MAX_IDLE_WAIT_MS);
     resetEventSource();
     setClock(nullptr);
+}
+
+TEST_F(EventLoopTest, APressIsSeenByAFrameWhereItWasMadeEvenWhenItsReleaseOrAMoveFollowsAtOnce) {
+    static std::vector<std::string> seen;
+    seen.clear();
+    EXPECT_TRUE(setInputScript("motion 5 5\npress 1 5 5\nrelease 1 5 5\nframe\n"
+                               "press 3 7 7\nmotion 90 90\nrelease 3 90 90\nframe\n"
+                               "press 1 9 9\nrelease 3 9 9\nframe\n"));
+    auto note = [] {
+        seen.push_back(std::to_string(theMouse->buttons) + "@" + std::to_string(theMouse->x) + "," +
+                       std::to_string(theMouse->y));
+    };
+    for (int i = 0; i < 6; ++i) loop.pass(note);
+    // A release of another button than the one pressed is no reason to wait.
+    EXPECT_EQ(seen, (std::vector<std::string>{"1@5,5", "0@5,5", "2@5,5", "0@90,90", "1@90,90", "1@90,90"}));
 }
