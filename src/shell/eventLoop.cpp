@@ -7,6 +7,7 @@
 #include "engine/EngineState.h"
 #include "engine/engine.h"
 #include "gfx/screen.h"
+#include "shell/shellOpen.h"
 #include "input/Keyboard.h"
 #include "input/MouseState.h"
 #include "input/eventSource.h"
@@ -127,6 +128,7 @@ bool EventLoop::pass(void (*frame)(), int (*idle)()) {
         ++events;
     }
     frame();
+    reapDocumentOpeners();
     bool goOn = continueAfterFrame();
     // After a frame that changed nothing on its own, nothing need be drawn before its next change
     // in time or the next input event.
