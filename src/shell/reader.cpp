@@ -145,6 +145,7 @@ void stopReader() {
     delete theKeyboard;
     theKeyboard = nullptr;
     freePix(theVideo.cursorPix);
+    releasePointerShapes();
     setFramePacing(nullptr, nullptr);
     closeVideoMode();
     clearInputScript();

@@ -53,17 +53,31 @@ protected:
     }
     void TearDown() override {
         stopReader();
+        if (fileExists("wm.pid")) runCommand("kill $(cat wm.pid)");
         if (fileExists("xvfb.pid")) runCommand("kill $(cat xvfb.pid)");
     }
 
-    // Starts the reader in the background in a real window on the display.
+    // Starts the reader in the background in a real window on the display: on a script of input
+    // events, or (with an empty script) on the display's own input.
     void startReader(const std::string& script, const std::string& arguments) {
-        writeFile("script.txt", script);
+        std::string scripted;
+        if (!script.empty()) {
+            writeFile("script.txt", script);
+            scripted = " QUILLWORT_INPUT_SCRIPT=script.txt";
+        }
         std::string command = "env DISPLAY=" + display +
-                              " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TMPDIR=$PWD/tmpdir PATH=$PWD/bin:$PATH"
-                              " QUILLWORT_INPUT_SCRIPT=script.txt " +
-                              binPath("quillwort") + " " + arguments + " >reader.out 2>&1 & echo $! > reader.pid";
+                              " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TMPDIR=$PWD/tmpdir PATH=$PWD/bin:$PATH" +
+                              scripted + " " + binPath("quillwort") + " " + arguments +
+                              " >reader.out 2>&1 & echo $! > reader.pid";
         ASSERT_EQ(runCommand(command), 0);
+    }
+    // Input as the display's user gives it.
+    void xdotool(const std::string& arguments) {
+        EXPECT_EQ(runCommand("DISPLAY=" + display + " timeout 10 xdotool " + arguments), 0) << arguments;
+    }
+    bool startWindowManager() {
+        if (!have("openbox")) return false;
+        return runCommand("DISPLAY=" + display + " openbox >/dev/null 2>&1 & echo $! > wm.pid") == 0;
     }
     void stopReader() {
         if (!fileExists("reader.pid")) return;
@@ -118,4 +132,22 @@ TEST_F(RealWindow, TwiceTheScaleShowsEachPixelAsASharpSquareOfFour) {
     for (int y = 0; y < two.height; ++y)
         for (int x = 0; x < two.width; ++x) differing += two.at(x, y) != one.at(x / 2, y / 2);
     EXPECT_EQ(differing, 0) << "pixels of the 2x window that are not their 1x pixel";
+}
+
+// Full screen scaled to the 1600 x 1200 desktop is 2.5 times 640 x 480. The opening cover hides the
+// pointer, and the window manager's full screen grabs it: the pointer must still move, hover and
+// click in the reader's own coordinates.
+TEST_F(RealWindow, AFullScreenScaledToTheDesktopFollowsThePointer) {
+    if (!startWindowManager()) GTEST_SKIP() << "needs openbox";
+    writeFixtureMagazine();
+    startReader("", "");
+    usleep(1500000);
+    xdotool("key Return");  // the setup form's OK; the settings' defaults are full screen
+    usleep(8000000);        // the opening cover and its dissolve
+    const int x = FIXTURE_TEXT_X + 4, y = FIXTURE_TOP + 26;  // the index's first link, other.art
+    xdotool("mousemove " + std::to_string(x * 5 / 2) + " " + std::to_string(y * 5 / 2));
+    usleep(500000);
+    xdotool("click 1");
+    for (int i = 0; i < 50 && !logContains("Parsing: [DATA/arts/other.art]"); ++i) usleep(100000);
+    EXPECT_TRUE(logContains("Registering as used: [ART:DATA/arts/other.art]")) << readFile("reader.out");
 }
