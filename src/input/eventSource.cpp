@@ -17,9 +17,10 @@ int sdlTakeMotion(SDL_Event* event) {
     return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK) > 0 ? 1 : 0;
 }
 
-// The media layer's queue offers no wait with a time limit: it is looked at this often. Each look
-// costs the window system a round trip, so a short step would keep an idle reader awake.
-constexpr uint32_t WAIT_STEP_MS = 8;
+// The media layer's queue offers no wait with a time limit: it is looked at this often (within a
+// frame of the original screen). Each look costs the window system a round trip, so a short step
+// would keep an idle reader awake.
+constexpr uint32_t WAIT_STEP_MS = 15;
 
 // Sleeps in steps until an event is queued or the time is up.
 void sdlWait(int ms) {
