@@ -7,10 +7,10 @@
 #include "engine/EngineState.h"
 #include "engine/engine.h"
 #include "gfx/screen.h"
-#include "shell/shellOpen.h"
 #include "input/Keyboard.h"
 #include "input/MouseState.h"
 #include "input/eventSource.h"
+#include "shell/shellOpen.h"
 
 namespace {
 void (*gClosingCover)() = nullptr;

@@ -82,7 +82,8 @@ protected:
     void stopReader() {
         if (!fileExists("reader.pid")) return;
         // A scripted run resting on a stopped clock reads no signal's quit request: it is killed.
-        runCommand("kill -9 $(cat reader.pid) 2>/dev/null; while kill -0 $(cat reader.pid) 2>/dev/null; do sleep 0.05; done");
+        runCommand(
+            "kill -9 $(cat reader.pid) 2>/dev/null; while kill -0 $(cat reader.pid) 2>/dev/null; do sleep 0.05; done");
         std::remove("reader.pid");
     }
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "base/debug.h"
-#include "gfx/screen.h"
 #include "engineFixture.h"
+#include "gfx/screen.h"
 #include "support/errorText.h"
 
 namespace {

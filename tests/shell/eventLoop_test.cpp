@@ -147,7 +147,12 @@ TEST_F(EventLoopTest, AnIdlePassSleepsUntilTheChangeItsFrameAskedForOrASecond) {
         int (*idle)();
         int waited;  // -1: no wait
     } cases[] = {
-        {"the earliest change asked for", [] { requestFrameAt(5300); requestFrameAt(5123); }, [] { return 1; }, 123},
+        {"the earliest change asked for",
+         [] {
+             requestFrameAt(5300);
+             requestFrameAt(5123);
+         },
+         [] { return 1; }, 123},
         {"a change already due", [] { requestFrameAt(4990); }, [] { return 1; }, 0},
         {"nothing asked: a second", [] {}, [] { return 1; }, MAX_IDLE_WAIT_MS},
         {"a change far off: a second", [] { requestFrameAt(9000); }, [] { return 1; }, MAX_IDLE_WAIT_MS},
@@ -170,9 +175,10 @@ TEST_F(EventLoopTest, AnIdlePassSleepsUntilTheChangeItsFrameAskedForOrASecond) {
 TEST_F(EventLoopTest, APressIsSeenByAFrameWhereItWasMadeEvenWhenItsReleaseOrAMoveFollowsAtOnce) {
     static std::vector<std::string> seen;
     seen.clear();
-    EXPECT_TRUE(setInputScript("motion 5 5\npress 1 5 5\nrelease 1 5 5\nframe\n"
-                               "press 3 7 7\nmotion 90 90\nrelease 3 90 90\nframe\n"
-                               "press 1 9 9\nrelease 3 9 9\nframe\n"));
+    EXPECT_TRUE(
+        setInputScript("motion 5 5\npress 1 5 5\nrelease 1 5 5\nframe\n"
+                       "press 3 7 7\nmotion 90 90\nrelease 3 90 90\nframe\n"
+                       "press 1 9 9\nrelease 3 9 9\nframe\n"));
     auto note = [] {
         seen.push_back(std::to_string(theMouse->buttons) + "@" + std::to_string(theMouse->x) + "," +
                        std::to_string(theMouse->y));

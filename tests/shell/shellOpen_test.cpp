@@ -50,7 +50,9 @@ TEST_F(ShellOpenTest, ATextThatLooksLikeAnOptionStaysAPath) {
 }
 
 TEST_F(ShellOpenTest, AnEndedHandlerIsReapedAndItsOutputGoesNowhere) {
-    writeFile("xdg-open", "#!/bin/sh\necho to-stdout; echo to-stderr >&2\nprintf '%s\\n' \"$@\" > args.tmp && mv args.tmp args.txt\n");
+    writeFile(
+        "xdg-open",
+        "#!/bin/sh\necho to-stdout; echo to-stderr >&2\nprintf '%s\\n' \"$@\" > args.tmp && mv args.tmp args.txt\n");
     // The reader's own streams, for the length of the handler's run, are a file the test reads.
     fflush(stdout);
     fflush(stderr);
