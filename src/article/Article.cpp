@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr uint32_t ALT_SCROLL_MS = 20;  // an ALT text wider than its box moves a pixel this often
+
 constexpr const char* FALLBACK_FACE = "DATA/fonts/arial.ttf";
 
 }  // namespace
@@ -342,7 +344,8 @@ void Article::drawAltText(const char* chars, const int* colours, int count, int 
     if (width > box->width) {
         uint32_t now = kwTicks();
         if (altScrollStart == 0) altScrollStart = now;
-        offset = -static_cast<int>(((now - altScrollStart) / 20) % static_cast<uint32_t>(width));
+        offset = -static_cast<int>(((now - altScrollStart) / ALT_SCROLL_MS) % static_cast<uint32_t>(width));
+        requestFrameAt(now + ALT_SCROLL_MS - (now - altScrollStart) % ALT_SCROLL_MS);
     }
     int baseline = altFont ? y + altFont->stripHeight : y + 12;
     int passes = width > box->width ? 2 : 1;

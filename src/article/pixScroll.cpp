@@ -79,6 +79,7 @@ Status Article::pixScrollUpdate() {
     float t = static_cast<float>(static_cast<double>(now - pixScrollStart) * 0.001);
     for (ArticlePicture* p = pictures; p; p = p->next) {
         if (!p->scrolling || !p->pix.pixels) continue;
+        requestFrameAt(now);  // a scrolling picture moves on with every frame
         float fx = std::fabs(static_cast<float>(p->speedX) * t);
         float fy = std::fabs(static_cast<float>(p->speedY) * t);
         int dx = wholePixels(fx - std::trunc(p->shiftedX));

@@ -41,6 +41,7 @@ namespace {
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
 constexpr int BACK_SURFACE_PITCH = SCREEN_WIDTH * 4;
+constexpr uint32_t IDEAL_PAGE_FRAME_MS = 20;  // the typewriter page is drawn this often while idle
 
 std::function<void(const char*)> gDocumentOpener;
 
@@ -199,6 +200,7 @@ Status idealFrame(EngineState& e) {
     Expected<Pix> view = handOverView(e, panel);
     if (!view.ok()) return view.takeError();
     KW_TRY(IdealPage::frame(*view));
+    requestFrameAt(kwTicks() + IDEAL_PAGE_FRAME_MS);
     KW_TRY(panel.draw(e.currentArticle, e.backBuffer, 0, 0, 0, 0));
     presentFrame();
     if (leftButtonOnPanelAction(panel) || IdealPage::finished() != 0) {

@@ -31,6 +31,8 @@ void endDrag(Panel& panel, int request) {
 
 // A press on the knob drags it until the button is released or the pointer leaves the knob,
 // then asks for a scroll to the knob's fraction; a drag never survives anything but an idle frame.
+// A release on the track drops the knob where the pointer is: a quick drag, whose pointer has
+// left the knob's old place by the frame that sees the release, moves the knob as a slow one does.
 void scrollbarDrag(EngineState& e, Panel& panel) {
     MouseState& m = *theMouse;
     if (e.scrollbarDragEnabled == 0) {
@@ -46,10 +48,14 @@ void scrollbarDrag(EngineState& e, Panel& panel) {
             m.buttons &= ~(LEFT_BUTTON | RIGHT_BUTTON);
             m.dragReleased = 0;
         }
-        if (panel.knobHit() == 0 || m.dragReleased == 1)
-            endDrag(panel, 1);
-        else
+        if (m.dragReleased == 1) {
             panel.dragKnob();
+            endDrag(panel, 1);
+        } else if (panel.knobHit() == 0) {
+            endDrag(panel, 1);
+        } else {
+            panel.dragKnob();
+        }
     } else if (!panel.trackHit() && m.drag) {
         endDrag(panel, 1);
     }
@@ -236,6 +242,7 @@ void watchMouse() {
             e.mouseActive = 0;
             hideMouse();
         }
+        if (e.mouseActive == 1) requestFrameAt(e.lastMouseMove + uint32_t(theSetup.mouseSleepDelay));
         return;
     }
     e.mouseActive = 1;

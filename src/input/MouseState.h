@@ -26,3 +26,10 @@ void clearWheel();
 // which stays off for the whole run and is drawn only while mouseHidden is 0.
 void hideMouse();
 void showMouse();
+// The media layer's pointer shown or hidden. Hidden means a blank shape, not SDL_ShowCursor(0):
+// the media layer turns a hidden pointer in a grabbed window (full screen grabs) into relative
+// motion whose positions stand still, and a reader waiting for the pointer to move would never
+// show it again, nor hover or click where it is.
+void showSystemPointer(bool visible);
+// Puts the normal shape back and frees the blank one (before the video mode closes).
+void releasePointerShapes();

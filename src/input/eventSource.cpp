@@ -1,5 +1,7 @@
 #include "input/eventSource.h"
 
+#include <algorithm>
+
 #include "base/newCount.h"
 
 namespace {
@@ -15,7 +17,12 @@ int sdlTakeMotion(SDL_Event* event) {
     return SDL_PeepEvents(event, 1, SDL_GETEVENT, SDL_MOUSEMOTIONMASK) > 0 ? 1 : 0;
 }
 
-// Sleeps in steps of a millisecond until an event is queued or the time is up.
+// The media layer's queue offers no wait with a time limit: it is looked at this often (within a
+// frame of the original screen). Each look costs the window system a round trip, so a short step
+// would keep an idle reader awake.
+constexpr uint32_t WAIT_STEP_MS = 15;
+
+// Sleeps in steps until an event is queued or the time is up.
 void sdlWait(int ms) {
     uint32_t start = SDL_GetTicks();
     for (;;) {
@@ -24,8 +31,9 @@ void sdlWait(int ms) {
             SDL_PumpEvents();
             if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0) return;
         }
-        if (SDL_GetTicks() - start >= uint32_t(ms)) return;
-        SDL_Delay(1);
+        uint32_t waited = SDL_GetTicks() - start;
+        if (waited >= uint32_t(ms)) return;
+        SDL_Delay(std::min(WAIT_STEP_MS, uint32_t(ms) - waited));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/clock.h"
 #include "base/debug.h"
 #include "input/SetupSettings.h"
 #include "music/musicController.h"
@@ -11,6 +12,8 @@
 #include "resfs/lineFile.h"
 
 namespace {
+
+constexpr uint32_t PLAY_LIST_CHECK_MS = 200;
 
 MusicState gMusic;
 const MusicBackEnd* gTestBackEnd = nullptr;
@@ -149,6 +152,8 @@ void togglePause() {
 
 Status tick() {
     if (!gMusic.musicActive || !gMusic.playListMode) return {};
+    // The end of a tune is noticed by looking: an idle reader looks this often.
+    requestFrameAt(kwTicks() + PLAY_LIST_CHECK_MS);
     gMusic.tuneFinished = gBackEnd->finished();
     if (gMusic.tuneFinished != 1) return {};
     KW_LOG("PLAYLIST_MODE:Next msx");

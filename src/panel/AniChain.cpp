@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/Error.h"
+#include "base/clock.h"
 #include "gfx/pixload.h"
 #include "panel/Panel.h"
 #include "resfs/LockedPath.h"
@@ -50,6 +51,9 @@ Status Panel::addAniChain(const char* name) {
 
 void Panel::drawChains(Pix& screen, uint32_t now) {
     const uint32_t elapsed = now - createdAt;
-    for (AniChain* c = aniChains; c; c = c->next)
+    for (AniChain* c = aniChains; c; c = c->next) {
         blit(c->frames[c->frameAt(elapsed)], c->x, c->y, screen, BLIT_KEYED, 1.0f);
+        const uint32_t frameMs = uint32_t(c->frameTime);
+        if (c->frameCount > 1) requestFrameAt(now + (frameMs - elapsed % frameMs));
+    }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/clock.h"
 #include "base/debug.h"
 #include "gfx/pixload.h"
 #include "panel/Panel.h"
@@ -44,6 +45,7 @@ void PanelButton::drawAnimated(bool hovered, uint32_t now, Pix& screen) {
         }
         if (frame > currentFrame) currentFrame = frame;
         blit(frames[frame], x, y, screen, BLIT_KEYED, 1.0f);
+        if (frame < frameCount - 1) requestFrameAt(hoverStart + FRAME_MS * uint32_t(frame + 1));
         return;
     }
     hoverStart = 0;
@@ -51,6 +53,7 @@ void PanelButton::drawAnimated(bool hovered, uint32_t now, Pix& screen) {
     blit(frames[currentFrame], x, y, screen, BLIT_KEYED, 1.0f);
     if (leaveStart == 0) {
         leaveStart = now;
+        requestFrameAt(leaveStart + FRAME_MS);
         return;
     }
     const uint32_t steps = (now - leaveStart) / FRAME_MS;
@@ -58,5 +61,8 @@ void PanelButton::drawAnimated(bool hovered, uint32_t now, Pix& screen) {
         // Never further than just below 0: the button rests there until the next hover.
         currentFrame = steps > uint32_t(currentFrame) ? -1 : currentFrame - int(steps);
         leaveStart += FRAME_MS * steps;
+        requestFrameAt(now);  // the picture drawn above is already the previous one
+    } else if (currentFrame >= 0) {
+        requestFrameAt(leaveStart + FRAME_MS);
     }
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "base/clock.h"
 #include "font/FixedFont.h"
 #include "panel/Panel.h"
 #include "panel/panelTime.h"
@@ -26,4 +27,5 @@ void Panel::drawClock(Pix& screen) {
     std::snprintf(text, sizeof text, "%02i", now.minute);
     fixedFont->drawText(text, clockX + 19, clockY + 14, CLOCK_COLOUR, screen, 0);
     if (now.second % 2 == 0) fixedFont->drawText(":", clockX + 13, clockY + 14, CLOCK_COLOUR, screen, 0);
+    requestFrameAt(kwTicks() + uint32_t(msToNextSecond()));
 }

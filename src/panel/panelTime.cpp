@@ -13,4 +13,10 @@ TimeOfDay localTimeOfDay() {
 
 TimeOfDay (*panelLocalTime)() = localTimeOfDay;
 
+int msToNextSecond() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return 1000 - int(now.tv_nsec / 1000000);
+}
+
 void resetPanelTime() { panelLocalTime = localTimeOfDay; }

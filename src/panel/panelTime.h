@@ -7,6 +7,8 @@ struct TimeOfDay {
 };
 
 extern TimeOfDay (*panelLocalTime)();
+// Milliseconds until the local time's next whole second, 1 to 1000 (the clock's next change).
+int msToNextSecond();
 
 // Puts the real local time back.
 void resetPanelTime();

@@ -1,14 +1,27 @@
 #include "shell/eventLoop.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "base/clock.h"
 #include "engine/EngineState.h"
 #include "engine/engine.h"
+#include "gfx/screen.h"
 #include "input/Keyboard.h"
 #include "input/MouseState.h"
 #include "input/eventSource.h"
+#include "shell/shellOpen.h"
 
 namespace {
 void (*gClosingCover)() = nullptr;
+
+// How long an idle pass may sleep: until the next change the frame asked for, at most a second
+// (so that what nobody asks for, such as the next tune of a play list, still comes soon).
+int idleWaitMs(std::optional<uint32_t> nextChange) {
+    if (!nextChange) return MAX_IDLE_WAIT_MS;
+    return std::clamp(int(int32_t(*nextChange - kwTicks())), 0, MAX_IDLE_WAIT_MS);
 }
+}  // namespace
 
 void setClosingCoverHook(void (*hook)()) { gClosingCover = hook; }
 
@@ -60,6 +73,9 @@ void EventLoop::dispatch(const SDL_Event& event) {
         case SDL_QUIT:
             quitRequested = 1;
             break;
+        case SDL_VIDEOEXPOSE:
+            forgetShownPicture();  // the window system lost the picture: the next one is shown
+            break;
         default:
             break;
     }
@@ -73,18 +89,51 @@ bool EventLoop::continueAfterFrame() {
     return true;
 }
 
+namespace {
+int buttonBit(const SDL_Event& event) {
+    if (event.button.button == SDL_BUTTON_LEFT) return LEFT_BUTTON;
+    if (event.button.button == SDL_BUTTON_RIGHT) return RIGHT_BUTTON;
+    return 0;
+}
+}  // namespace
+
+bool EventLoop::waitsForNextPass(const SDL_Event& event) const {
+    if (pressedThisPass_ == 0) return false;
+    if (event.type == SDL_MOUSEMOTION) return true;
+    return event.type == SDL_MOUSEBUTTONUP && (buttonBit(event) & pressedThisPass_);
+}
+
+void EventLoop::notePress(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEBUTTONDOWN) pressedThisPass_ |= buttonBit(event);
+}
+
 bool EventLoop::pass(void (*frame)(), int (*idle)()) {
     lastPressedButton = 0;
+    pressedThisPass_ = 0;
     SDL_Event event;
     int events = 0;
+    if (heldOver_) {
+        heldOver_ = false;
+        dispatch(heldOverEvent_);
+        ++events;
+    }
     while (kwPollEvent(&event)) {
+        if (waitsForNextPass(event)) {
+            heldOver_ = true;
+            heldOverEvent_ = event;
+            break;
+        }
         dispatch(event);
+        notePress(event);
         ++events;
     }
     frame();
+    reapDocumentOpeners();
     bool goOn = continueAfterFrame();
-    // A frame that changed nothing need not be drawn again at once: wait a little for input.
-    if (goOn && events == 0 && idle && idle()) kwWaitForEvent(IDLE_WAIT_MS);
+    // After a frame that changed nothing on its own, nothing need be drawn before its next change
+    // in time or the next input event.
+    std::optional<uint32_t> nextChange = takeFrameRequest();
+    if (goOn && events == 0 && idle && idle()) kwWaitForEvent(idleWaitMs(nextChange));
     return goOn;
 }
 

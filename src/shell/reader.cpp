@@ -33,13 +33,14 @@ void stopOnError(Status status) {
     if (!status.ok()) fatalStop(status.error());
 }
 
-// Tests play a whole run headless from a script of input events (see shell/inputScript.h).
-Status takeInputScript() {
+// Tests play a whole run headless from a script of input events (see shell/inputScript.h); true
+// when there is one.
+Expected<bool> takeInputScript() {
     const char* path = std::getenv("QUILLWORT_INPUT_SCRIPT");
-    if (!path || !*path) return {};
+    if (!path || !*path) return false;
     std::string error;
     if (!loadInputScript(path, &error)) return KW_ERROR("Bad input script line [%s]", error.c_str());
-    return {};
+    return true;
 }
 
 // The largest whole factor at which the 640 x 480 window still fits the desktop, at least 1.
@@ -50,22 +51,38 @@ int fittingScale() {
     return std::clamp(scale, 1, MAX_SCALE);
 }
 
+// Whatever the media layer scales (a larger window, full screen on the desktop) it scales by
+// repeating pixels, never by smoothing them. It reads the method when it starts, so this comes
+// before SDL_Init; a method the user set in the environment stands.
+void chooseScaleMethod() { setenv("SDL12COMPAT_SCALE_METHOD", "nearest", /*overwrite=*/0); }
+
 // A larger window is the media layer's own scaling of the 640 x 480 picture, pixels kept
 // square and sharp; the program and the pointer stay in 640 x 480. Full screen is scaled to
-// the desktop by the media layer anyway.
+// the desktop by the media layer anyway. The factor is read when the mode is set.
 void chooseWindowScale(const SetupSettings& s, int scale) {
     if (s.fullScreen == 1 || scale == 1) return;
     if (scale == 0) scale = fittingScale();
     char factor[16];
     std::snprintf(factor, sizeof factor, "%d", scale);
     setenv("SDL12COMPAT_WINDOW_SCALING", factor, 1);
-    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 1);
     KW_LOG("Window scale %i", scale);
 }
 
+// Pictures are paced as the original screen's flip paced them when the settings ask for double
+// buffering: synchronised to the display where the media layer can (a setting of the user's in
+// the environment stands), and at most 60 a second where it cannot. A scripted run keeps its own
+// clock, which moves only with the pictures shown.
+void choosePacing(const SetupSettings& s, bool scripted) {
+    if (s.doubleBuffered == 0 || scripted) return;
+    setenv("SDL12COMPAT_SYNC_TO_VBLANK", "1", /*overwrite=*/0);
+    setFramePacing(kwTicks, [](uint32_t ms) { SDL_Delay(ms); });
+}
+
 // The media layer's part of start-up; what the driver libraries it loads allocate is theirs.
-Status startMediaLayer(const SetupSettings& s, int scale) {
+Status startMediaLayer(const SetupSettings& s, int scale, bool scripted) {
     UncountedNews mediaLayer;
+    chooseScaleMethod();
+    choosePacing(s, scripted);
     if (SDL_Init(SDL_INIT_VIDEO) < 0) return KW_ERROR("SDL: Cannot init !");
     std::atexit(SDL_Quit);
     chooseWindowScale(s, scale);
@@ -77,10 +94,10 @@ Status startMediaLayer(const SetupSettings& s, int scale) {
     return {};
 }
 
-Status startVideo(int scale) {
+Status startVideo(int scale, bool scripted) {
     SetupSettings& s = theSetup;
     theVideo.videoFlags = videoFlagsFor(s);
-    KW_TRY(startMediaLayer(s, scale));
+    KW_TRY(startMediaLayer(s, scale, scripted));
     KW_TRY(loadPix("DATA/panels/cursor.png", &theVideo.cursorPix));
     {
         UncountedNews mediaLayer;
@@ -101,13 +118,13 @@ void readerFrame() { stopOnError(engineFrame()); }
 void keepSettings(SetupForm&) {}
 
 // The settings, the video mode, the input objects and the engine.
-Status startReader(const ReaderOptions& options) {
+Status startReader(const ReaderOptions& options, bool scripted) {
     setSetupDefaults(theSetup);
     if (!options.setupForm) setSetupFormRunner(keepSettings);
     KW_TRY(runSetup(theSetup.bitsPerPixel));
     if (!options.setupForm && options.bitsPerPixel) theSetup.bitsPerPixel = options.bitsPerPixel;
     printSettingsSummary(theSetup, stdout);
-    KW_TRY(startVideo(options.scale));
+    KW_TRY(startVideo(options.scale, scripted));
     theMouse = new MouseState();
     Expected<Keyboard> keyboard = Keyboard::open();
     if (!keyboard.ok()) return keyboard.takeError();
@@ -125,6 +142,8 @@ void stopReader() {
     delete theKeyboard;
     theKeyboard = nullptr;
     freePix(theVideo.cursorPix);
+    releasePointerShapes();
+    setFramePacing(nullptr, nullptr);
     closeVideoMode();
     clearInputScript();
 }
@@ -139,10 +158,11 @@ void finalReport() {
 }  // namespace
 
 int runReader(const ReaderOptions& options) {
-    stopOnError(takeInputScript());
+    Expected<bool> scripted = takeInputScript();
+    if (!scripted.ok()) stopOnError(scripted.takeError());
     {
         ReaderServices services;
-        stopOnError(startReader(options));
+        stopOnError(startReader(options, *scripted));
         runEventLoop(readerFrame, engineIdle);
         stopReader();
     }

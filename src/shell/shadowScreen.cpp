@@ -1,5 +1,7 @@
 #include "shell/shadowScreen.h"
 
+#include "gfx/screen.h"
+
 namespace {
 SDL_Surface* gShadow = nullptr;
 }
@@ -18,6 +20,7 @@ SDL_Surface* openVideoMode(int width, int height, int bitsPerPixel, uint32_t fla
 }
 
 void closeVideoMode() {
+    forgetShownPicture();  // a new mode's first picture is shown whatever the last one was
     if (gShadow) SDL_FreeSurface(gShadow);
     gShadow = nullptr;
 }

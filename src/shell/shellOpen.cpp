@@ -1,7 +1,9 @@
 #include "shell/shellOpen.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -10,12 +12,27 @@
 extern char** environ;
 
 namespace {
-// Handlers started earlier and not yet reaped; xdg-open itself ends soon after it hands over.
-constexpr int MAX_CHILDREN = 16;
+// Handlers started and not yet reaped; xdg-open itself ends soon after it hands over.
+constexpr int MAX_CHILDREN = 64;
 pid_t gChildren[MAX_CHILDREN];
 int gChildCount = 0;
 
-void reapFinishedChildren() {
+// The handler's output is no part of the reader's: both its streams go to /dev/null.
+struct QuietStreams {
+    posix_spawn_file_actions_t actions;
+    bool ready = false;
+    QuietStreams() {
+        if (posix_spawn_file_actions_init(&actions) != 0) return;
+        ready = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
+                posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO) == 0;
+    }
+    ~QuietStreams() { posix_spawn_file_actions_destroy(&actions); }
+    QuietStreams(const QuietStreams&) = delete;
+    QuietStreams& operator=(const QuietStreams&) = delete;
+};
+}  // namespace
+
+void reapDocumentOpeners() {
     for (int i = 0; i < gChildCount;) {
         if (waitpid(gChildren[i], nullptr, WNOHANG) != 0)
             gChildren[i] = gChildren[--gChildCount];
@@ -23,7 +40,8 @@ void reapFinishedChildren() {
             ++i;
     }
 }
-}  // namespace
+
+int documentOpenersRunning() { return gChildCount; }
 
 void shellOpen(const char* text) {
     KW_LOG("Execute: [%s]", text);
@@ -31,12 +49,17 @@ void shellOpen(const char* text) {
 }
 
 void startDocumentOpener(const char* text) {
-    reapFinishedChildren();
+    reapDocumentOpeners();
+    if (gChildCount == MAX_CHILDREN) {
+        KW_LOG("Too many document handlers still running: [%s] not opened", text);
+        return;
+    }
     // A leading '-' would read as an option of xdg-open; "./" keeps a relative path the same file.
     std::string target = text[0] == '-' ? std::string("./") + text : std::string(text);
     char program[] = "xdg-open";
     char* argv[] = {program, target.data(), nullptr};
+    QuietStreams quiet;
     pid_t pid;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0 && gChildCount < MAX_CHILDREN)
+    if (posix_spawnp(&pid, program, quiet.ready ? &quiet.actions : nullptr, nullptr, argv, environ) == 0)
         gChildren[gChildCount++] = pid;
 }

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "base/debug.h"
+#include "input/MouseState.h"
 #include "resfs/LockedPath.h"
 
 void printSettingsSummary(const SetupSettings& s, FILE* out) {
@@ -45,7 +46,7 @@ Status setWindowIcon() {
 
 void setupCursor(const SetupSettings& s) {
     // The system pointer is the media layer's own here, so hiding it there is all it takes.
-    SDL_ShowCursor(s.softCursor == 0 ? 1 : 0);
+    showSystemPointer(s.softCursor == 0);
 }
 
 void logDriverProps(const SDL_VideoInfo* info) {

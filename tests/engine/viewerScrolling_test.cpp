@@ -4,6 +4,7 @@
 
 #include "base/debug.h"
 #include "engineFixture.h"
+#include "gfx/screen.h"
 #include "support/errorText.h"
 
 namespace {
@@ -103,6 +104,41 @@ TEST_F(ScrollingTest, LineScrollsMakeTheNextSlideADissolve) {
     EXPECT_EQ(theEngine.freeScrolled, 0);  // the next page slides again
 }
 
+// A fast machine (a millisecond a frame) on a display that cannot wait for its refresh.
+TEST_F(ScrollingTest, AHeldDownKeyScrollsAtMostOneLineASixtiethOfASecondWhenPaced) {
+    skipOpeningCover();
+    show("<#SCROLL:1:1:1:1#>\n" + lines(400));
+    const uint32_t oldStep = EngineHarness::step;
+    EngineHarness::step = 1;
+    for (bool paced : {true, false}) {
+        SCOPED_TRACE(paced ? "paced" : "unpaced");
+        if (paced)
+            setFramePacing([] { return EngineHarness::now; }, [](uint32_t ms) { EngineHarness::now += ms; });
+        else
+            setFramePacing(nullptr, nullptr);
+        setKey(SDLK_DOWN, true);
+        frame();
+        const uint32_t start = EngineHarness::now;
+        int steps = 0;
+        for (int i = 0; i < 120; ++i) {
+            const int before = leftTop();
+            frame();
+            steps += leftTop() != before;
+        }
+        setKey(SDLK_DOWN, false);
+        frame();
+        const uint32_t elapsedMs = EngineHarness::now - start;
+        EXPECT_EQ(steps, 120) << "a line each frame";
+        if (paced)
+            EXPECT_LE(steps * 1000, int(elapsedMs) * 60 + 1000) << elapsedMs << " ms";
+        else
+            EXPECT_LT(elapsedMs, 200u) << "unpaced frames come as fast as they are drawn";
+        show("<#SCROLL:1:1:1:1#>\n" + lines(400));
+    }
+    setFramePacing(nullptr, nullptr);
+    EngineHarness::step = oldStep;
+}
+
 TEST_F(ScrollingTest, CommandsTheArticleDoesNotAllowOnlyRedraw) {
     skipOpeningCover();
     show("<#SCROLL:0:0:0:0#>\n" + lines(200));
@@ -155,6 +191,25 @@ TEST_F(ScrollingTest, DraggingTheKnobScrollsToWhereItIsReleased) {
     frame();
     EXPECT_EQ(theMouse->drag, 0);
     EXPECT_GT(leftTop(), 0);
+}
+
+TEST_F(ScrollingTest, AQuickDragReleasedFarFromTheKnobsOldPlaceScrollsToWhereItWasDropped) {
+    skipOpeningCover();
+    show("<#SCROLL:1:1:1:1#>\n" + lines(400));
+    Panel& panel = *thePanelSet.currentPanel;
+    const int x = panel.scrollX + 6;
+    moveMouse(x, panel.knobTop() + 5);
+    theMouse->buttons |= 1;
+    frame();
+    ASSERT_EQ(theMouse->drag, 1);
+    // The pointer jumps far down the track and the button goes up before the next frame.
+    moveMouse(x, panel.scrollY + panel.track.height * 3 / 4);
+    theMouse->buttons &= ~1;
+    theMouse->dragReleased = 1;
+    frame();
+    frame();
+    EXPECT_EQ(theMouse->drag, 0);
+    EXPECT_GT(article().position(), 0.5f);
 }
 
 TEST_F(ScrollingTest, ThePictureViewFadesInAndTheRightButtonDissolvesBack) {

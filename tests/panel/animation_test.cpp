@@ -1,6 +1,10 @@
 // Animated buttons and animation chains on a clock the test moves by hand.
 #include "panelFixture.h"
 
+#include <optional>
+
+#include "base/clock.h"
+
 namespace {
 // Frame i of the fixtures is a 4x4 picture in colour frameColour(i).
 uint32_t frameColour(int i) { return 0x000100u * uint32_t(i + 1); }
@@ -113,6 +117,48 @@ TEST_F(AnimationTest, ChainsLoopFromThePanelsCreation) {
         EXPECT_EQ(messageOf(panel.draw(nullptr, screen, 0, 0, 0, 0)), "");
         EXPECT_EQ(at(200, 300), frameColour(frame)) << elapsed;
     }
+}
+
+// A reader that draws only at the ticks its frames ask for (requestFrameAt) and at input events
+// shows at every millisecond what a reader drawing every millisecond shows: no change is missed.
+TEST_F(AnimationTest, DrawingOnlyAtTheAskedTicksMissesNoChangeOfAButtonOrAChain) {
+    writeFile("chain.txt", "3 110 200 300\n" + frameList(3));
+    Panel* both[2];
+    for (Panel*& panel : both) {
+        panel = &openPanel("bg.png", 0, 0, "mask.gif");
+        EXPECT_EQ(messageOf(panel->addButton("b.ani", 400, 400, 1, ButtonAction(5))), "");
+        EXPECT_EQ(messageOf(panel->addAniChain("chain.txt")), "");
+    }
+    Panel& everyMs = *both[0];
+    Panel& asked = *both[1];
+    // The pointer hovers the button from 1000 to 1300 ms, leaves, comes back at 2000, leaves at 2700.
+    auto hovered = [](uint32_t t) { return (t >= 1000 && t < 1300) || (t >= 2000 && t < 2700); };
+    auto draw = [&](Panel& panel, uint32_t t) {
+        now = t;
+        panel.setMouse(hovered(t) ? 10 : 600, 10);
+        clearScreen();
+        EXPECT_EQ(messageOf(panel.draw(nullptr, screen, 0, 0, 0, 0)), "");
+        return std::pair{at(400, 400), at(200, 300)};
+    };
+    std::pair<uint32_t, uint32_t> shown{};
+    uint32_t wake = 900;
+    int asleepMs = 0;
+    for (uint32_t t = 900; t < 3800; ++t) {
+        const bool input = t > 900 && hovered(t) != hovered(t - 1);
+        if (t == wake || input) {
+            takeFrameRequest();
+            shown = draw(asked, t);
+            std::optional<uint32_t> next = takeFrameRequest();
+            ASSERT_TRUE(next.has_value()) << "the chain always moves on; at " << t;
+            // A tick already come is the next frame (a rewind step shows only from the next one).
+            wake = *next > t ? *next : t + 1;
+        } else {
+            ++asleepMs;
+        }
+        takeFrameRequest();
+        ASSERT_EQ(draw(everyMs, t), shown) << "at " << t;
+    }
+    EXPECT_GT(asleepMs, 2800) << "the asked ticks are the changes, not every millisecond";
 }
 
 TEST_F(AnimationTest, BrokenChainFilesAreRefusedAndFreeTheFramesTheyLoaded) {

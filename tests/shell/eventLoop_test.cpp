@@ -1,6 +1,11 @@
 #include "shell/eventLoop.h"
 #include "ShellFixture.h"
+#include "base/clock.h"
 #include "engine/EngineState.h"
+#include "input/eventSource.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -129,4 +134,56 @@ TEST_F(EventLoopTest, HidingTwiceThenShowingOnceShowsThePointer) {
     EXPECT_EQ(mouseHidden, 1);
     showMouse();
     EXPECT_EQ(mouseHidden, 0);
+}
+
+TEST_F(EventLoopTest, AnIdlePassSleepsUntilTheChangeItsFrameAskedForOrASecond) {
+    static int waitedMs = -1;
+    static uint32_t clockNow = 5000;
+    setClock([] { return clockNow; });
+    setEventSource({[](SDL_Event*) { return 0; }, nullptr, [](int ms) { waitedMs = ms; }});
+    struct Case {
+        const char* what;
+        void (*frame)();
+        int (*idle)();
+        int waited;  // -1: no wait
+    } cases[] = {
+        {"the earliest change asked for",
+         [] {
+             requestFrameAt(5300);
+             requestFrameAt(5123);
+         },
+         [] { return 1; }, 123},
+        {"a change already due", [] { requestFrameAt(4990); }, [] { return 1; }, 0},
+        {"nothing asked: a second", [] {}, [] { return 1; }, MAX_IDLE_WAIT_MS},
+        {"a change far off: a second", [] { requestFrameAt(9000); }, [] { return 1; }, MAX_IDLE_WAIT_MS},
+        {"a busy frame does not wait", [] { requestFrameAt(5123); }, [] { return 0; }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        waitedMs = -1;
+        EXPECT_TRUE(loop.pass(c.frame, c.idle));
+        EXPECT_EQ(waitedMs, c.waited);
+    }
+    // What a busy frame asked for is not left for the next pass.
+    waitedMs = -1;
+    EXPECT_TRUE(loop.pass([] {}, [] { return 1; }));
+    EXPECT_EQ(waitedMs, MAX_IDLE_WAIT_MS);
+    resetEventSource();
+    setClock(nullptr);
+}
+
+TEST_F(EventLoopTest, APressIsSeenByAFrameWhereItWasMadeEvenWhenItsReleaseOrAMoveFollowsAtOnce) {
+    static std::vector<std::string> seen;
+    seen.clear();
+    EXPECT_TRUE(
+        setInputScript("motion 5 5\npress 1 5 5\nrelease 1 5 5\nframe\n"
+                       "press 3 7 7\nmotion 90 90\nrelease 3 90 90\nframe\n"
+                       "press 1 9 9\nrelease 3 9 9\nframe\n"));
+    auto note = [] {
+        seen.push_back(std::to_string(theMouse->buttons) + "@" + std::to_string(theMouse->x) + "," +
+                       std::to_string(theMouse->y));
+    };
+    for (int i = 0; i < 6; ++i) loop.pass(note);
+    // A release of another button than the one pressed is no reason to wait.
+    EXPECT_EQ(seen, (std::vector<std::string>{"1@5,5", "0@5,5", "2@5,5", "0@90,90", "1@90,90", "1@90,90"}));
 }

@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 
@@ -43,4 +47,31 @@ TEST_F(ShellOpenTest, PassesTheTextAsOneArgumentWithoutAShell) {
 TEST_F(ShellOpenTest, ATextThatLooksLikeAnOptionStaysAPath) {
     shellOpen("--help");
     EXPECT_EQ(argumentsSeen(), "./--help\n");
+}
+
+TEST_F(ShellOpenTest, AnEndedHandlerIsReapedAndItsOutputGoesNowhere) {
+    writeFile(
+        "xdg-open",
+        "#!/bin/sh\necho to-stdout; echo to-stderr >&2\nprintf '%s\\n' \"$@\" > args.tmp && mv args.tmp args.txt\n");
+    // The reader's own streams, for the length of the handler's run, are a file the test reads.
+    fflush(stdout);
+    fflush(stderr);
+    const int savedOut = dup(STDOUT_FILENO), savedErr = dup(STDERR_FILENO);
+    const int streams = open("streams.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(streams, STDOUT_FILENO);
+    dup2(streams, STDERR_FILENO);
+    startDocumentOpener("a.pdf");
+    dup2(savedOut, STDOUT_FILENO);
+    dup2(savedErr, STDERR_FILENO);
+    for (int fd : {savedOut, savedErr, streams}) close(fd);
+    EXPECT_EQ(argumentsSeen(), "a.pdf\n");
+    for (int i = 0; i < 500 && documentOpenersRunning() > 0; ++i) {
+        usleep(10000);
+        reapDocumentOpeners();
+    }
+    EXPECT_EQ(documentOpenersRunning(), 0);
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child is left to reap";
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_EQ(readFile("streams.txt"), "");
 }
