@@ -87,19 +87,23 @@ protected:
         std::remove("reader.pid");
     }
 
-    // The reader's window as the display shows it, once two captures a moment apart agree (the
-    // script has reached the still picture it rests on).
+    // The reader's window as the display shows it, once the index is open and three captures a
+    // moment apart agree (the script has reached the still picture it rests on; on a loaded
+    // machine a window can rest a moment on an earlier picture, or before it is scaled).
     bool captureWindow(const std::string& name, Picture& picture) {
+        for (int i = 0; i < 200 && !logContains("Parsing: [DATA/arts/index.art]"); ++i) usleep(50000);
         std::string find = "DISPLAY=" + display + " timeout 10 xdotool search --name '^Quillwort#4$' | tail -1";
         std::string previous;
-        for (int i = 0; i < 100; ++i) {
+        int agreeing = 0;
+        for (int i = 0; i < 150; ++i) {
             usleep(100000);
             std::string id;
             if (runCommand(find, &id) != 0 || id.empty()) continue;
             id = id.substr(0, id.find('\n'));
             if (runCommand("DISPLAY=" + display + " timeout 10 import -window " + id + " " + name) != 0) continue;
             std::string now = readFile(name);
-            if (!now.empty() && now == previous) return readPicture(name, picture);
+            agreeing = !now.empty() && now == previous ? agreeing + 1 : 0;
+            if (agreeing == 2) return readPicture(name, picture);
             previous = now;
         }
         return false;
