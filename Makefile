@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: deps build test test-asan test-fuzz fuzz bench run screenshots clean
+.PHONY: deps build test test-asan test-fuzz fuzz bench run screenshots clean web
 
 deps:
 	@scripts/install-deps
@@ -53,6 +53,25 @@ run: build
 screenshots: build
 	@mkdir -p docs/screenshots
 	@cd $(BUILD)/demo && ../bin/quillwort-tool shot $(CURDIR)/demo/screenshots.txt $(CURDIR)/docs/screenshots
+
+# The web edition in $(WEB_OUT): the reader compiled for the browser (quillwort.js, quillwort.wasm),
+# the demo magazine's data.rs and the page (web/). The first run installs emscripten and builds the
+# C libraries for wasm into $(WEB_DEPS); later runs only rebuild the project.
+WEB_DEPS  ?= $(BUILD)/web-deps
+WEB_BUILD ?= $(BUILD)/web-build
+WEB_OUT   ?= $(BUILD)/web
+WEB_JOBS  ?= $(JOBS)
+web: deps
+	@JOBS=$(WEB_JOBS) scripts/install-web-deps $(WEB_DEPS)
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQW_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target demo
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DQW_WERROR=ON -DQW_WEB_DEPS=$(abspath $(WEB_DEPS))/prefix >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	@mkdir -p $(WEB_OUT)
+	@cp $(WEB_BUILD)/bin/quillwort.js $(WEB_BUILD)/bin/quillwort.wasm $(BUILD)/demo/data.rs $(WEB_OUT)/
+	@if [ -d web ]; then cp -R web/. $(WEB_OUT)/; fi
+	@echo "web: $(WEB_OUT) is ready"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/debug.h"
+#include "resfs/fileWritten.h"
 
 namespace {
 
@@ -72,7 +73,10 @@ bool ReplacingFile::commit() {
     int error = errno;
     file_ = nullptr;
     if (written && closed) {
-        if (std::rename(temporaryPath_.c_str(), path_.c_str()) == 0) return true;
+        if (std::rename(temporaryPath_.c_str(), path_.c_str()) == 0) {
+            noteFileWritten(path_.c_str());
+            return true;
+        }
         error = errno;
     }
     unlink(temporaryPath_.c_str());
