@@ -93,7 +93,27 @@ Module['quillwortWeb'] = (function () {
     Module['_webPushMouse'](2, button, p[0], p[1], 0);
   }
   var listening = false;
+  function unlisten() {
+    if (!listening) return;
+    listening = false;
+    var target = Module['keyboardListeningElement'] || document;
+    target.removeEventListener('keydown', onKey);
+    target.removeEventListener('keyup', onKey);
+    var c = Module['canvas'];
+    c.removeEventListener('mousedown', onMouse);
+    c.removeEventListener('mousemove', onMouse);
+    window.removeEventListener('mouseup', onMouse);
+    c.removeEventListener('wheel', onWheel);
+  }
+  function stop() {
+    unlisten();
+    if (typeof SDL !== 'undefined' && SDL.audio) {
+      try { _SDL_CloseAudio(); } catch (e) { /* already closed */ }
+    }
+    ABORT = true;  // every pending wake-up of the program now returns at once
+  }
   function listen() {
+    tapAudio();
     if (listening) return;
     listening = true;
     var target = Module['keyboardListeningElement'] || document;
@@ -123,19 +143,34 @@ Module['quillwortWeb'] = (function () {
   }
   // Resumes the program from the page's event loop; its end (exit) is no error there.
   function resume(done) {
+    if (ABORT) return;
     try {
       done();
     } catch (e) {
       if (!(e instanceof ExitStatus)) throw e;
     }
   }
-  // Resumes once the browser has painted: after the next animation frame. A hidden page paints
-  // no frames; the reader then goes on at a slow pace.
+  // Resumes once the browser has painted the picture just put on the canvas. A picture put while
+  // the program runs inside an animation frame is painted at the end of that frame, so the
+  // program goes on in the next one and draws there; a picture put outside a frame is painted by
+  // the next one, and the program goes on in the one after. A hidden page paints no frames; the
+  // reader then goes on at a slow pace.
+  var inFrame = false;
   function afterPaint(done) {
     var called = false;
-    function once() { if (!called) { called = true; resume(done); } }
-    requestAnimationFrame(function () { setTimeout(once, 0); });
-    setTimeout(once, 250);
+    var putInFrame = inFrame;
+    function once(fromFrame) {
+      if (called) return;
+      called = true;
+      inFrame = fromFrame;
+      resume(done);
+      inFrame = false;
+    }
+    requestAnimationFrame(function () {
+      if (putInFrame) once(true);
+      else requestAnimationFrame(function () { once(true); });
+    });
+    setTimeout(function () { once(false); }, 250);
   }
   var channel = null;
   var waiting = [];
@@ -237,11 +272,14 @@ Module['quillwortWeb'] = (function () {
   return {
     hook: hook, listen: listen, setCanvasSize: setCanvasSize, showPicture: showPicture,
     afterPaint: afterPaint, soon: soon, showCursor: showCursor, mountState: mountState,
-    saveState: saveState, audioLevel: audioLevel, resumeAudio: resumeAudio, tapAudio: tapAudio
+    saveState: saveState, audioLevel: audioLevel, resumeAudio: resumeAudio, tapAudio: tapAudio, stop: stop
   };
 })();
 
 Module['quillwortAudioLevel'] = function () { return Module['quillwortWeb'].audioLevel(); };
+// Ends this reader for good, for a page that starts another one: no more pictures, sound or
+// input; whatever it was waiting for never wakes it.
+Module['quillwortStop'] = function () { Module['quillwortWeb'].stop(); };
 Module['quillwortResumeAudio'] = function () { Module['quillwortWeb'].resumeAudio(); };
 
 // The reader's end, by any exit: the sound stops and the page hears the status. (Timers of the

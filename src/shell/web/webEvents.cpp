@@ -24,7 +24,7 @@ constexpr size_t MAX_QUEUED = 256;  // as the desktop's queue, events past it ar
 std::deque<SDL_Event> gQueue;
 Uint8 gKeyState[SDLK_LAST];
 int gModState = 0;
-double gStartMs = 0;
+const double gStartMs = emscripten_get_now();
 
 int gRepeatDelayMs = 0;
 int gRepeatIntervalMs = 0;
@@ -100,13 +100,12 @@ EMSCRIPTEN_KEEPALIVE void webPushQuit() {
     push(e);
 }
 
-int SDL_Init(Uint32) {
-    gStartMs = emscripten_get_now();
-    pageListenForInput();
+int SDL_InitSubSystem(Uint32 flags) {
+    if (flags & SDL_INIT_VIDEO) pageListenForInput();
     return 0;
 }
 
-int SDL_InitSubSystem(Uint32) { return 0; }
+int SDL_Init(Uint32 flags) { return SDL_InitSubSystem(flags); }
 void SDL_QuitSubSystem(Uint32 flags) {
     if (flags & SDL_INIT_AUDIO) SDL_CloseAudio();
 }
