@@ -69,7 +69,8 @@ web: deps
 	  -DQW_WERROR=ON -DQW_WEB_DEPS=$(abspath $(WEB_DEPS))/prefix >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 	@mkdir -p $(WEB_OUT)
-	@cp $(WEB_BUILD)/bin/quillwort.js $(WEB_BUILD)/bin/quillwort.wasm $(BUILD)/demo/data.rs $(WEB_OUT)/
+	@cp $(WEB_BUILD)/bin/quillwort.js $(WEB_BUILD)/bin/quillwort.wasm $(BUILD)/demo/data.rs \
+	  $(BUILD)/demo/quillwort-notes.txt $(WEB_OUT)/
 	@if [ -d web ]; then cp -R web/. $(WEB_OUT)/; fi
 	@echo "web: $(WEB_OUT) is ready"
 

@@ -186,6 +186,33 @@ Module['quillwortWeb'] = (function () {
     Module['canvas'].style.cursor = shown ? '' : 'none';
   }
 
+  // --- A document beside the magazine (an EXE: link's file that its archive lacks): fetched from
+  // the magazine's own folder on its server, never from anywhere else, into `path`.
+  function fetchBeside(name, path, done) {
+    var magazine = new URLSearchParams(location.search).get('magazine') || 'data.rs';
+    var base, url;
+    try {
+      base = new URL(magazine, location.href);
+      url = new URL(name, base);
+    } catch (e) {
+      done(false);
+      return;
+    }
+    var folder = base.href.substring(0, base.href.lastIndexOf('/') + 1);
+    var plain = /^[A-Za-z0-9._ -]+(\/[A-Za-z0-9._ -]+)*$/.test(name) && !/(^|\/)\.\.?(\/|$)/.test(name);
+    if (!plain || (base.protocol !== 'http:' && base.protocol !== 'https:') || url.href.indexOf(folder) !== 0) {
+      done(false);
+      return;
+    }
+    fetch(url.href).then(function (r) {
+      if (!r.ok) throw new Error(r.status);
+      return r.arrayBuffer();
+    }).then(function (bytes) {
+      FS.writeFile(path, new Uint8Array(bytes));
+      done(true);
+    }).catch(function () { done(false); });
+  }
+
   // --- Storage: what the reader writes in its folder goes to IndexedDB, except the magazine
   // itself (data.rs), the debug log and the temporary files, which stay in memory.
   var stateFolder = null;
@@ -272,7 +299,7 @@ Module['quillwortWeb'] = (function () {
   return {
     hook: hook, listen: listen, setCanvasSize: setCanvasSize, showPicture: showPicture,
     afterPaint: afterPaint, soon: soon, showCursor: showCursor, mountState: mountState,
-    saveState: saveState, audioLevel: audioLevel, resumeAudio: resumeAudio, tapAudio: tapAudio, stop: stop
+    saveState: saveState, fetchBeside: fetchBeside, audioLevel: audioLevel, resumeAudio: resumeAudio, tapAudio: tapAudio, stop: stop
   };
 })();
 

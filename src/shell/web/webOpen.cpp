@@ -1,6 +1,7 @@
 // The browser's document opener: an EXE: link's document, taken from the magazine as the reader
-// takes every file, is copied out of the file-access layer (whose temporary copy goes at unlock)
-// and handed to the page, which decides how a browser may show it.
+// takes every file (or, when it lies beside the archive, fetched from the magazine's folder on
+// its server), is copied out of the file-access layer (whose temporary copy goes at unlock) and
+// handed to the page, which decides how a browser may show it.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -54,7 +55,7 @@ void startDocumentOpener(const char* text) {
     mkdir(DOCUMENT_FOLDER, 0700);
     char target[4200];
     std::snprintf(target, sizeof target, "%s/%s", DOCUMENT_FOLDER, name);
-    if (!copyFile(source->path(), target)) {
+    if (!copyFile(source->path(), target) && !pageFetchBeside(text, target)) {
         std::remove(target);
         KW_LOG("Cannot open document [%s]", text);
         return;

@@ -31,8 +31,15 @@ EM_JS(int, pageMountStateAsync, (const char* folder), {
         Module.quillwortWeb.mountState(UTF8ToString(folder), function(ok) { wakeUp(ok ? 1 : 0); });
     });
 });
+EM_JS(int, pageFetchBesideAsync, (const char* name, const char* path), {
+    return Asyncify.handleSleep(function(wakeUp) {
+        Module.quillwortWeb.fetchBeside(UTF8ToString(name), UTF8ToString(path), function(ok) { wakeUp(ok ? 1 : 0); });
+    });
+});
 EM_JS(void, pageSaveState, (), { Module.quillwortWeb.saveState(); });
 EM_JS(double, pageNowMs, (), { return performance.now(); });
 // clang-format on
 
 bool pageMountState(const char* folder) { return pageMountStateAsync(folder) != 0; }
+
+bool pageFetchBeside(const char* name, const char* path) { return pageFetchBesideAsync(name, path) != 0; }

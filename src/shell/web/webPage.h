@@ -28,6 +28,9 @@ double pageNowMs();
 // False, with the reason logged, when the storage cannot be read; the folder then still works,
 // in memory only.
 bool pageMountState(const char* folder);
+// Fetches the file `name` from the magazine's folder on its server into `path`: only a plain
+// relative name, only from that folder. False when there is none (or the magazine came from disk).
+bool pageFetchBeside(const char* name, const char* path);
 extern "C" {
 // Saves the storage mounted on that folder; saves asked for while one runs are joined into one.
 void pageSaveState();
