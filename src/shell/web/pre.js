@@ -92,39 +92,31 @@ Module['quillwortWeb'] = (function () {
     Module['_webPushMouse'](1, button, p[0], p[1], 0);
     Module['_webPushMouse'](2, button, p[0], p[1], 0);
   }
-  var listening = false;
-  function unlisten() {
-    if (!listening) return;
-    listening = false;
-    var target = Module['keyboardListeningElement'] || document;
-    target.removeEventListener('keydown', onKey);
-    target.removeEventListener('keyup', onKey);
+  function preventDefault(e) { e.preventDefault(); }
+  // Every listener of the module: [target, event, handler, options].
+  function listeners() {
+    var keys = Module['keyboardListeningElement'] || document;
     var c = Module['canvas'];
-    c.removeEventListener('mousedown', onMouse);
-    c.removeEventListener('mousemove', onMouse);
-    window.removeEventListener('mouseup', onMouse);
-    c.removeEventListener('wheel', onWheel);
+    return [[keys, 'keydown', onKey], [keys, 'keyup', onKey], [c, 'mousedown', onMouse], [c, 'mousemove', onMouse],
+            [window, 'mouseup', onMouse], [c, 'wheel', onWheel, {passive: false}], [c, 'contextmenu', preventDefault]];
   }
-  function stop() {
-    unlisten();
-    if (typeof SDL !== 'undefined' && SDL.audio) {
-      try { _SDL_CloseAudio(); } catch (e) { /* already closed */ }
-    }
-    ABORT = true;  // every pending wake-up of the program now returns at once
-  }
+  var listening = false;
   function listen() {
     tapAudio();
     if (listening) return;
     listening = true;
-    var target = Module['keyboardListeningElement'] || document;
-    target.addEventListener('keydown', onKey);
-    target.addEventListener('keyup', onKey);
-    var c = Module['canvas'];
-    c.addEventListener('mousedown', onMouse);
-    c.addEventListener('mousemove', onMouse);
-    window.addEventListener('mouseup', onMouse);
-    c.addEventListener('wheel', onWheel, {passive: false});
-    c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    listeners().forEach(function (l) { l[0].addEventListener(l[1], l[2], l[3]); });
+  }
+  function closeAudio() {
+    if (typeof SDL !== 'undefined' && SDL.audio) {
+      try { _SDL_CloseAudio(); } catch (e) { /* already closed */ }
+    }
+  }
+  function stop() {
+    if (listening) listeners().forEach(function (l) { l[0].removeEventListener(l[1], l[2], l[3]); });
+    listening = false;
+    closeAudio();
+    ABORT = true;  // every pending wake-up of the program now returns at once
   }
 
   // --- The picture.
@@ -299,7 +291,8 @@ Module['quillwortWeb'] = (function () {
   return {
     hook: hook, listen: listen, setCanvasSize: setCanvasSize, showPicture: showPicture,
     afterPaint: afterPaint, soon: soon, showCursor: showCursor, mountState: mountState,
-    saveState: saveState, fetchBeside: fetchBeside, audioLevel: audioLevel, resumeAudio: resumeAudio, tapAudio: tapAudio, stop: stop
+    saveState: saveState, fetchBeside: fetchBeside, closeAudio: closeAudio, audioLevel: audioLevel,
+    resumeAudio: resumeAudio, tapAudio: tapAudio, stop: stop
   };
 })();
 
@@ -319,9 +312,7 @@ Module['quillwortResumeAudio'] = function () { Module['quillwortWeb'].resumeAudi
     var sleeping = typeof Asyncify !== 'undefined' && Asyncify.currData;
     if (!ended && !sleeping) {
       ended = true;
-      if (typeof SDL !== 'undefined' && SDL.audio) {
-        try { _SDL_CloseAudio(); } catch (e) { /* already closed */ }
-      }
+      Module['quillwortWeb'].closeAudio();
       Module['quillwortWeb'].hook('exit', status);
     }
     if (pageQuit) return pageQuit(status, toThrow);

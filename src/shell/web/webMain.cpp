@@ -40,9 +40,12 @@ bool validKey(const std::string& key) {
 
 bool readWebArguments(int argc, char** argv, WebOptions& web) {
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--web-key") == 0) web.key = argv[i + 1];
-        else if (std::strcmp(argv[i], "--web-script") == 0) web.script = argv[i + 1];
-        else return false;
+        if (std::strcmp(argv[i], "--web-key") == 0)
+            web.key = argv[i + 1];
+        else if (std::strcmp(argv[i], "--web-script") == 0)
+            web.script = argv[i + 1];
+        else
+            return false;
     }
     return argc % 2 == 1 && validKey(web.key);
 }
@@ -81,7 +84,8 @@ void takeShot(const std::string& name) {
 // The magazine's folder: the storage, with the archive reachable as data.rs.
 bool enterMagazineFolder(const std::string& key) {
     std::string folder = "/state/" + key;
-    if (!pageMountState(folder.c_str())) std::fprintf(stderr, "quillwort: the settings and history of this magazine will not be kept\n");
+    if (!pageMountState(folder.c_str()))
+        std::fprintf(stderr, "quillwort: the settings and history of this magazine will not be kept\n");
     if (chdir(folder.c_str()) != 0) return false;
     unlink("data.rs");
     return symlink(MAGAZINE_ARCHIVE, "data.rs") == 0;
@@ -92,7 +96,8 @@ bool enterMagazineFolder(const std::string& key) {
 int main(int argc, char** argv) {
     WebOptions web;
     if (!readWebArguments(argc, argv, web)) {
-        std::fprintf(stderr, "usage: quillwort --web-key KEY [--web-script PATH]   (KEY: 1 to %zu of A-Z a-z 0-9 . _ -)\n",
+        std::fprintf(stderr,
+                     "usage: quillwort --web-key KEY [--web-script PATH]   (KEY: 1 to %zu of A-Z a-z 0-9 . _ -)\n",
                      MAX_KEY_LENGTH);
         std::exit(2);
     }

@@ -120,14 +120,16 @@ uint32_t fromArgb(uint32_t argb, const SDL_PixelFormat* f) {
 
 void writePixel(SDL_Surface* s, int x, int y, uint32_t value) {
     uint8_t* row = static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch;
-    if (s->format->BytesPerPixel == 4) reinterpret_cast<uint32_t*>(row)[x] = value;
-    else if (s->format->BytesPerPixel == 2) reinterpret_cast<uint16_t*>(row)[x] = uint16_t(value);
-    else row[x] = uint8_t(value);
+    if (s->format->BytesPerPixel == 4)
+        reinterpret_cast<uint32_t*>(row)[x] = value;
+    else if (s->format->BytesPerPixel == 2)
+        reinterpret_cast<uint16_t*>(row)[x] = uint16_t(value);
+    else
+        row[x] = uint8_t(value);
 }
 
 bool sameFormat(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
-    return a->BytesPerPixel == b->BytesPerPixel && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
-           a->Bmask == b->Bmask;
+    return a->BytesPerPixel == b->BytesPerPixel && a->Rmask == b->Rmask && a->Gmask == b->Gmask && a->Bmask == b->Bmask;
 }
 
 }  // namespace
