@@ -113,6 +113,7 @@ Module['quillwortWeb'] = (function () {
     }
   }
   function stop() {
+    endLog();
     if (listening) listeners().forEach(function (l) { l[0].removeEventListener(l[1], l[2], l[3]); });
     listening = false;
     closeAudio();
@@ -176,6 +177,33 @@ Module['quillwortWeb'] = (function () {
   }
   function showCursor(shown) {
     Module['canvas'].style.cursor = shown ? '' : 'none';
+  }
+
+  // --- The debug log's new text, for a page that gives hooks.log: read a few times a second.
+  var logTimer = null;
+  var logRead = 0;
+  function followLog(path) {
+    function readNew() {
+      var hooks = Module['quillwortHooks'] || {};
+      if (typeof hooks['log'] !== 'function') return;
+      var size;
+      try { size = FS.stat(path).size; } catch (e) { return; }
+      if (size < logRead) logRead = 0;  // set aside and begun again
+      if (size === logRead) return;
+      var bytes = new Uint8Array(size - logRead);
+      var stream = FS.open(path, 'r');
+      try { FS.read(stream, bytes, 0, bytes.length, logRead); } finally { FS.close(stream); }
+      logRead = size;
+      hook('log', UTF8ArrayToString(bytes, 0, bytes.length));
+    }
+    if (logTimer === null) logTimer = setInterval(readNew, 200);
+    return readNew;
+  }
+  var flushLog = function () {};
+  function endLog() {
+    flushLog();
+    if (logTimer !== null) clearInterval(logTimer);
+    logTimer = null;
   }
 
   // --- A document beside the magazine (an EXE: link's file that its archive lacks): fetched from
@@ -292,7 +320,8 @@ Module['quillwortWeb'] = (function () {
     hook: hook, listen: listen, setCanvasSize: setCanvasSize, showPicture: showPicture,
     afterPaint: afterPaint, soon: soon, showCursor: showCursor, mountState: mountState,
     saveState: saveState, fetchBeside: fetchBeside, closeAudio: closeAudio, audioLevel: audioLevel,
-    resumeAudio: resumeAudio, tapAudio: tapAudio, stop: stop
+    resumeAudio: resumeAudio, tapAudio: tapAudio, stop: stop, endLog: endLog,
+    followLog: function (path) { flushLog = followLog(path); }
   };
 })();
 
@@ -313,6 +342,7 @@ Module['quillwortResumeAudio'] = function () { Module['quillwortWeb'].resumeAudi
     if (!ended && !sleeping) {
       ended = true;
       Module['quillwortWeb'].closeAudio();
+      Module['quillwortWeb'].endLog();
       Module['quillwortWeb'].hook('exit', status);
     }
     if (pageQuit) return pageQuit(status, toThrow);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 
+#include "base/newCount.h"
 #include "shell/web/webPage.h"
 
 namespace {
@@ -32,7 +33,9 @@ SDL_Event gRepeatKey{};
 double gRepeatNextMs = 0;
 bool gRepeating = false;
 
+// The queue's blocks are the media layer's, as the desktop's event queue is.
 void push(const SDL_Event& e) {
+    UncountedNews mediaLayer;
     if (gQueue.size() < MAX_QUEUED) gQueue.push_back(e);
 }
 

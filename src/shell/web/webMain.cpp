@@ -25,16 +25,19 @@ constexpr const char* MAGAZINE_ARCHIVE = "/magazine/data.rs";
 constexpr const char* SHOT_FOLDER = "/tmp/shots";
 constexpr size_t MAX_KEY_LENGTH = 80;
 
+// The command line's own strings: nothing the reader's block count would see left alive.
 struct WebOptions {
-    std::string key;
-    std::string script;
+    const char* key = "";
+    const char* script = "";
 };
 
 // A key names one folder of the storage: letters, digits, '.', '_' and '-', never "." or "..".
-bool validKey(const std::string& key) {
-    if (key.empty() || key.size() > MAX_KEY_LENGTH || key == "." || key == "..") return false;
-    for (char c : key)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-')) return false;
+bool validKey(const char* key) {
+    size_t length = std::strlen(key);
+    if (length == 0 || length > MAX_KEY_LENGTH || std::strcmp(key, ".") == 0 || std::strcmp(key, "..") == 0)
+        return false;
+    for (const char* c = key; *c; ++c)
+        if (!(std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' || *c == '_' || *c == '-')) return false;
     return true;
 }
 
@@ -82,11 +85,12 @@ void takeShot(const std::string& name) {
 }
 
 // The magazine's folder: the storage, with the archive reachable as data.rs.
-bool enterMagazineFolder(const std::string& key) {
-    std::string folder = "/state/" + key;
+bool enterMagazineFolder(const char* key) {
+    std::string folder = std::string("/state/") + key;
     if (!pageMountState(folder.c_str()))
         std::fprintf(stderr, "quillwort: the settings and history of this magazine will not be kept\n");
     if (chdir(folder.c_str()) != 0) return false;
+    pageFollowLog((folder + "/debug.log").c_str());
     unlink("data.rs");
     return symlink(MAGAZINE_ARCHIVE, "data.rs") == 0;
 }
@@ -107,10 +111,10 @@ int main(int argc, char** argv) {
     }
     setFileWrittenHook(fileWritten);
     ReaderOptions options;
-    if (!web.script.empty()) {
+    if (*web.script) {
         // As quillwort-tool shot runs it: the settings as they stand, the scripted clock.
         options.setupForm = false;
-        setenv("QUILLWORT_INPUT_SCRIPT", web.script.c_str(), 1);
+        setenv("QUILLWORT_INPUT_SCRIPT", web.script, 1);
         mkdir(SHOT_FOLDER, 0700);
         setShotHook(takeShot);
         setScriptedPacing(true);

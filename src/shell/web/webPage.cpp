@@ -36,6 +36,7 @@ EM_JS(int, pageFetchBesideAsync, (const char* name, const char* path), {
         Module.quillwortWeb.fetchBeside(UTF8ToString(name), UTF8ToString(path), function(ok) { wakeUp(ok ? 1 : 0); });
     });
 });
+EM_JS(void, pageFollowLog, (const char* path), { Module.quillwortWeb.followLog(UTF8ToString(path)); });
 EM_JS(void, pageSaveState, (), { Module.quillwortWeb.saveState(); });
 EM_JS(double, pageNowMs, (), { return performance.now(); });
 // clang-format on

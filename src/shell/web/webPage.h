@@ -20,6 +20,8 @@ void pageTitle(const char* caption);
 void pageShot(const char* name, const char* path);
 void pageDownload(const char* name, const char* path);
 void pageOpenDocument(const char* name, const char* path);
+// The text the program adds to the log file `path` goes to the page's log hook as it comes.
+void pageFollowLog(const char* path);
 // Milliseconds since the page started (not the scripted clock).
 double pageNowMs();
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/newCount.h"
 #include "shell/web/webPage.h"
 #include "shell/web/webVideo.h"
 
@@ -145,7 +146,10 @@ SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
     screen->flags = flags & (SDL_FULLSCREEN | SDL_DOUBLEBUF);
     if (gScreen) SDL_FreeSurface(gScreen);
     gScreen = screen;
-    gRgba.assign(size_t(width) * size_t(height) * 4, 0xff);
+    {
+        UncountedNews mediaLayer;  // the canvas's copy is the media layer's, kept to the end
+        gRgba.assign(size_t(width) * size_t(height) * 4, 0xff);
+    }
     pageSetCanvasSize(width, height);
     return screen;
 }
