@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: deps build test test-asan test-fuzz fuzz bench run screenshots clean web
+.PHONY: deps build test test-asan test-fuzz fuzz bench run screenshots clean web web-test
 
 deps:
 	@scripts/install-deps
@@ -73,6 +73,16 @@ web: deps
 	  $(BUILD)/demo/quillwort-notes.txt $(WEB_OUT)/
 	@if [ -d web ]; then cp -R web/. $(WEB_OUT)/; fi
 	@echo "web: $(WEB_OUT) is ready"
+
+# The unit tests of the floors below the shell, compiled for WebAssembly and run under node (the
+# files with death tests and the folders whose tests start programs stay with the desktop).
+WEB_TESTS_BUILD ?= $(BUILD)/web-tests
+web-test: deps
+	@WEB_TESTS=1 JOBS=$(WEB_JOBS) scripts/install-web-deps $(WEB_DEPS)
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_TESTS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DQW_WERROR=ON -DQW_WEB_TESTS=ON -DQW_WEB_DEPS=$(abspath $(WEB_DEPS))/prefix >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_TESTS_BUILD) -j $(JOBS)
+	@cd $(WEB_TESTS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

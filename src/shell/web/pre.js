@@ -101,9 +101,11 @@ Module['quillwortWeb'] = (function () {
             [window, 'mouseup', onMouse], [c, 'wheel', onWheel, {passive: false}], [c, 'contextmenu', preventDefault]];
   }
   var listening = false;
+  // Without a page (the unit tests under node) there is nothing to listen to or draw on.
+  function hasPage() { return typeof document !== 'undefined' && !!Module['canvas']; }
   function listen() {
     tapAudio();
-    if (listening) return;
+    if (listening || !hasPage()) return;
     listening = true;
     listeners().forEach(function (l) { l[0].addEventListener(l[1], l[2], l[3]); });
   }
@@ -122,6 +124,7 @@ Module['quillwortWeb'] = (function () {
 
   // --- The picture.
   function setCanvasSize(w, h) {
+    if (!hasPage()) return;
     var c = Module['canvas'];
     if (c.width !== w) c.width = w;
     if (c.height !== h) c.height = h;
@@ -129,6 +132,7 @@ Module['quillwortWeb'] = (function () {
     image = null;
   }
   function showPicture(ptr, w, h) {
+    if (!hasPage()) return;
     if (!ctx) ctx = Module['canvas'].getContext('2d', {alpha: false});
     if (!image || image.width !== w || image.height !== h) image = ctx.createImageData(w, h);
     image.data.set(HEAPU8.subarray(ptr, ptr + w * h * 4));
@@ -176,7 +180,7 @@ Module['quillwortWeb'] = (function () {
     channel.port2.postMessage(0);
   }
   function showCursor(shown) {
-    Module['canvas'].style.cursor = shown ? '' : 'none';
+    if (hasPage()) Module['canvas'].style.cursor = shown ? '' : 'none';
   }
 
   // --- The debug log's new text, for a page that gives hooks.log: read a few times a second.
@@ -317,7 +321,7 @@ Module['quillwortWeb'] = (function () {
   }
 
   return {
-    hook: hook, listen: listen, setCanvasSize: setCanvasSize, showPicture: showPicture,
+    hook: hook, hasPage: hasPage, listen: listen, setCanvasSize: setCanvasSize, showPicture: showPicture,
     afterPaint: afterPaint, soon: soon, showCursor: showCursor, mountState: mountState,
     saveState: saveState, fetchBeside: fetchBeside, closeAudio: closeAudio, audioLevel: audioLevel,
     resumeAudio: resumeAudio, tapAudio: tapAudio, stop: stop, endLog: endLog,

@@ -134,6 +134,12 @@ int SDL_PeepEvents(SDL_Event* events, int count, SDL_eventaction action, Uint32 
     return done;
 }
 
+int SDL_PushEvent(SDL_Event* event) {
+    if (!event || gQueue.size() >= MAX_QUEUED) return -1;
+    push(*event);
+    return 0;
+}
+
 int SDL_PollEvent(SDL_Event* event) {
     SDL_PumpEvents();
     if (gQueue.empty()) return 0;

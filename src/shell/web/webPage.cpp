@@ -8,7 +8,9 @@ EM_JS(void, pageSetCanvasSize, (int width, int height), { Module.quillwortWeb.se
 EM_JS(void, pageShowPicture, (const uint8_t* rgba, int width, int height), {
     Module.quillwortWeb.showPicture(rgba, width, height);
 });
+// Without a page (the unit tests under node) nothing is painted, so nothing is waited for.
 EM_JS(void, pageWaitForPaint, (), {
+    if (!Module.quillwortWeb.hasPage()) return;
     return Asyncify.handleSleep(function(wakeUp) { Module.quillwortWeb.afterPaint(wakeUp); });
 });
 EM_JS(void, pageYield, (), {

@@ -217,6 +217,15 @@ int SDL_UpperBlit(SDL_Surface* src, SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rec
     return 0;
 }
 
+int SDL_FillRect(SDL_Surface* dst, SDL_Rect* rect, Uint32 colour) {
+    if (!dst) return -1;
+    int x0 = rect ? rect->x : 0, y0 = rect ? rect->y : 0;
+    int x1 = rect ? x0 + rect->w : dst->w, y1 = rect ? y0 + rect->h : dst->h;
+    for (int y = y0 < 0 ? 0 : y0; y < y1 && y < dst->h; ++y)
+        for (int x = x0 < 0 ? 0 : x0; x < x1 && x < dst->w; ++x) writePixel(dst, x, y, colour);
+    return 0;
+}
+
 int SDL_Flip(SDL_Surface* screen) {
     if (!screen || screen != gScreen) return 0;
     const SDL_PixelFormat* f = screen->format;
