@@ -62,3 +62,7 @@ void startDocumentOpener(const char* text) {
     }
     pageOpenDocument(name, target);
 }
+
+// The browser starts no processes: there is never a handler to reap.
+void reapDocumentOpeners() {}
+int documentOpenersRunning() { return 0; }

@@ -256,13 +256,55 @@ void SDL_WM_SetCaption(const char* title, const char*) {
 
 void SDL_WM_SetIcon(SDL_Surface*, Uint8*) {}
 
+}  // extern "C"
+
+// The page's pointer: shown unless the program hides it or sets a shape with no visible pixel.
+namespace {
+struct WebCursor {
+    SDL_Cursor cursor;
+    bool blank;
+};
+WebCursor gSystemCursor{};
+WebCursor* gCursor = &gSystemCursor;
+int gCursorShown = 1;
+
+void showPointer() { pageShowCursor(gCursorShown && !gCursor->blank); }
+}  // namespace
+
+extern "C" {
+
 int SDL_ShowCursor(int toggle) {
-    static int shown = 1;
     if (toggle == SDL_ENABLE || toggle == SDL_DISABLE) {
-        shown = toggle;
-        pageShowCursor(shown);
+        gCursorShown = toggle;
+        showPointer();
     }
-    return shown;
+    return gCursorShown;
+}
+
+SDL_Cursor* SDL_CreateCursor(Uint8* data, Uint8* mask, int w, int h, int hotX, int hotY) {
+    auto* made = static_cast<WebCursor*>(std::calloc(1, sizeof(WebCursor)));
+    if (!made) return nullptr;
+    made->cursor.area = SDL_Rect{0, 0, Uint16(w), Uint16(h)};
+    made->cursor.hot_x = Sint16(hotX);
+    made->cursor.hot_y = Sint16(hotY);
+    made->blank = true;
+    for (int i = 0; data && mask && i < (w + 7) / 8 * h; ++i)
+        if (data[i] | mask[i]) made->blank = false;
+    return &made->cursor;
+}
+
+SDL_Cursor* SDL_GetCursor(void) { return &gCursor->cursor; }
+
+void SDL_SetCursor(SDL_Cursor* cursor) {
+    if (!cursor) return;
+    gCursor = reinterpret_cast<WebCursor*>(cursor);
+    showPointer();
+}
+
+void SDL_FreeCursor(SDL_Cursor* cursor) {
+    if (!cursor || cursor == &gSystemCursor.cursor) return;
+    if (cursor == &gCursor->cursor) SDL_SetCursor(&gSystemCursor.cursor);
+    std::free(cursor);
 }
 
 // The window's icon is the page's business: no picture file is read for it.
