@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: deps build test test-asan test-fuzz fuzz bench run screenshots clean install uninstall
+.PHONY: deps build test test-asan test-fuzz fuzz bench run screenshots clean install uninstall web web-test
 
 deps:
 	@scripts/install-deps
@@ -66,6 +66,36 @@ install: build
 
 uninstall:
 	@DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P cmake/uninstall.cmake
+
+# The web edition in $(WEB_OUT): the reader compiled for the browser (quillwort.js, quillwort.wasm),
+# the demo magazine's data.rs and the page (web/). The first run installs emscripten and builds the
+# C libraries for wasm into $(WEB_DEPS); later runs only rebuild the project.
+WEB_DEPS  ?= $(BUILD)/web-deps
+WEB_BUILD ?= $(BUILD)/web-build
+WEB_OUT   ?= $(BUILD)/web
+WEB_JOBS  ?= $(JOBS)
+web: deps
+	@JOBS=$(WEB_JOBS) scripts/install-web-deps $(WEB_DEPS)
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQW_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target demo
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DQW_WERROR=ON -DQW_WEB_DEPS=$(abspath $(WEB_DEPS))/prefix >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	@mkdir -p $(WEB_OUT)
+	@cp $(WEB_BUILD)/bin/quillwort.js $(WEB_BUILD)/bin/quillwort.wasm $(BUILD)/demo/data.rs \
+	  $(BUILD)/demo/quillwort-notes.txt $(WEB_OUT)/
+	@if [ -d web ]; then cp -R web/. $(WEB_OUT)/; fi
+	@echo "web: $(WEB_OUT) is ready"
+
+# The unit tests of the floors below the shell, compiled for WebAssembly and run under node (the
+# files with death tests and the folders whose tests start programs stay with the desktop).
+WEB_TESTS_BUILD ?= $(BUILD)/web-tests
+web-test: deps
+	@WEB_TESTS=1 JOBS=$(WEB_JOBS) scripts/install-web-deps $(WEB_DEPS)
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_TESTS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DQW_WERROR=ON -DQW_WEB_TESTS=ON -DQW_WEB_DEPS=$(abspath $(WEB_DEPS))/prefix >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_TESTS_BUILD) -j $(JOBS)
+	@cd $(WEB_TESTS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -12,6 +12,12 @@
 #include "font/glyphInk.h"
 #include "font/textDrawPaths.h"
 
+// The 256- and 512-bit painters are x86's; elsewhere (WebAssembly) the SSE2 one runs on 128-bit
+// vectors.
+#if defined(__x86_64__) || defined(__i386__)
+#define QW_X86 1
+#endif
+
 namespace {
 constexpr int SPACE = 32;
 constexpr int INVISIBLE = 255;
@@ -83,6 +89,7 @@ void drawInkSse2(INK_ROWS) {
     drawInkRows(GlyphPen8(colour), masks, rows, out, pitch, shift, halfTone);
 }
 
+#ifdef QW_X86
 // Eight lanes in one register, for processors that have them.
 struct GlyphPen8Avx2 {
     __attribute__((target("avx2"))) explicit GlyphPen8Avx2(uint32_t c)
@@ -144,6 +151,7 @@ AVX512 void drawInkAvx512(INK_ROWS) {
     }
 }
 #undef AVX512
+#endif
 
 using GridPainter = void (*)(GLYPH_ROWS, int, uint64_t, int);
 using InkPainter = void (*)(INK_ROWS);
@@ -153,15 +161,22 @@ struct Painters {
     int inkGroupLog;
 };
 bool has(GlyphPainter p) {
+#ifndef QW_X86
+    return p == GlyphPainter::SSE2;
+#else
     __builtin_cpu_init();  // may run before the library's own start-up code
     if (p == GlyphPainter::AVX512)
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
                __builtin_cpu_supports("avx512bw");
     return p == GlyphPainter::SSE2 || __builtin_cpu_supports("avx2");
+#endif
 }
 Painters paintersFor(GlyphPainter p) {
+#ifdef QW_X86
     if (p == GlyphPainter::AVX512) return {drawGridAvx2, drawInkAvx512, 4};
     if (p == GlyphPainter::AVX2) return {drawGridAvx2, drawInkAvx2, 3};
+#endif
+    (void)p;
     return {drawGridSse2, drawInkSse2, 3};
 }
 GlyphPainter bestPainter() {

@@ -6,14 +6,21 @@
 
 #include "gfx/gfx.h"
 
+// The 256-bit kernels are x86's; elsewhere (WebAssembly) the SSE2 ones run on 128-bit vectors.
+#if defined(__x86_64__) || defined(__i386__)
+#define QW_X86 1
+#endif
+
 namespace {
 
 bool wideAllowed = true;
 
+#ifdef QW_X86
 bool hasAvx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
     return yes && wideAllowed;
 }
+#endif
 
 // ---- keyed copy -------------------------------------------------------------------------
 
@@ -30,6 +37,7 @@ void keyedRowSse2(uint32_t* dst, const uint32_t* src, int count) {
         if (src[i] != COLOUR_KEY) dst[i] = src[i];
 }
 
+#ifdef QW_X86
 __attribute__((target("avx2"))) void keyedRowAvx2(uint32_t* dst, const uint32_t* src, int count) {
     int i = 0;
     const __m256i zero = _mm256_setzero_si256();
@@ -42,6 +50,7 @@ __attribute__((target("avx2"))) void keyedRowAvx2(uint32_t* dst, const uint32_t*
     for (; i < count; ++i)
         if (src[i] != COLOUR_KEY) dst[i] = src[i];
 }
+#endif
 
 // ---- blend --------------------------------------------------------------------------------
 
@@ -73,6 +82,7 @@ void blendRowSse2(uint32_t* dst, const uint32_t* src, int count, uint16_t a, uin
     for (; i < count; ++i) dst[i] = blendFixed(dst[i], src[i], a, inv);
 }
 
+#ifdef QW_X86
 __attribute__((target("avx2"))) inline __m256i blend8(__m256i d, __m256i s, __m256i am, __m256i im) {
     const __m256i zero = _mm256_setzero_si256();
     __m256i lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(d, zero), im),
@@ -93,6 +103,7 @@ __attribute__((target("avx2"))) void blendRowAvx2(uint32_t* dst, const uint32_t*
     }
     for (; i < count; ++i) dst[i] = blendFixed(dst[i], src[i], a, inv);
 }
+#endif
 
 void blendRowColourSse2(uint32_t* dst, uint32_t colour, int count, uint16_t a, uint16_t inv) {
     const __m128i am = _mm_set1_epi16(short(a)), im = _mm_set1_epi16(short(inv));
@@ -131,6 +142,7 @@ void convertPairsSse2(const uint32_t* src, uint16_t* dst, int count, uint16_t (*
     if (i < count) dst[i] = one(src[i]);
 }
 
+#ifdef QW_X86
 template <int RS, uint32_t RM, int GS, uint32_t GM, int BS, uint32_t BM>
 __attribute__((target("avx2"))) inline __m256i convert8(__m256i p) {
     __m256i r = _mm256_and_si256(_mm256_srli_epi32(p, RS), _mm256_set1_epi32(int(RM)));
@@ -152,19 +164,24 @@ __attribute__((target("avx2"))) void convertPairsAvx2(const uint32_t* src, uint1
     }
     convertPairsSse2<RS, RM, GS, GM, BS, BM>(src + i, dst + i, count - i, one);
 }
+#endif
 
 }  // namespace
 
 void allowWideVectorKernels(bool allowed) { wideAllowed = allowed; }
 
 void keyedRow(uint32_t* dst, const uint32_t* src, int count) {
-    if (hasAvx2()) keyedRowAvx2(dst, src, count);
-    else keyedRowSse2(dst, src, count);
+#ifdef QW_X86
+    if (hasAvx2()) return keyedRowAvx2(dst, src, count);
+#endif
+    keyedRowSse2(dst, src, count);
 }
 
 void blendRowFixed(uint32_t* dst, const uint32_t* src, int count, uint16_t alphaMul, uint16_t inverseMul) {
-    if (hasAvx2()) blendRowAvx2(dst, src, count, alphaMul, inverseMul);
-    else blendRowSse2(dst, src, count, alphaMul, inverseMul);
+#ifdef QW_X86
+    if (hasAvx2()) return blendRowAvx2(dst, src, count, alphaMul, inverseMul);
+#endif
+    blendRowSse2(dst, src, count, alphaMul, inverseMul);
 }
 
 void blendRowColourFixed(uint32_t* dst, uint32_t colour, int count, uint16_t alphaMul, uint16_t inverseMul) {
@@ -183,11 +200,15 @@ int findBlendMultiplier(const uint8_t table[256], float factor) {
 }
 
 void convertPairs565(const uint32_t* src, uint16_t* dst, int count) {
-    if (hasAvx2()) convertPairsAvx2<8, 0xf800, 5, 0x7e0, 3, 0x1f>(src, dst, count, toRgb565);
-    else convertPairsSse2<8, 0xf800, 5, 0x7e0, 3, 0x1f>(src, dst, count, toRgb565);
+#ifdef QW_X86
+    if (hasAvx2()) return convertPairsAvx2<8, 0xf800, 5, 0x7e0, 3, 0x1f>(src, dst, count, toRgb565);
+#endif
+    convertPairsSse2<8, 0xf800, 5, 0x7e0, 3, 0x1f>(src, dst, count, toRgb565);
 }
 
 void convertPairs555(const uint32_t* src, uint16_t* dst, int count) {
-    if (hasAvx2()) convertPairsAvx2<9, 0x7c00, 6, 0x3e0, 3, 0x1f>(src, dst, count, toRgb555);
-    else convertPairsSse2<9, 0x7c00, 6, 0x3e0, 3, 0x1f>(src, dst, count, toRgb555);
+#ifdef QW_X86
+    if (hasAvx2()) return convertPairsAvx2<9, 0x7c00, 6, 0x3e0, 3, 0x1f>(src, dst, count, toRgb555);
+#endif
+    convertPairsSse2<9, 0x7c00, 6, 0x3e0, 3, 0x1f>(src, dst, count, toRgb555);
 }

@@ -1,6 +1,7 @@
 #include "resfs/LockedPath.h"
 
 #include "resfs/ResourceFile.h"
+#include "resfs/fileWritten.h"
 
 Expected<LockedPath> LockedPath::lock(const char* name) {
     Expected<const char*> path = ResourceFile::lock(name);
@@ -47,15 +48,22 @@ void forget(FILE* file) {
 FileHandle FileHandle::open(const char* path, const char* mode) {
     FILE* file = std::fopen(path, mode);
     if (file && mode && mode[0] == 'r') noted().push_back({file, path});
-    return FileHandle(file);
+    FileHandle handle(file);
+    if (file && mode && mode[0] != 'r') handle.writtenPath_ = path;
+    return handle;
 }
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-    if (this != &other) reset(other.release());
+    if (this != &other) {
+        std::string written = std::move(other.writtenPath_);
+        reset(other.release());
+        writtenPath_ = std::move(written);
+    }
     return *this;
 }
 
 FILE* FileHandle::release() {
+    writtenPath_.clear();
     FILE* file = file_;
     file_ = nullptr;
     if (file) forget(file);
@@ -63,8 +71,13 @@ FILE* FileHandle::release() {
 }
 
 bool FileHandle::close() {
+    std::string written = std::move(writtenPath_);
+    writtenPath_.clear();
     FILE* file = release();
-    return !file || std::fclose(file) == 0;
+    if (!file) return true;
+    bool closed = std::fclose(file) == 0;
+    if (closed && !written.empty()) noteFileWritten(written.c_str());
+    return closed;
 }
 
 void FileHandle::reset(FILE* file) {

@@ -44,9 +44,12 @@ public:
     FileHandle() = default;
     // Takes over `file` (may be null); such a stream is not noted.
     explicit FileHandle(FILE* file) : file_(file) {}
-    // fopen(path, mode); a stream for reading is noted until it is closed.
+    // fopen(path, mode); a stream for reading is noted until it is closed. Closing a stream
+    // opened here for writing without error is a noteFileWritten (resfs/fileWritten.h).
     static FileHandle open(const char* path, const char* mode);
-    FileHandle(FileHandle&& other) noexcept : file_(other.file_) { other.file_ = nullptr; }
+    FileHandle(FileHandle&& other) noexcept : file_(other.file_), writtenPath_(std::move(other.writtenPath_)) {
+        other.file_ = nullptr;
+    }
     FileHandle& operator=(FileHandle&& other) noexcept;
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
@@ -63,6 +66,7 @@ public:
 
 private:
     FILE* file_ = nullptr;
+    std::string writtenPath_;  // the path of a stream opened here for writing; else empty
 };
 
 // A stream opened for reading through FileHandle::open and still open.

@@ -10,6 +10,7 @@
 
 #include "base/debug.h"
 #include "resfs/endedRuns.h"
+#include "resfs/fileWritten.h"
 
 namespace {
 
@@ -97,7 +98,10 @@ bool ReplacingFile::commit() {
     file_ = nullptr;
     if (written && closed) {
         if (gBeforeRenameHook) gBeforeRenameHook();
-        if (std::rename(temporaryPath_.c_str(), path_.c_str()) == 0) return true;
+        if (std::rename(temporaryPath_.c_str(), path_.c_str()) == 0) {
+            noteFileWritten(path_.c_str());
+            return true;
+        }
         error = errno;
     }
     unlink(temporaryPath_.c_str());
