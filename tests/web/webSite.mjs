@@ -38,7 +38,12 @@ export function serve(site) {
     server.stdout.on('data', (chunk) => {
       seen += chunk;
       const found = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(seen);
-      if (found) resolve(found[1]);
+      if (found) {
+        // The server must not keep the process alive once the work is done.
+        server.unref();
+        server.stdout.unref();
+        resolve(found[1]);
+      }
     });
     server.on('exit', (code) => reject(new Error(`web-serve ended with ${code}`)));
   });
