@@ -131,7 +131,7 @@ test('a session of links, every transition, a picture, a search and an export ma
   assert.equal(run.status, 0, run.log.slice(-2000));
   const desktop = desktopRun('session.txt');
   assertSameShots(run.shots, desktop, ['index', 'page_dissolve', 'followed', 'page_crossfade', 'page_slide',
-    'page_turn', 'page_cut', 'picture', 'search']);
+    'page_turn', 'page_cut', 'picture', 'search', 'closing']);
   assert.equal(downloads.length, 1, 'W offers the exported text as a download');
   const exported = fs.readFileSync(await downloads[0].path());
   assert.deepEqual(exported, fs.readFileSync(path.join(desktop, 'fil_0.txt')));
