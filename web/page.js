@@ -37,7 +37,7 @@
   const ui = {
     name: $('name'), progress: $('progress'), state: $('state'), open: $('open'), file: $('file'),
     fullscreen: $('fullscreen'), stage: $('stage'), notice: $('notice'), noticeTitle: $('notice-title'),
-    noticeText: $('notice-text'), noticeLog: $('notice-log'), again: $('again'), drop: $('drop'),
+    noticeText: $('notice-text'), noticeLog: $('notice-log'), again: $('again'), close: $('close'), drop: $('drop'),
   };
 
   let current = null;  // the running reader: {module, canvas, bytes, key, script, lastError}
@@ -116,6 +116,8 @@
     ui.noticeLog.textContent = log;
     ui.noticeLog.hidden = !log;
     ui.again.hidden = !again;
+    // A message about a file that was refused can be put away while a reader still runs.
+    ui.close.hidden = !(current && current.module && !current.ended);
     ui.notice.hidden = false;
     if (again) ui.again.focus();
   }
@@ -481,6 +483,10 @@
       readFromFile(file);
     });
     ui.fullscreen.addEventListener('click', toggleFullscreen);
+    ui.close.addEventListener('click', () => {
+      hideNotice();
+      if (current) current.canvas.focus();
+    });
     ui.again.addEventListener('click', () => {
       if (current) startReader(current.bytes, current.key, current.script);
     });
