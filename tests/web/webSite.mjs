@@ -77,3 +77,10 @@ export async function scriptedRun(page, base, script, magazine = null) {
   await page.goto(`${base}?${query}`);
   return waitForEnd(page);
 }
+
+// A key held for a few frames, as a hand presses it: the reader looks at its keys once a frame.
+export async function press(page, key) {
+  await page.keyboard.down(key);
+  await page.waitForTimeout(150);
+  await page.keyboard.up(key);
+}

@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  BUILD, SOURCE, launchBrowser, makeSite, newPage, scratchFolder, scriptedRun, serve, waitForEnd,
+  BUILD, SOURCE, launchBrowser, makeSite, newPage, press, scratchFolder, scriptedRun, serve, waitForEnd,
 } from './webSite.mjs';
 
 const TOOL = path.join(BUILD, 'bin/quillwort-tool');
@@ -143,11 +143,11 @@ test('a tune is heard once a key starts the sound, and key 4 silences it', async
   await page.goto(base);
   await page.waitForFunction(() => window.quillwort.log.length > 0, null, { timeout: 60000 });
   await page.waitForTimeout(500);
-  await page.keyboard.press('Enter');  // the setup form's OK, and the gesture that lets sound start
+  await press(page, 'Enter');  // the setup form's OK, and the gesture that lets sound start
   await page.waitForFunction(() => window.quillwort.audioLevel() > 0, null, { timeout: 20000, polling: 100 });
   await page.waitForTimeout(8000);  // past the opening cover
   assert.ok(await page.evaluate(() => window.quillwort.audioLevel()) > 0, 'the tune still plays');
-  await page.keyboard.press('4');
+  await press(page, '4');
   await page.waitForFunction(() => window.quillwort.audioLevel() === 0, null, { timeout: 5000, polling: 100 });
   await page.context().close();
 });
