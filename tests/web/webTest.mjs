@@ -1,7 +1,8 @@
 // The web edition in headless chromium, against build/web served on 127.0.0.1: scripted runs of the
 // demo whose every shot must be the pixels `quillwort-tool shot` gives for the same script on the
 // same magazine, music that is heard and silenced, visited links that survive a reload, and the
-// page's messages for magazines that are broken, missing, no archive or cut short.
+// documents opened only in the forms a browser cannot run, and the page's messages for magazines
+// that are broken, missing, no archive or cut short.
 //
 // The one difference allowed between two pictures is the panel's clock: it shows the wall time
 // (its colon blinks each second), and the two runs happen seconds apart.
@@ -28,6 +29,8 @@ const SCRIPTS = {
   'session.txt': fs.readFileSync(path.join(SOURCE, 'tests/web/session.txt')),
   'follow.txt': `${TO_THE_LINKS}${click(125, 153)}wait 2500\n`,
   'links.txt': `${TO_THE_LINKS}motion 600 300\nframe\nshot links\n`,
+  // On the second page of the article of links, the link to the reader's notes (an EXE: document).
+  'document.txt': `${TO_THE_LINKS}${click(125, 153)}wait 2500\n${tap('page down')}wait 2500\n${click(450, 219)}wait 1000\n`,
   'short.txt': 'wait 500\n',
   'bad.txt': 'wait 100\njump 3\n',
 };
@@ -36,13 +39,28 @@ let base;
 let browser;
 let scratch;
 
-// The demo magazine without its opening cover: a sound archive the reader stops on.
-function brokenMagazine() {
-  const folder = path.join(scratch, 'broken');
-  fs.cpSync(path.join(BUILD, 'demo/magazine'), path.join(folder, 'magazine'), { recursive: true });
-  fs.rmSync(path.join(folder, 'magazine/DATA/panels/begcover.png'));
-  execFileSync(TOOL, ['pack', 'data.rs', 'magazine'], { cwd: folder, stdio: 'ignore' });
-  return fs.readFileSync(path.join(folder, 'data.rs'));
+// The demo magazine changed by `change(folder)`, packed.
+function changedMagazine(name, change) {
+  const folder = path.join(scratch, name);
+  fs.cpSync(path.join(BUILD, 'demo/magazine'), folder, { recursive: true });
+  change(folder);
+  execFileSync(TOOL, ['pack', `${folder}.rs`, folder], { stdio: 'ignore' });
+  return fs.readFileSync(`${folder}.rs`);
+}
+
+// The demo without its opening cover: a sound archive the reader stops on.
+const brokenMagazine = () => changedMagazine('broken', (folder) => fs.rmSync(path.join(folder, 'DATA/panels/begcover.png')));
+
+const NOTES = 'The reader\'s notes, plain text.\n';
+const PAGE_WITH_SCRIPT = '<!DOCTYPE html><title>notes</title><script>window.ran = true;</script>\n';
+
+// The demo with its reader's notes inside the archive, under `name`, the links pointing there.
+function magazineWithDocument(name, bytes) {
+  return changedMagazine(name, (folder) => {
+    fs.writeFileSync(path.join(folder, name), bytes);
+    const links = path.join(folder, 'DATA/arts/links.art');
+    fs.writeFileSync(links, fs.readFileSync(links, 'latin1').replaceAll('EXE:quillwort-notes.txt', `EXE:${name}`), 'latin1');
+  });
 }
 
 before(async () => {
@@ -51,6 +69,8 @@ before(async () => {
   const site = makeSite({
     ...SCRIPTS,
     'broken.rs': brokenMagazine(),
+    'text-document.rs': magazineWithDocument('quillwort-notes.txt', NOTES),
+    'page-document.rs': magazineWithDocument('quillwort-notes.html', PAGE_WITH_SCRIPT),
     'junk.rs': 'This is a page of text, not a magazine.\n'.repeat(40),
     'cut.rs': demo.subarray(0, Math.floor(demo.length / 2)),
   });
@@ -162,6 +182,28 @@ test('a link followed before a reload is shown in its visited colour after it', 
   const fresh = desktopRun('links.txt');
   const changed = differences(path.join(visited, 'links.web.png'), path.join(fresh, 'links.png'));
   assert.ok(!changed.onlyClock, 'the visited link looks different from a fresh run\'s');
+  await page.context().close();
+});
+
+test('a plain-text document opens in a tab of its own, a page that could run script is only downloaded', async () => {
+  const page = await newPage(browser, { acceptDownloads: true });
+  const tabs = [];
+  const downloads = [];
+  page.context().on('page', (tab) => tabs.push(tab));
+  page.on('download', (d) => downloads.push(d));
+  assert.equal((await scriptedRun(page, base, 'document.txt', 'text-document.rs')).status, 0);
+  assert.equal(tabs.length, 1, 'the text opened in a new tab');
+  await tabs[0].waitForLoadState();
+  assert.match(tabs[0].url(), /^blob:/);
+  assert.equal(await tabs[0].evaluate(() => document.contentType), 'text/plain');
+  assert.equal(await tabs[0].evaluate(() => document.body.innerText), NOTES);
+  assert.equal(downloads.length, 0);
+
+  assert.equal((await scriptedRun(page, base, 'document.txt', 'page-document.rs')).status, 0);
+  assert.equal(tabs.length, 1, 'no tab for the page');
+  assert.equal(downloads.length, 1, 'the page is offered as a download');
+  assert.equal(downloads[0].suggestedFilename(), 'quillwort-notes.html');
+  assert.equal(fs.readFileSync(await downloads[0].path(), 'utf8'), PAGE_WITH_SCRIPT);
   await page.context().close();
 });
 
