@@ -61,6 +61,9 @@ export async function newPage(browser, options = {}) {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 }, ...options });
   const page = await context.newPage();
   page.on('pageerror', (e) => console.error(`page error: ${e.message}`));
+  // What the page's security policy refused: a sound page asks for nothing it forbids.
+  page.refused = [];
+  page.on('console', (m) => { if (/Content Security Policy/.test(m.text())) page.refused.push(m.text()); });
   return page;
 }
 

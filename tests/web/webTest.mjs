@@ -139,6 +139,7 @@ test('the demo with the screenshots script gives the desktop tool\'s pictures', 
   const page = await newPage(browser);
   const run = await scriptedRun(page, base, 'screenshots.txt');
   assert.equal(run.status, 0, run.log.slice(-2000));
+  assert.deepEqual(page.refused, [], 'nothing the page does is refused by its own security policy');
   assertSameShots(run.shots, desktopRun('screenshots.txt'), ['cover', 'article', 'transition', 'picture', 'search', 'closing']);
   await page.context().close();
 });
@@ -225,6 +226,10 @@ test('magazines and scripts that do not load give a clear message on the page', 
     { what: 'an input script that is not there', query: '?script=missing.txt', message: /input script could not be loaded[\s\S]*404/ },
   ];
   const page = await newPage(browser);
+  const answer = await page.goto(`${base}?magazine=missing.rs`);
+  const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute('content');
+  assert.equal(answer.headers()['content-security-policy'], policy, 'the server sends the page\'s own policy');
+  assert.match(policy, /script-src 'self' 'wasm-unsafe-eval';/);
   for (const c of cases) {
     await page.goto(`${base}${c.query}`);
     await page.locator('#notice').waitFor({ state: 'visible', timeout: 20000 });
