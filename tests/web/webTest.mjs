@@ -140,6 +140,8 @@ test('the demo with the screenshots script gives the desktop tool\'s pictures', 
   const run = await scriptedRun(page, base, 'screenshots.txt');
   assert.equal(run.status, 0, run.log.slice(-2000));
   assert.deepEqual(page.refused, [], 'nothing the page does is refused by its own security policy');
+  assert.equal(await page.title(), 'Quillwort#4', 'the reader\'s caption is the page\'s title');
+  assert.ok(await page.locator('#again').isVisible(), 'after the closing cover the page offers to read again');
   assertSameShots(run.shots, desktopRun('screenshots.txt'), ['cover', 'article', 'transition', 'picture', 'search', 'closing']);
   await page.context().close();
 });
