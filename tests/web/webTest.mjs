@@ -1,8 +1,8 @@
 // The web edition in headless chromium, against build/web served on 127.0.0.1: scripted runs of the
 // demo whose every shot must be the pixels `quillwort-tool shot` gives for the same script on the
 // same magazine, music that is heard and silenced, visited links that survive a reload, and the
-// documents opened only in the forms a browser cannot run, and the page's messages for magazines
-// that are broken, missing, no archive or cut short.
+// documents opened only in the forms a browser cannot run, local files, and the page's messages for
+// magazines that are broken, missing, no archive or cut short.
 //
 // The one difference allowed between two pictures is the panel's clock: it shows the wall time
 // (its colon blinks each second), and the two runs happen seconds apart.
@@ -245,3 +245,21 @@ test('magazines and scripts that do not load give a clear message on the page', 
   assert.match(await page.locator('#notice-text').textContent(), /Bad input script line \[jump 3\]/);
   await page.context().close();
 });
+
+test('a local file opened or dropped on the page is checked and read like a fetched one', async () => {
+  const page = await newPage(browser);
+  await page.goto(`${base}?magazine=missing.rs`);
+  await page.locator('#notice').waitFor({ state: 'visible' });
+  const dropped = await page.evaluateHandle(() => {
+    const data = new DataTransfer();
+    data.items.add(new File(['not an archive at all'], 'data.rs'));
+    return data;
+  });
+  await page.dispatchEvent('#stage', 'drop', { dataTransfer: dropped });
+  await page.waitForFunction(() => /not a magazine archive/.test(document.getElementById('notice').textContent));
+  await page.setInputFiles('#file', DEMO_ARCHIVE);
+  await page.waitForFunction(() => /Finished!/.test(window.quillwort.log), null, { timeout: 20000 });
+  assert.ok(await page.locator('#notice').isHidden(), 'the message went when the reader started');
+  await page.context().close();
+});
+
