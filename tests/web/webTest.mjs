@@ -263,3 +263,20 @@ test('a local file opened or dropped on the page is checked and read like a fetc
   await page.context().close();
 });
 
+
+test('the picture takes the largest whole factor the window allows, again after each resize', async () => {
+  const page = await newPage(browser);
+  await page.goto(`${base}?magazine=missing.rs`);
+  const size = () => page.evaluate(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return [box.width, box.height];
+  });
+  assert.deepEqual(await size(), [640, 480]);
+  for (const [viewport, expected] of [[{ width: 1400, height: 1100 }, [1280, 960]], [{ width: 2000, height: 1000 }, [1280, 960]],
+    [{ width: 2000, height: 1600 }, [1920, 1440]], [{ width: 700, height: 500 }, [640, 480]]]) {
+    await page.setViewportSize(viewport);
+    await page.waitForFunction(([w]) => document.getElementById('screen').getBoundingClientRect().width === w, expected);
+    assert.deepEqual(await size(), expected, JSON.stringify(viewport));
+  }
+  await page.context().close();
+});
