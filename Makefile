@@ -99,3 +99,22 @@ web-test: deps
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+
+# The web edition: `make web` builds $(BUILD)/web; these serve it, test it in a browser and measure it.
+PORT ?= 8080
+.PHONY: serve test-web web-figures
+
+# Serves $(BUILD)/web on http://127.0.0.1:$(PORT)/ with the page's security policy (make web first).
+serve:
+	@scripts/web-serve $(BUILD)/web --port $(PORT)
+
+# The web edition in headless chromium: its pictures against quillwort-tool shot's, music, history,
+# and the page's messages for magazines that do not load.
+test-web: web build
+	@scripts/install-web-test
+	@BUILD=$(abspath $(BUILD)) node --test --test-reporter=spec tests/web/webTest.mjs
+
+# Start-up time, page size and pictures per second of the web edition in headless chromium.
+web-figures: web
+	@scripts/install-web-test
+	@BUILD=$(abspath $(BUILD)) scripts/web-figures
