@@ -20,6 +20,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-fuzz
+	@$(MAKE) --no-print-directory test-web
 
 # The parsers and decoders again under AddressSanitizer and UBSan.
 test-asan: deps
