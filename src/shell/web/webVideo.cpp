@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/newCount.h"
+#include "gfx/screen.h"
 #include "shell/web/webPage.h"
 #include "shell/web/webVideo.h"
 
@@ -151,6 +152,9 @@ SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
         gRgba.assign(size_t(width) * size_t(height) * 4, 0xff);
     }
     pageSetCanvasSize(width, height);
+    // A picture shown here already waits for the browser's next animation frame, which is the
+    // display's own pace; a second pace on the clock would make it miss frames.
+    setFramePacing(nullptr, nullptr);
     return screen;
 }
 
