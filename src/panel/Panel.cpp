@@ -57,8 +57,6 @@ Status Panel::loadMask(const char* maskName, int width, int height) {
     return {};
 }
 
-// Top band, article area and bottom band. Every band must hold at least one row; they are
-// checked before any is made so that lying heights never size a picture beyond the background.
 std::optional<PanelRows> panelArticleRows(int height, int topHeight, int bottomStart) {
     if (topHeight < 1 && bottomStart < 1) return PanelRows{0, height};
     if (topHeight >= 1 && (long long)bottomStart - topHeight < 1) return std::nullopt;
@@ -66,6 +64,8 @@ std::optional<PanelRows> panelArticleRows(int height, int topHeight, int bottomS
     return PanelRows{topHeight < 1 ? 0 : topHeight, bottomStart};
 }
 
+// Top band, article area and bottom band. Every band must hold at least one row; they are
+// checked before any is made so that lying heights never size a picture beyond the background.
 Status Panel::cutBackground(Pix& picture, int topHeight, int bottomStart) {
     const int height = picture.height;
     const std::optional<PanelRows> rows = panelArticleRows(height, topHeight, bottomStart);
