@@ -10,6 +10,7 @@
 
 #include "base/debug.h"
 #include "resfs/LockedPath.h"
+#include "resfs/ResourceFile.h"
 
 namespace {
 
@@ -131,8 +132,6 @@ bool runStep(const std::function<Status()>& step, const std::vector<std::string>
 }
 
 bool readDataFile(const std::string& name, std::string& bytes) {
-    Expected<LockedPath> path = LockedPath::lock(name.c_str());
-    // A broken archive entry, or one that cannot be extracted: the step that loads it says why.
-    if (!path.ok()) return false;
-    return readPath(path->path(), bytes);
+    // A broken archive entry, or one that cannot be read: the step that loads it says why.
+    return ResourceFile::read(name.c_str(), bytes).ok();
 }

@@ -52,7 +52,7 @@ bool writeRows(const PngOut* out) {
         png_set_write_fn(png, out->memory, appendToMemory, flushNothing);
     if (out->level >= 0) {
         png_set_compression_level(png, out->level);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     }
     const size_t channels = out->keyedAlpha ? 4 : 3;
     png_set_IHDR(png, info, png_uint_32(out->width), png_uint_32(out->height), 8,
@@ -97,7 +97,8 @@ std::vector<uint8_t> encodePng(const Pix& pix, bool keyedAlpha) {
     std::vector<uint8_t> bytes;
     if (pix.width < 1 || pix.height < 1 || !pix.pixels) return bytes;
     std::vector<png_byte> row(size_t(pix.width) * (keyedAlpha ? 4 : 3));
-    // The export makes many pictures at once: the fast level, a little larger files.
+    // The export makes many pictures at once: the fast level, and rows left unfiltered, which the
+    // magazine's flat drawn pictures pack as well as filtered ones at less cost.
     PngOut out{nullptr, &bytes, pix.width, pix.height, pix.pixels, row.data(), keyedAlpha, FAST_LEVEL};
     if (!writeRows(&out)) bytes.clear();
     return bytes;

@@ -57,22 +57,28 @@ Status Panel::loadMask(const char* maskName, int width, int height) {
     return {};
 }
 
+std::optional<PanelRows> panelArticleRows(int height, int topHeight, int bottomStart) {
+    if (topHeight < 1 && bottomStart < 1) return PanelRows{0, height};
+    if (topHeight >= 1 && (long long)bottomStart - topHeight < 1) return std::nullopt;
+    if ((long long)height - bottomStart < 1) return std::nullopt;
+    return PanelRows{topHeight < 1 ? 0 : topHeight, bottomStart};
+}
+
 // Top band, article area and bottom band. Every band must hold at least one row; they are
 // checked before any is made so that lying heights never size a picture beyond the background.
 Status Panel::cutBackground(Pix& picture, int topHeight, int bottomStart) {
     const int height = picture.height;
+    const std::optional<PanelRows> rows = panelArticleRows(height, topHeight, bottomStart);
+    if (!rows) return KW_ERROR("Internal error !");
     if (topHeight < 1 && bottomStart < 1) {
         middle = picture;  // the whole background is the article area
         picture = Pix();
     } else {
-        if (topHeight >= 1 && (long long)bottomStart - topHeight < 1) return KW_ERROR("Internal error !");
-        if ((long long)height - bottomStart < 1) return KW_ERROR("Internal error !");
-        const int firstMiddleRow = topHeight < 1 ? 0 : topHeight;
         if (topHeight >= 1) {
             cutRows(picture, 0, topHeight, top);
             hasTop = 1;
         }
-        cutRows(picture, firstMiddleRow, bottomStart - firstMiddleRow, middle);
+        cutRows(picture, rows->first, rows->end - rows->first, middle);
         cutRows(picture, bottomStart, height - bottomStart, bottom);
         hasBottom = 1;
         freePix(picture);

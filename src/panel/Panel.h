@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "base/Error.h"
 #include "gfx/gfx.h"
@@ -47,6 +48,16 @@ struct AniChain {
     // Index of the frame shown `elapsed` milliseconds after the panel was built.
     int frameAt(uint32_t elapsed) const;
 };
+
+// The rows of a background that form a panel's article area: [first, end).
+struct PanelRows {
+    int first;
+    int end;
+};
+
+// The article area of a background `height` rows high cut at `topHeight` and `bottomStart` as
+// Panel::open cuts it (both below 1: the whole picture); nothing when a band would hold no rows.
+std::optional<PanelRows> panelArticleRows(int height, int topHeight, int bottomStart);
 
 // The set-up steps and the drawing hand back an error where the old reader stopped: the panel is
 // then left as far as it got, and its destructor frees what it holds.

@@ -182,6 +182,22 @@ bool writeToSink(void* context, const uint8_t* bytes, size_t size) {
     return true;
 }
 
+bool appendToString(void* context, const uint8_t* bytes, size_t size) {
+    static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(bytes), size);
+    return true;
+}
+
+// A file outside the archive, whole; false when it cannot be opened or read.
+bool readWholeFile(const char* path, std::string& bytes) {
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    char chunk[65536];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
 bool isLackOfSpace(int error) { return error == ENOSPC || error == EDQUOT; }
 
 enum class Extraction { DONE, NO_SPACE, FAILED };
@@ -313,6 +329,24 @@ Expected<const char*> ResourceFile::lock(const char* name) {
         if (!file.empty()) return lockTreeFile(file);
     }
     return lockPlainFile(name, /*forWriting=*/false);
+}
+
+Status ResourceFile::read(const char* name, std::string& bytes) {
+    bytes.clear();
+    KW_TRY(openIfClosed());
+    if (const ResourceEntry* entry = state().directory.find(name)) {
+        const ArchiveError error = tryExtractEntry(RESOURCE_ARCHIVE_NAME, *entry, ByteSink{appendToString, &bytes});
+        if (error == ArchiveError::NONE) return {};
+        bytes.clear();
+        return KW_ERROR("%s", archiveErrorMessage(error));
+    }
+    Expected<const char*> path = lock(name);
+    if (!path.ok()) return path.takeError();
+    const bool done = readWholeFile(*path, bytes);
+    unlock(*path);
+    if (done) return {};
+    bytes.clear();
+    return KW_ERROR("Read error !");
 }
 
 Expected<const char*> ResourceFile::lockForWriting(const char* name) {

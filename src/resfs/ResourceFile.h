@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "base/Error.h"
 
@@ -27,6 +28,10 @@ public:
     // file and holds no lock; when the directory could not be read the layer stays closed and the
     // next lock reads it again.
     static Expected<const char*> lock(const char* name);
+    // The bytes lock would hand out for `name`, read into `bytes` (which they replace): an archive
+    // entry straight from the archive, without a temporary file. The errors of lock, or "Read
+    // error !" when the file it hands out cannot be read; `bytes` is then empty.
+    static Status read(const char* name, std::string& bytes);
     // The same for a file about to be written: a name the archive lacks is the path where the
     // reader writes (resfs/writeFolder.h), the bare name in a writable magazine folder.
     static Expected<const char*> lockForWriting(const char* name);

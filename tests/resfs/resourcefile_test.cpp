@@ -452,3 +452,36 @@ TEST_F(ResourceFileTest, AnArchiveThatCannotBeOpenedIsAnErrorEvenBesideADataTree
     std::filesystem::create_directories("data");  // any letter case
     EXPECT_TRUE(ResourceFile::readsSourceTree());
 }
+
+TEST_F(ResourceFileTest, ReadGivesWhatALockHandsOutWithoutATemporaryFile) {
+    const std::string text = textBytes(4000);
+    const std::string stored = randomBytes(3000, 7);
+    const std::string cut = rawEntry("DATA/cut.bin", stored, 3000, 0);
+    writeFile("data.rs",
+              archiveOf({{"DATA/packed.txt", text}, {"DATA/stored.bin", stored}}) + cut.substr(0, cut.size() - 1));
+    writeFile("bare.txt", TEXT);
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string bytes;
+        const char* message;  // null: read
+    } cases[] = {
+        {"a packed entry", "data\\PACKED.txt", text, nullptr},
+        {"a stored entry", "DATA/stored.bin", stored, nullptr},
+        {"a bare file beside the archive", "bare.txt", TEXT, nullptr},
+        {"a name that is nowhere", "missing.txt", "", "Read error !"},
+        {"an entry cut short", "DATA/cut.bin", "", "Read error !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = "left over";
+        Status status = ResourceFile::read(c.name, bytes);
+        EXPECT_EQ(status.ok(), c.message == nullptr);
+        if (!status.ok()) {
+            EXPECT_EQ(status.error().message, c.message);
+        }
+        EXPECT_TRUE(bytes == c.bytes) << bytes.size() << " bytes";
+        EXPECT_TRUE(temporaryFiles().empty());
+    }
+    EXPECT_EQ(ResourceFile::temporaryCounter(), 0);
+}

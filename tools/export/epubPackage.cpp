@@ -1,13 +1,13 @@
-// The EPUB 3 book as a ZIP file, written with libzip.
-#include <zip.h>
-
+// The EPUB 3 book as a ZIP file.
 #include <cstdio>
 #include <ctime>
-#include <memory>
-#include <vector>
+#include <deque>
+#include <string>
 
+#include "export/ZipWriter.h"
 #include "export/bookFiles.h"
 #include "export/exportDocuments.h"
+#include "resfs/ReplacingFile.h"
 
 namespace {
 
@@ -17,64 +17,43 @@ constexpr const char* CONTAINER =
     "<rootfiles>\n<rootfile full-path=\"OEBPS/content.opf\" media-type=\"application/oebps-package+xml\"/>\n"
     "</rootfiles>\n</container>\n";
 
-// The archive being written; discarded (nothing written) unless closed.
-struct ZipDiscard {
-    void operator()(zip_t* zip) const { zip_discard(zip); }
-};
+constexpr size_t STREAM_BUFFER = size_t(1) << 16;  // the many small headers and texts in few writes
 
-time_t parseModified(const std::string& text) {
-    struct tm utc {};
-    if (!strptime(text.c_str(), "%Y-%m-%dT%H:%M:%SZ", &utc)) return 0;
-    return timegm(&utc);
+std::tm parseModified(const std::string& text) {
+    std::tm utc{};
+    if (!strptime(text.c_str(), "%Y-%m-%dT%H:%M:%SZ", &utc)) return std::tm{};
+    return utc;
 }
 
-class EpubWriter {
-public:
-    EpubWriter(zip_t* zip, time_t modified) : zip_(zip), modified_(modified) {}
-
-    // The bytes stay in `texts_` until the archive is closed: libzip reads them then.
-    bool add(const std::string& name, std::string bytes, bool stored) {
-        texts_.push_back(std::make_unique<std::string>(std::move(bytes)));
-        const std::string& kept = *texts_.back();
-        zip_source_t* source = zip_source_buffer(zip_, kept.data(), kept.size(), 0);
-        if (!source) return false;
-        const zip_int64_t index = zip_file_add(zip_, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            return false;
-        }
-        const zip_uint64_t at = zip_uint64_t(index);
-        return zip_set_file_compression(zip_, at, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 1) == 0 &&
-               zip_file_set_mtime(zip_, at, modified_, 0) == 0;
-    }
-
-private:
-    zip_t* zip_;
-    time_t modified_;
-    std::vector<std::unique_ptr<std::string>> texts_;
-};
+bool addBook(ZipWriter& zip, const Book& book, std::deque<std::string>& texts) {
+    using Method = ZipWriter::Method;
+    // The made texts stay in `texts` until the archive is written: stored entries keep views.
+    auto made = [&](const std::string& name, std::string bytes, Method method) {
+        texts.push_back(std::move(bytes));
+        return zip.add(name, texts.back(), method);
+    };
+    bool ok = made("mimetype", "application/epub+zip", Method::STORED) &&
+              made("META-INF/container.xml", CONTAINER, Method::DEFLATED) &&
+              made("OEBPS/content.opf", packageDocument(book, "nav.xhtml"), Method::DEFLATED) &&
+              made("OEBPS/nav.xhtml", navDocument(book), Method::DEFLATED);
+    for (const BookDocument& d : book.documents)
+        ok = ok && made("OEBPS/" + d.path, xhtmlDocument(book, d), Method::DEFLATED);
+    // Pictures come compressed already, and fonts gain little.
+    for (const BookFile& f : book.files)
+        ok = ok && zip.add("OEBPS/" + f.path, f.bytes, f.mediaType == "text/css" ? Method::DEFLATED : Method::STORED);
+    return ok;
+}
 
 }  // namespace
 
 Status writeEpub(const Book& book, const std::string& path) {
-    // libzip writes the archive under a temporary name beside `path` and renames it when it is
-    // closed; discarded, it leaves nothing.
-    int error = 0;
-    std::unique_ptr<zip_t, ZipDiscard> zip(zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
-    if (!zip) return KW_ERROR("Cannot write [%s] !", path.c_str());
-    bool ok;
-    {
-        EpubWriter out(zip.get(), parseModified(book.modified));
-        ok = out.add("mimetype", "application/epub+zip", true) && out.add("META-INF/container.xml", CONTAINER, false) &&
-             out.add("OEBPS/content.opf", packageDocument(book, "nav.xhtml"), false) &&
-             out.add("OEBPS/nav.xhtml", navDocument(book), false);
-        for (const BookDocument& d : book.documents)
-            ok = ok && out.add("OEBPS/" + d.path, xhtmlDocument(book, d), false);
-        // Pictures come compressed already.
-        for (const BookFile& f : book.files) ok = ok && out.add("OEBPS/" + f.path, f.bytes, f.mediaType != "text/css");
-        if (ok) ok = zip_close(zip.get()) == 0;
-    }
-    if (!ok) return KW_ERROR("Cannot write [%s] !", path.c_str());
-    zip.release();  // closed
+    ZipWriter zip(parseModified(book.modified));
+    std::deque<std::string> texts;  // grows without moving what it holds
+    if (!addBook(zip, book, texts)) return KW_ERROR("Cannot write [%s] !", path.c_str());
+    // Written under a temporary name beside `path` and renamed into place once whole.
+    ReplacingFile file = ReplacingFile::create(path);
+    if (!file) return KW_ERROR("Cannot write [%s] !", path.c_str());
+    std::setvbuf(file.get(), nullptr, _IOFBF, STREAM_BUFFER);
+    if (!zip.write(file.get()) || !file.commit()) return KW_ERROR("Cannot write [%s] !", path.c_str());
     return {};
 }

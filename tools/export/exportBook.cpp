@@ -11,10 +11,12 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 
 #include "article/Article.h"
 #include "articleWalk.h"
 #include "checkGuard.h"
+#include "export/MappedFile.h"
 #include "export/exportFlow.h"
 #include "export/exportPictures.h"
 #include "export/exportStyles.h"
@@ -47,7 +49,7 @@ Status addOtherRoots(ArticleWalk<int>& walk) {
 
 // Two 64-bit hashes of the bytes, eight at a time, as a name-based UUID (version 8, the RFC 9562
 // variant): the same bytes give the same identifier.
-std::string uuidOf(const std::string& bytes) {
+std::string uuidOf(std::string_view bytes) {
     uint64_t a = 0x9e3779b97f4a7c15ull ^ bytes.size(), b = 0xc2b2ae3d27d4eb4full;
     auto mix = [](uint64_t h, uint64_t word, uint64_t multiplier) {
         h ^= word * multiplier;
@@ -122,13 +124,14 @@ public:
         ArticleWalk<int> walk;
         walk.add(INDEX_ARTICLE, 0);
         // The archive names the book; a magazine of loose files, its articles.
+        const MappedFile archive("data.rs");
         std::string hashed;
-        hashArticles_ = !readWholeFile("data.rs", hashed) || hashed.empty();
+        hashArticles_ = archive.bytes().empty();
         for (ArticleWalk<int>::Pending next; walk.next(next);) {
             KW_TRY(convert(next.name, walk, hashed));
             if (articles_ == 1) KW_TRY(addOtherRoots(walk));
         }
-        book_.identifier = uuidOf(hashed);
+        book_.identifier = uuidOf(hashArticles_ ? std::string_view(hashed) : archive.bytes());
         book_.modified = modifiedTime();
         if (book_.title.empty()) book_.title = text_.toUtf8(WINDOW_CAPTION);
         KW_TRY(styles_.finish(book_));

@@ -1,5 +1,7 @@
 #include "export/exportPictures.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 
 #include "checkGuard.h"
@@ -61,6 +63,12 @@ std::string bookFileName(const std::string& name) {
 bool readWholeFile(const std::string& path, std::string& bytes) {
     FileHandle file(std::fopen(path.c_str(), "rb"));  // the export's own read, outside the archive
     if (!file) return false;
+    // Straight into the string at the size the file has now; one that grows meanwhile is read on.
+    struct stat info {};
+    const size_t start = bytes.size();
+    const size_t expected = fstat(fileno(file.get()), &info) == 0 && info.st_size > 0 ? size_t(info.st_size) : 0;
+    bytes.resize(start + expected);
+    bytes.resize(start + std::fread(bytes.data() + start, 1, expected, file.get()));
     char chunk[65536];
     for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) bytes.append(chunk, got);
     return true;

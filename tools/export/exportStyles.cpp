@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "article/Article.h"
@@ -12,6 +13,7 @@
 #include "font/FontPool.h"
 #include "font/GlyphSet.h"
 #include "font/TtfFont.h"
+#include "gfx/pixload.h"
 #include "panel/Panel.h"
 #include "panel/panelFile.h"
 
@@ -46,13 +48,19 @@ uint32_t areaBackground() {
     if (items.size() < 3 || std::sscanf(items[1].c_str(), "%i", &top) != 1 ||
         std::sscanf(items[2].c_str(), "%i", &bottom) != 1)
         return 0;
-    Expected<std::unique_ptr<Panel>> panel = Panel::open(items[0].c_str(), top, bottom, nullptr);
-    if (!panel.ok() || !(*panel)->middle.pixels) return 0;
-    const Pix& area = (*panel)->middle;
+    // The background's rows as the panel would cut them, without making the panel's bands.
+    PixHolder background;
+    if (!loadPix(items[0].c_str(), &background.pix).ok() || !background.pix.pixels) return 0;
+    const std::optional<PanelRows> rows = panelArticleRows(background.pix.height, top, bottom);
+    if (!rows) return 0;
+    const uint32_t* area = background.pix.pixels + size_t(rows->first) * size_t(background.pix.width);
+    const size_t n = size_t(rows->end - rows->first) * size_t(background.pix.width);
     uint64_t sum[3] = {0, 0, 0};
-    const size_t n = size_t(area.width) * size_t(area.height);
-    for (size_t i = 0; i < n; ++i)
-        for (int c = 0; c < 3; ++c) sum[c] += (area.pixels[i] >> (16 - 8 * c)) & 0xFF;
+    for (size_t i = 0; i < n; ++i) {
+        sum[0] += (area[i] >> 16) & 0xFF;
+        sum[1] += (area[i] >> 8) & 0xFF;
+        sum[2] += area[i] & 0xFF;
+    }
     if (n == 0) return 0;
     return uint32_t(sum[0] / n) << 16 | uint32_t(sum[1] / n) << 8 | uint32_t(sum[2] / n);
 }
