@@ -50,6 +50,10 @@ protected:
         char name[32];
         std::snprintf(name, sizeof name, ":%d", number);
         display = name;
+        // The display may name itself a moment before it takes clients on a loaded machine.
+        for (int i = 0; i < 200 && runCommand("DISPLAY=" + display + " xdotool getdisplaygeometry >/dev/null 2>&1") != 0;
+             ++i)
+            usleep(50000);
     }
     void TearDown() override {
         stopReader();
