@@ -40,20 +40,29 @@ protected:
     void SetUp() override {
         if (!have("Xvfb") || !have("import") || !have("xdotool")) GTEST_SKIP() << "needs Xvfb, import and xdotool";
         prepareRunFolder();
+        // On a loaded machine a new display now and then never takes clients: it gets two more tries.
+        for (int attempt = 0; attempt < 3 && display.empty(); ++attempt) startDisplay();
+        ASSERT_FALSE(display.empty()) << "Xvfb did not start:\n" << readFile("xvfb.log");
+    }
+    // A display of its own, once it answers a client; display stays empty when it does not.
+    void startDisplay() {
+        if (fileExists("xvfb.pid")) runCommand("kill $(cat xvfb.pid); rm -f xvfb.pid");
+        std::remove("display.txt");
         ASSERT_EQ(runCommand("Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>display.txt "
-                             ">/dev/null 2>&1 & echo $! > xvfb.pid"),
+                             ">>xvfb.log 2>&1 & echo $! > xvfb.pid"),
                   0);
         for (int i = 0; i < 500 && readFile("display.txt").find('\n') == std::string::npos; ++i) usleep(10000);
         const std::string written = readFile("display.txt");
-        ASSERT_NE(written.find('\n'), std::string::npos) << "Xvfb did not start";
-        const int number = std::atoi(written.c_str());
+        if (written.find('\n') == std::string::npos) return;
         char name[32];
-        std::snprintf(name, sizeof name, ":%d", number);
-        display = name;
-        // The display may name itself a moment before it takes clients on a loaded machine.
-        for (int i = 0; i < 200 && runCommand("DISPLAY=" + display + " xdotool getdisplaygeometry >/dev/null 2>&1") != 0;
-             ++i)
+        std::snprintf(name, sizeof name, ":%d", std::atoi(written.c_str()));
+        for (int i = 0; i < 100; ++i) {
+            if (runCommand(std::string("DISPLAY=") + name + " xdotool getdisplaygeometry >/dev/null 2>&1") == 0) {
+                display = name;
+                return;
+            }
             usleep(50000);
+        }
     }
     void TearDown() override {
         stopReader();
