@@ -34,6 +34,8 @@ bool readPicture(const std::string& path, Picture& p) {
 
 bool have(const char* program) { return runCommand(std::string("command -v ") + program + " >/dev/null") == 0; }
 
+std::string restingOnTheIndex();
+
 // An Xvfb display of its own for each test, ended with it.
 class RealWindow : public InTempDir {
 protected:
@@ -122,6 +124,18 @@ protected:
         return false;
     }
 
+    // The reader resting on the index, captured. A media layer that could not reach the display
+    // on a loaded machine ("SDL: Cannot init !") gets one more start.
+    bool captureRestingWindow(const std::string& arguments, const std::string& name, Picture& picture) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            startReader(restingOnTheIndex(), arguments);
+            if (captureWindow(name, picture)) return true;
+            if (readFile("reader.out").find("SDL: Cannot init !") == std::string::npos) return false;
+            stopReader();
+        }
+        return false;
+    }
+
     std::string display;
 };
 
@@ -137,11 +151,9 @@ TEST_F(RealWindow, TwiceTheScaleShowsEachPixelAsASharpSquareOfFour) {
     writeFixtureMagazine();
     writeSettings(32, 1, /*fullScreen=*/0);
     Picture one, two;
-    startReader(restingOnTheIndex(), "--scale 1");
-    ASSERT_TRUE(captureWindow("one.png", one)) << readFile("reader.out");
+    ASSERT_TRUE(captureRestingWindow("--scale 1", "one.png", one)) << readFile("reader.out");
     stopReader();
-    startReader(restingOnTheIndex(), "--scale 2");
-    ASSERT_TRUE(captureWindow("two.png", two)) << readFile("reader.out");
+    ASSERT_TRUE(captureRestingWindow("--scale 2", "two.png", two)) << readFile("reader.out");
     ASSERT_EQ(one.width, 640);
     ASSERT_EQ(one.height, 480);
     ASSERT_EQ(two.width, 1280);
