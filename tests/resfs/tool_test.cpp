@@ -66,6 +66,35 @@ TEST_F(ArchiveTool, PackListExtractAndVerifyAgree) {
     EXPECT_EQ(out, "verify: 6 entries of data.rs are sound\n");
 }
 
+// A pack that fails part-way, at a file it cannot read, keeps the archive an earlier pack made and
+// leaves no half archive beside it. As root, where permissions stop no read, the tool runs as the
+// user nobody.
+TEST_F(ArchiveTool, AFailedPackKeepsThePreviousArchive) {
+    makeTree({{"root/a.txt", "first"}, {"root/b.txt", "second"}});
+    ASSERT_EQ(runCommand(tool("pack data.rs root >/dev/null")), 0);
+    const std::string before = readFile("data.rs");
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(chmod("root/b.txt", 0), 0);
+    std::string asUser;
+    if (getuid() == 0) {
+        if (runCommand("command -v setpriv >/dev/null") != 0)
+            GTEST_SKIP() << "running as root, where permissions stop no read, and setpriv is missing";
+        ASSERT_EQ(chmod(".", 0777), 0);
+        ASSERT_EQ(chmod("root", 0755), 0);
+        ASSERT_EQ(chmod("root/a.txt", 0644), 0);
+        asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        if (runCommand(asUser + tool("--version >/dev/null 2>&1")) != 0 || runCommand(asUser + "test -r root/a.txt"))
+            GTEST_SKIP() << "running as root, and the user nobody cannot reach the tool or this test's folder";
+    }
+    std::string out;
+    EXPECT_EQ(runCommand(asUser + tool("pack data.rs root"), &out), 1) << out;
+    EXPECT_NE(out.find("pack: cannot read"), std::string::npos) << out;
+    EXPECT_TRUE(readFile("data.rs") == before);
+    std::string listing;
+    runCommand("ls -A", &listing);
+    EXPECT_EQ(listing.find(".part"), std::string::npos) << listing;
+}
+
 TEST_F(ArchiveTool, PackLeavesOutTheFilesTheReaderAndToolWriteAndSaysSo) {
     const std::string own[] = {"debug.log", "debug.log.1",  "history.tmp", "setup.cfg",
                                "tmp_3.txt", "search_0.art", "fil_12.txt",  ".quillwort-tmp-4242/tmp_0.png"};
