@@ -1,6 +1,4 @@
 // The text operations of the font pool: drawing, measuring and hit-testing with any glyph set.
-#include <immintrin.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -11,12 +9,7 @@
 #include "font/glyphBits.h"
 #include "font/glyphInk.h"
 #include "font/textDrawPaths.h"
-
-// The 256- and 512-bit painters are x86's; elsewhere (WebAssembly) the SSE2 one runs on 128-bit
-// vectors.
-#if defined(__x86_64__) || defined(__i386__)
-#define QW_X86 1
-#endif
+#include "font/textDrawWide.h"
 
 namespace {
 constexpr int SPACE = 32;
@@ -40,48 +33,8 @@ int toIntSaturated(double v) {
     return v == v ? (int)v : 0;
 }
 
-// One glyph's rows: strip bytes from `solid` (and `half`, null without half-tone) onto `rows`
-// destination rows starting at `out`. Everything goes over as plain numbers: a record filled
-// field by field and then copied whole makes the processor wait for its own stores.
-#define GLYPH_ROWS \
-    uint32_t colour, const uint8_t *solid, const uint8_t *half, long stripPitch, int rows, uint32_t *out, long pitch
-
-// The common case: a glyph at most 56 pixels wide whose eight-pixel groups, on the grid of 32-byte
-// addresses, lie inside the picture. Each row's bits are shifted onto that grid, so a glyph
-// rewrites whole groups exactly where its neighbour did; the processor then hands the neighbour's
-// stores straight to the next loads instead of stalling on a partial overlap. Pixels without ink
-// are rewritten unchanged; groups without ink are skipped.
-template <typename Pen>
-inline void drawGridRows(const Pen& pen, const uint8_t* solid, const uint8_t* half, long stripPitch, int rows,
-                         uint32_t* out, long pitch, int shift, uint64_t widthMask, int groups) {
-    for (int r = 0; r < rows; ++r, solid += stripPitch, out += pitch) {
-        uint64_t s = (loadBits64(solid) & widthMask) << shift, h = 0;
-        if (half) {
-            h = ((loadBits64(half) & widthMask) << shift) & ~s;
-            half += stripPitch;
-        }
-        if (!(s | h)) continue;
-        for (int k = 0; k < groups; ++k, s >>= 8, h >>= 8)
-            if ((s | h) & 0xff) pen.draw(out + 8 * k, (unsigned)s & 0xff, (unsigned)h & 0xff);
-    }
-}
-
 void drawGridSse2(GLYPH_ROWS, int shift, uint64_t widthMask, int groups) {
     drawGridRows(GlyphPen8(colour), solid, half, stripPitch, rows, out, pitch, shift, widthMask, groups);
-}
-
-// The same on the grid from a glyph's ink rows (solid and half-tone mask of each row, glyphInk.h):
-// `rows` rows from `masks` onto destination rows from `out`; the groups end with the row's ink.
-#define INK_ROWS \
-    uint32_t colour, const uint64_t *masks, int rows, uint32_t *out, long pitch, int shift, int width, int halfTone
-template <typename Pen>
-inline void drawInkRows(const Pen& pen, const uint64_t* masks, int rows, uint32_t* out, long pitch, int shift,
-                        int halfTone) {
-    for (int r = 0; r < rows; ++r, masks += 2, out += pitch) {
-        uint64_t s = masks[0] << shift, h = halfTone ? masks[1] << shift : 0;
-        for (uint32_t* group = out; s | h; s >>= 8, h >>= 8, group += 8)
-            if ((s | h) & 0xff) pen.draw(group, (unsigned)s & 0xff, (unsigned)h & 0xff);
-    }
 }
 
 void drawInkSse2(INK_ROWS) {
@@ -89,94 +42,10 @@ void drawInkSse2(INK_ROWS) {
     drawInkRows(GlyphPen8(colour), masks, rows, out, pitch, shift, halfTone);
 }
 
-#ifdef QW_X86
-// Eight lanes in one register, for processors that have them.
-struct GlyphPen8Avx2 {
-    __attribute__((target("avx2"))) explicit GlyphPen8Avx2(uint32_t c)
-        : colour(_mm256_set1_epi32((int)c)),
-          halfColour(_mm256_set1_epi32((int)(c & 0xfefefe))),
-          even(_mm256_set1_epi32(0xfefefe)) {}
-    __attribute__((target("avx2"))) inline void draw(uint32_t* p, unsigned s, unsigned h) const {
-        __m256i d = _mm256_loadu_si256((const __m256i*)p);
-        if (h) {
-            __m256i avg = _mm256_srli_epi32(_mm256_add_epi32(_mm256_and_si256(d, even), halfColour), 1);
-            d = _mm256_blendv_epi8(d, avg, _mm256_load_si256((const __m256i*)BYTE_LANES.lanes[h]));
-        }
-        d = _mm256_blendv_epi8(d, colour, _mm256_load_si256((const __m256i*)BYTE_LANES.lanes[s]));
-        _mm256_storeu_si256((__m256i*)p, d);
-    }
-    __m256i colour, halfColour, even;
-};
-
-// The shared loops, flattened into these functions so that they and the pen are compiled for
-// these processors.
-__attribute__((target("avx2"), flatten)) void drawGridAvx2(GLYPH_ROWS, int shift, uint64_t widthMask, int groups) {
-    drawGridRows(GlyphPen8Avx2(colour), solid, half, stripPitch, rows, out, pitch, shift, widthMask, groups);
-}
-
-__attribute__((target("avx2"), flatten)) void drawInkAvx2(INK_ROWS) {
-    (void)width;
-    drawInkRows(GlyphPen8Avx2(colour), masks, rows, out, pitch, shift, halfTone);
-}
-
-// Sixteen lanes with mask registers, on the grid of 64-byte addresses: one group holds most
-// letters of text sizes, and the bits select the lanes directly.
-#define AVX512 __attribute__((target("avx512f,avx512vl,avx512bw")))
-struct Pen16 {
-    AVX512 explicit Pen16(uint32_t c)
-        : ink(_mm512_set1_epi32((int)c)),
-          halfInk(_mm512_set1_epi32((int)(c & 0xfefefe))),
-          even(_mm512_set1_epi32(0xfefefe)) {}
-    AVX512 __attribute__((always_inline)) inline void draw(uint32_t* group, __mmask16 solid, __mmask16 half) const {
-        __m512i d = _mm512_loadu_si512(group);
-        d = _mm512_mask_srli_epi32(d, half, _mm512_add_epi32(_mm512_and_si512(d, even), halfInk), 1);
-        d = _mm512_mask_mov_epi32(d, solid, ink);
-        _mm512_storeu_si512(group, d);
-    }
-    __m512i ink, halfInk, even;
-};
-
-AVX512 void drawInkAvx512(INK_ROWS) {
-    const Pen16 pen(colour);
-    const uint64_t halfMask = halfTone ? ~0ull : 0;
-    if (shift + width <= 16) {  // most letters of text sizes: one group a row
-        for (int r = 0; r < rows; ++r, masks += 2, out += pitch)
-            pen.draw(out, (__mmask16)(masks[0] << shift), (__mmask16)((masks[1] & halfMask) << shift));
-        return;
-    }
-    for (int r = 0; r < rows; ++r, masks += 2, out += pitch) {
-        uint64_t s = masks[0] << shift, h = (masks[1] & halfMask) << shift;
-        for (uint32_t* group = out; s | h; s >>= 16, h >>= 16, group += 16)
-            if ((s | h) & 0xffff) pen.draw(group, (__mmask16)s, (__mmask16)h);
-    }
-}
-#undef AVX512
-#endif
-
-using GridPainter = void (*)(GLYPH_ROWS, int, uint64_t, int);
-using InkPainter = void (*)(INK_ROWS);
-struct Painters {
-    GridPainter grid;  // from the strips, eight-pixel groups
-    InkPainter ink;    // from the ink rows, groups of 1 << inkGroupLog pixels
-    int inkGroupLog;
-};
-bool has(GlyphPainter p) {
-#ifndef QW_X86
-    return p == GlyphPainter::SSE2;
-#else
-    __builtin_cpu_init();  // may run before the library's own start-up code
-    if (p == GlyphPainter::AVX512)
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-               __builtin_cpu_supports("avx512bw");
-    return p == GlyphPainter::SSE2 || __builtin_cpu_supports("avx2");
-#endif
-}
+// The SSE2 painters run everywhere (on WebAssembly's 128-bit vectors in the browser build).
+bool has(GlyphPainter p) { return p == GlyphPainter::SSE2 || hasWidePainter(p); }
 Painters paintersFor(GlyphPainter p) {
-#ifdef QW_X86
-    if (p == GlyphPainter::AVX512) return {drawGridAvx2, drawInkAvx512, 4};
-    if (p == GlyphPainter::AVX2) return {drawGridAvx2, drawInkAvx2, 3};
-#endif
-    (void)p;
+    if (p != GlyphPainter::SSE2) return widePainters(p);
     return {drawGridSse2, drawInkSse2, 3};
 }
 GlyphPainter bestPainter() {

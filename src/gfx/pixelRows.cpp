@@ -1,26 +1,22 @@
 #include "gfx/pixelRows.h"
 
-#include <immintrin.h>
+#include <emmintrin.h>
 
 #include <cmath>
 
 #include "gfx/gfx.h"
-
-// The 256-bit kernels are x86's; elsewhere (WebAssembly) the SSE2 ones run on 128-bit vectors.
-#if defined(__x86_64__) || defined(__i386__)
-#define QW_X86 1
-#endif
+#include "gfx/pixelRowsWide.h"
 
 namespace {
 
 bool wideAllowed = true;
 
-#ifdef QW_X86
-bool hasAvx2() {
-    static const bool yes = __builtin_cpu_supports("avx2");
+// The 256-bit kernels where the build and the processor have them (pixelRowsWide.h); elsewhere
+// (WebAssembly) the SSE2 ones run on 128-bit vectors.
+bool hasWide() {
+    static const bool yes = wideRowKernelsPresent();
     return yes && wideAllowed;
 }
-#endif
 
 // ---- keyed copy -------------------------------------------------------------------------
 
@@ -36,21 +32,6 @@ void keyedRowSse2(uint32_t* dst, const uint32_t* src, int count) {
     for (; i < count; ++i)
         if (src[i] != COLOUR_KEY) dst[i] = src[i];
 }
-
-#ifdef QW_X86
-__attribute__((target("avx2"))) void keyedRowAvx2(uint32_t* dst, const uint32_t* src, int count) {
-    int i = 0;
-    const __m256i zero = _mm256_setzero_si256();
-    for (; i + 8 <= count; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        __m256i key = _mm256_cmpeq_epi32(s, zero);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_blendv_epi8(s, d, key));
-    }
-    for (; i < count; ++i)
-        if (src[i] != COLOUR_KEY) dst[i] = src[i];
-}
-#endif
 
 // ---- blend --------------------------------------------------------------------------------
 
@@ -81,29 +62,6 @@ void blendRowSse2(uint32_t* dst, const uint32_t* src, int count, uint16_t a, uin
     }
     for (; i < count; ++i) dst[i] = blendFixed(dst[i], src[i], a, inv);
 }
-
-#ifdef QW_X86
-__attribute__((target("avx2"))) inline __m256i blend8(__m256i d, __m256i s, __m256i am, __m256i im) {
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i lo = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(d, zero), im),
-                                  _mm256_mulhi_epu16(_mm256_unpacklo_epi8(s, zero), am));
-    __m256i hi = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_unpackhi_epi8(d, zero), im),
-                                  _mm256_mulhi_epu16(_mm256_unpackhi_epi8(s, zero), am));
-    return _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00ffffff));
-}
-
-__attribute__((target("avx2"))) void blendRowAvx2(uint32_t* dst, const uint32_t* src, int count, uint16_t a,
-                                                  uint16_t inv) {
-    const __m256i am = _mm256_set1_epi16(short(a)), im = _mm256_set1_epi16(short(inv));
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), blend8(d, s, am, im));
-    }
-    for (; i < count; ++i) dst[i] = blendFixed(dst[i], src[i], a, inv);
-}
-#endif
 
 void blendRowColourSse2(uint32_t* dst, uint32_t colour, int count, uint16_t a, uint16_t inv) {
     const __m128i am = _mm_set1_epi16(short(a)), im = _mm_set1_epi16(short(inv));
@@ -142,46 +100,18 @@ void convertPairsSse2(const uint32_t* src, uint16_t* dst, int count, uint16_t (*
     if (i < count) dst[i] = one(src[i]);
 }
 
-#ifdef QW_X86
-template <int RS, uint32_t RM, int GS, uint32_t GM, int BS, uint32_t BM>
-__attribute__((target("avx2"))) inline __m256i convert8(__m256i p) {
-    __m256i r = _mm256_and_si256(_mm256_srli_epi32(p, RS), _mm256_set1_epi32(int(RM)));
-    __m256i g = _mm256_and_si256(_mm256_srli_epi32(p, GS), _mm256_set1_epi32(int(GM)));
-    __m256i b = _mm256_and_si256(_mm256_srli_epi32(p, BS), _mm256_set1_epi32(int(BM)));
-    return _mm256_srai_epi32(_mm256_slli_epi32(_mm256_or_si256(_mm256_or_si256(r, g), b), 16), 16);
-}
-
-template <int RS, uint32_t RM, int GS, uint32_t GM, int BS, uint32_t BM>
-__attribute__((target("avx2"))) void convertPairsAvx2(const uint32_t* src, uint16_t* dst, int count,
-                                                      uint16_t (*one)(uint32_t)) {
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        __m256i a = convert8<RS, RM, GS, GM, BS, BM>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
-        __m256i b = convert8<RS, RM, GS, GM, BS, BM>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8)));
-        // The pack works within 128-bit lanes; the permute puts the four quarters in order.
-        __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xd8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), packed);
-    }
-    convertPairsSse2<RS, RM, GS, GM, BS, BM>(src + i, dst + i, count - i, one);
-}
-#endif
-
 }  // namespace
 
 void allowWideVectorKernels(bool allowed) { wideAllowed = allowed; }
 
 void keyedRow(uint32_t* dst, const uint32_t* src, int count) {
-#ifdef QW_X86
-    if (hasAvx2()) return keyedRowAvx2(dst, src, count);
-#endif
-    keyedRowSse2(dst, src, count);
+    const int done = hasWide() ? keyedRowWide(dst, src, count) : 0;
+    keyedRowSse2(dst + done, src + done, count - done);
 }
 
 void blendRowFixed(uint32_t* dst, const uint32_t* src, int count, uint16_t alphaMul, uint16_t inverseMul) {
-#ifdef QW_X86
-    if (hasAvx2()) return blendRowAvx2(dst, src, count, alphaMul, inverseMul);
-#endif
-    blendRowSse2(dst, src, count, alphaMul, inverseMul);
+    const int done = hasWide() ? blendRowWide(dst, src, count, alphaMul, inverseMul) : 0;
+    blendRowSse2(dst + done, src + done, count - done, alphaMul, inverseMul);
 }
 
 void blendRowColourFixed(uint32_t* dst, uint32_t colour, int count, uint16_t alphaMul, uint16_t inverseMul) {
@@ -200,15 +130,11 @@ int findBlendMultiplier(const uint8_t table[256], float factor) {
 }
 
 void convertPairs565(const uint32_t* src, uint16_t* dst, int count) {
-#ifdef QW_X86
-    if (hasAvx2()) return convertPairsAvx2<8, 0xf800, 5, 0x7e0, 3, 0x1f>(src, dst, count, toRgb565);
-#endif
-    convertPairsSse2<8, 0xf800, 5, 0x7e0, 3, 0x1f>(src, dst, count, toRgb565);
+    const int done = hasWide() ? convertPairs565Wide(src, dst, count) : 0;
+    convertPairsSse2<8, 0xf800, 5, 0x7e0, 3, 0x1f>(src + done, dst + done, count - done, toRgb565);
 }
 
 void convertPairs555(const uint32_t* src, uint16_t* dst, int count) {
-#ifdef QW_X86
-    if (hasAvx2()) return convertPairsAvx2<9, 0x7c00, 6, 0x3e0, 3, 0x1f>(src, dst, count, toRgb555);
-#endif
-    convertPairsSse2<9, 0x7c00, 6, 0x3e0, 3, 0x1f>(src, dst, count, toRgb555);
+    const int done = hasWide() ? convertPairs555Wide(src, dst, count) : 0;
+    convertPairsSse2<9, 0x7c00, 6, 0x3e0, 3, 0x1f>(src + done, dst + done, count - done, toRgb555);
 }
